@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QDateTime>
+
+// The terminal's notion of "now". Screens, the error log and the embedded database's
+// GETDATE() read it here, so tests can pin the time instead of waiting for it.
+namespace Clock {
+
+QDateTime now();
+QDate today();
+
+// Tests: every later now() returns `fixed` (advanced by any advance() calls).
+void setFixed(const QDateTime& fixed);
+void advance(qint64 msecs);
+// Back to the system clock.
+void reset();
+
+} // namespace Clock

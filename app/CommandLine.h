@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// What the terminal was asked to do on its command line.
+struct StartOptions {
+    QString dataDir;          // --data-dir DIR: conf.ini, logs, templates; default the program folder
+    QString embeddedFile;     // --embedded FILE: the embedded database instead of SQL Server
+    bool demo = false;        // --demo: the embedded demo plant in the data folder, created when missing
+    QString updateServer;     // --update-server URL: overrides the built-in update server
+    QString sqlTraceFile;     // --sql-trace FILE: append every statement to FILE
+    bool windowed = false;    // --windowed: screens in windows instead of full-screen
+    QString error;            // not empty when the command line could not be understood
+};
+
+StartOptions parseStartOptions(const QStringList& arguments);
+QString startOptionsHelp();

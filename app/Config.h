@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QString>
+
+// The terminal's settings from conf.ini, held for the life of the process. The connection
+// keys are rewritten from the built-in values at every start (WriteConfigDefaults) and then
+// read (ReadConfig); keys the program never writes (COMGB, WorkCd, anything an
+// administrator adds) keep what is in the file.
+struct TerminalConfig {
+    QString DBName;
+    QString DBUser;
+    QString DBPwd;
+    QString ComGb;
+    QString WorkCd;
+    QString ServerAddress;
+    QString FtpServer;
+    qint32 FtpPort = 0;
+    QString FtpUser;
+    QString FtpPass;
+};
+
+TerminalConfig& Config();
+
+// conf.ini in the data folder.
+void WriteConfigDefaults();
+void ReadConfig();
+// The same on a given file.
+void WriteConfigDefaults(const QString& file);
+void ReadConfig(const QString& file);
+
+// INI access with the Windows profile-function semantics: sections and keys matched without
+// regard to case; writing updates the key where it stands and keeps every other line; a
+// value read is cut to 254 characters, NUL characters removed and blanks trimmed.
+namespace Profile {
+QString readString(const QString& section, const QString& key, const QString& defaultValue, const QString& file);
+bool writeString(const QString& section, const QString& key, const QString& value, const QString& file);
+} // namespace Profile

@@ -1,0 +1,285 @@
+#include "db/Connection.h"
+
+#include "db/Schema.h"
+#include "db/SqlTrace.h"
+#include "db/TsqlBridge.h"
+
+#include <QAtomicInt>
+#include <QElapsedTimer>
+#include <QSqlDatabase>
+#include <QSqlDriver>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+#include <sqlite3.h>
+
+namespace {
+
+QAtomicInt g_connectionCounter;
+
+// ADO's number for an error raised by the provider while running a command; used when the
+// driver gives no number of its own.
+constexpr int kCommandErrorNumber = -2147217900;
+constexpr int kNotOpenNumber = 3704;
+
+DbError toDbError(const QSqlError& e)
+{
+    DbError out;
+    bool ok = false;
+    const int native = e.nativeErrorCode().toInt(&ok);
+    out.number = (ok && native != 0) ? native : kCommandErrorNumber;
+    out.description = e.databaseText().trimmed();
+    if (out.description.isEmpty())
+        out.description = e.text().trimmed();
+    if (out.description.isEmpty())
+        out.description = QStringLiteral("알 수 없는 데이터베이스 오류");
+    return out;
+}
+
+DbError notOpenError()
+{
+    return DbError{kNotOpenNumber, QStringLiteral("데이터베이스에 연결되어 있지 않습니다.")};
+}
+
+sqlite3* sqliteHandle(const QSqlDatabase& db)
+{
+    const QVariant v = db.driver()->handle();
+    if (v.isValid() && qstrcmp(v.typeName(), "sqlite3*") == 0)
+        return *static_cast<sqlite3* const*>(v.constData());
+    return nullptr;
+}
+
+// Connection-level failures (SQLSTATE class 08) mean the link to the server is gone.
+bool isLinkFailure(const QSqlError& e)
+{
+    return e.type() == QSqlError::ConnectionError || e.nativeErrorCode().startsWith(QLatin1String("08"));
+}
+
+} // namespace
+
+Connection::Connection()
+    : m_name(QStringLiteral("rovez_talo_%1").arg(g_connectionCounter.fetchAndAddRelaxed(1)))
+{
+}
+
+Connection::~Connection()
+{
+    release();
+}
+
+QString Connection::connectionString(const QString& serverAddress, const QString& user,
+                                     const QString& password, const QString& databaseName)
+{
+    return QStringLiteral("DRIVER={SQL Server}") + QStringLiteral(";Server=") + serverAddress
+         + QStringLiteral(";UID=") + user + QStringLiteral(";PWD=") + password
+         + QStringLiteral("; database =") + databaseName + QStringLiteral(";");
+}
+
+bool Connection::open(const ConnectionSettings& settings, DbError* error)
+{
+    release();
+    m_settings = settings;
+    const bool embedded = isEmbedded();
+    QSqlDatabase db = QSqlDatabase::addDatabase(embedded ? QStringLiteral("QSQLITE") : QStringLiteral("QODBC"), m_name);
+    if (!db.isValid()) {
+        if (error)
+            *error = DbError{kCommandErrorNumber, QStringLiteral("데이터베이스 드라이버를 찾을 수 없습니다: ")
+                                                 + (embedded ? QStringLiteral("QSQLITE") : QStringLiteral("QODBC"))};
+        release();
+        return false;
+    }
+    if (embedded) {
+        db.setDatabaseName(settings.embeddedFile);
+        // A writer waits up to the command time-out for another terminal's transaction.
+        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=100000"));
+    } else {
+        db.setDatabaseName(connectionString(settings.serverAddress, settings.user, settings.password,
+                                            settings.databaseName));
+        db.setConnectOptions(QStringLiteral("SQL_ATTR_LOGIN_TIMEOUT=100;SQL_ATTR_CONNECTION_TIMEOUT=100"));
+    }
+    if (!db.open()) {
+        if (error)
+            *error = toDbError(db.lastError());
+        release();
+        return false;
+    }
+    m_open = true;
+
+    if (embedded) {
+        QString why;
+        sqlite3* handle = sqliteHandle(db);
+        if (!handle || !TsqlBridge::registerTsqlFunctions(handle, &why)) {
+            if (error)
+                *error = DbError{kCommandErrorNumber, QStringLiteral("T-SQL 함수를 등록할 수 없습니다: ") + why};
+            release();
+            return false;
+        }
+        // Every recorded part must survive a power cut: full sync, write-ahead log so that
+        // readers on other terminals never wait for a writer.
+        for (const char* pragma : {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=FULL"}) {
+            QSqlQuery q(db);
+            q.exec(QString::fromLatin1(pragma));
+        }
+        DbError schemaError;
+        if (!Schema::ensureEmbedded(*this, &schemaError)) {
+            if (error)
+                *error = schemaError;
+            release();
+            return false;
+        }
+    }
+    return true;
+}
+
+bool Connection::isOpen() const
+{
+    if (!m_open)
+        return false;
+    return QSqlDatabase::database(m_name, false).isOpen();
+}
+
+void Connection::release()
+{
+    if (QSqlDatabase::contains(m_name)) {
+        {
+            QSqlDatabase db = QSqlDatabase::database(m_name, false);
+            if (db.isOpen())
+                db.close();
+        }
+        QSqlDatabase::removeDatabase(m_name);
+    }
+    m_open = false;
+}
+
+QueryResult Connection::execute(const QString& tsql)
+{
+    QueryResult result;
+    QElapsedTimer timer;
+    timer.start();
+    if (!isOpen()) {
+        result.error = notOpenError();
+        SqlTrace::record(tsql, timer.nsecsElapsed(), result.error);
+        return result;
+    }
+
+    QString text = tsql;
+    if (isEmbedded()) {
+        const TsqlBridge::Translation t = TsqlBridge::translate(tsql);
+        if (!t.ok) {
+            result.error = DbError{kCommandErrorNumber, t.error};
+            SqlTrace::record(tsql, timer.nsecsElapsed(), result.error);
+            return result;
+        }
+        text = t.sql;
+    }
+
+    QSqlDatabase db = QSqlDatabase::database(m_name, false);
+    {
+        QSqlQuery q(db);
+        q.setForwardOnly(true);
+        if (!q.exec(text)) {
+            const QSqlError e = q.lastError();
+            result.error = toDbError(e);
+            if (!isEmbedded() && isLinkFailure(e))
+                db.close();
+        } else if (q.isSelect()) {
+            const QSqlRecord rec = q.record();
+            const int n = rec.count();
+            result.columns.reserve(n);
+            for (int i = 0; i < n; ++i)
+                result.columns << rec.fieldName(i);
+            while (q.next()) {
+                QVariantList row;
+                row.reserve(n);
+                for (int i = 0; i < n; ++i)
+                    row << q.value(i);
+                result.rows << std::move(row);
+            }
+            if (q.lastError().isValid())
+                result.error = toDbError(q.lastError());
+        } else {
+            result.rowsAffected = q.numRowsAffected();
+        }
+        q.finish();
+    }
+    SqlTrace::record(tsql, timer.nsecsElapsed(), result.error);
+    return result;
+}
+
+bool Connection::setDefaultDatabase(const QString& name, DbError* error)
+{
+    if (!isOpen()) {
+        if (error)
+            *error = notOpenError();
+        return false;
+    }
+    if (isEmbedded())
+        return true;
+    QString escaped = name;
+    escaped.replace(QLatin1Char(']'), QStringLiteral("]]"));
+    const QueryResult r = execute(QStringLiteral("USE [") + escaped + QStringLiteral("]"));
+    if (!r.ok() && error)
+        *error = r.error;
+    return r.ok();
+}
+
+bool Connection::beginTransaction(DbError* error)
+{
+    if (!isOpen()) {
+        if (error)
+            *error = notOpenError();
+        return false;
+    }
+    QSqlDatabase db = QSqlDatabase::database(m_name, false);
+    if (isEmbedded()) {
+        // Every transaction of the terminal writes: take the write lock at the start, so
+        // two terminals never both read a number and then fail to upgrade their lock.
+        QSqlQuery q(db);
+        if (!q.exec(QStringLiteral("BEGIN IMMEDIATE"))) {
+            if (error)
+                *error = toDbError(q.lastError());
+            return false;
+        }
+        return true;
+    }
+    if (!db.transaction()) {
+        if (error)
+            *error = toDbError(db.lastError());
+        return false;
+    }
+    return true;
+}
+
+bool Connection::commitTransaction(DbError* error)
+{
+    QSqlDatabase db = QSqlDatabase::database(m_name, false);
+    if (isEmbedded()) {
+        QSqlQuery q(db);
+        if (!q.exec(QStringLiteral("COMMIT"))) {
+            if (error)
+                *error = toDbError(q.lastError());
+            return false;
+        }
+        return true;
+    }
+    if (!db.commit()) {
+        if (error)
+            *error = toDbError(db.lastError());
+        return false;
+    }
+    return true;
+}
+
+void Connection::rollbackTransaction()
+{
+    if (!isOpen())
+        return;
+    QSqlDatabase db = QSqlDatabase::database(m_name, false);
+    if (isEmbedded()) {
+        QSqlQuery q(db);
+        q.exec(QStringLiteral("ROLLBACK"));
+        return;
+    }
+    db.rollback();
+}

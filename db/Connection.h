@@ -1,0 +1,75 @@
+#pragma once
+
+#include "db/DbError.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+// Which database the terminal works on and how to reach it.
+struct ConnectionSettings {
+    enum class Engine { SqlServer, Embedded };
+    Engine engine = Engine::SqlServer;
+    // SQL Server: the four values of conf.ini.
+    QString serverAddress;
+    QString user;
+    QString password;
+    QString databaseName;
+    // Embedded database: the SQLite file.
+    QString embeddedFile;
+};
+
+// What one statement gave back, read completely into memory: the terminal's result sets
+// are static, client-side copies, and FreeTDS allows no second statement while rows of
+// the first are still pending.
+struct QueryResult {
+    DbError error;
+    QStringList columns;
+    QList<QVariantList> rows;
+    int rowsAffected = -1;
+
+    bool ok() const { return !error.isError(); }
+};
+
+// One database connection, on SQL Server through ODBC or on the embedded SQLite database
+// through the T-SQL bridge. Statements are always given in T-SQL.
+class Connection {
+public:
+    Connection();
+    ~Connection();
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+
+    bool open(const ConnectionSettings& settings, DbError* error);
+    bool isOpen() const;
+    // Closes the connection and forgets it.
+    void release();
+
+    bool isEmbedded() const { return m_settings.engine == ConnectionSettings::Engine::Embedded; }
+    const ConnectionSettings& settings() const { return m_settings; }
+
+    // Runs one statement and reads every row it returns.
+    QueryResult execute(const QString& tsql);
+
+    // Makes `name` the connection's default database (USE on SQL Server; the embedded
+    // database is a single database, so there it only checks the connection is open).
+    bool setDefaultDatabase(const QString& name, DbError* error);
+
+    // The connection string the terminal has always sent to the "SQL Server" driver.
+    static QString connectionString(const QString& serverAddress, const QString& user,
+                                     const QString& password, const QString& databaseName);
+
+    // The underlying Qt connection name, for code that needs QSqlDatabase itself.
+    QString qtConnectionName() const { return m_name; }
+
+private:
+    friend class Transaction;
+    bool beginTransaction(DbError* error);
+    bool commitTransaction(DbError* error);
+    void rollbackTransaction();
+
+    QString m_name;
+    ConnectionSettings m_settings;
+    bool m_open = false;
+};

@@ -1,0 +1,296 @@
+#include "db/Db.h"
+
+#include "BuildConfig.h"
+#include "app/AppPaths.h"
+#include "app/Clock.h"
+#include "app/Config.h"
+#include "db/Transaction.h"
+#include "ui/MessageBox.h"
+
+#include <QFile>
+#include <QCursor>
+#include <QGuiApplication>
+
+QString SqlBuffer;
+QStringList StatementList;
+int LastRowCount = 0;
+QString SessionUserId;
+
+namespace {
+
+QString g_embeddedFile;
+
+// The hourglass while a helper waits for the database. Nested helpers keep it on until the
+// outermost one finishes; an error report takes it off before showing its message.
+class BusyCursor {
+public:
+    BusyCursor()
+    {
+        if (qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
+            QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+            m_set = true;
+            ++s_depth;
+        }
+    }
+    ~BusyCursor() { restore(); }
+    void restore()
+    {
+        if (!m_set)
+            return;
+        m_set = false;
+        if (s_depth > 0) {
+            --s_depth;
+            QGuiApplication::restoreOverrideCursor();
+        }
+    }
+    static void clearAll()
+    {
+        while (s_depth > 0) {
+            --s_depth;
+            QGuiApplication::restoreOverrideCursor();
+        }
+    }
+
+private:
+    bool m_set = false;
+    static inline int s_depth = 0;
+};
+
+void ensureConnected(Connection& connection)
+{
+    if (!connection.isOpen())
+        DbConnect();
+}
+
+bool runBatch(const QStringList& statements, Connection& connection, const QString& location,
+              std::optional<qint16> expectedRows)
+{
+    ensureConnected(connection);
+    BusyCursor busy;
+    Transaction transaction(connection);
+    if (!transaction.begun()) {
+        busy.restore();
+        WriteErrorLog(transaction.error(), transaction.error().description, location);
+        return false;
+    }
+    for (const QString& statement : statements) {
+        const QueryResult r = connection.execute(statement);
+        if (!r.ok()) {
+            transaction.rollback();
+            busy.restore();
+            WriteErrorLog(r.error, r.error.description, location);
+            return false;
+        }
+        // A driver that reports -1 for "no rows" must never pass the check.
+        if (expectedRows && r.rowsAffected != *expectedRows) {
+            transaction.rollback();
+            busy.restore();
+            WriteErrorLog(DbError{}, QString(), location);
+            return false;
+        }
+    }
+    if (!transaction.commit()) {
+        busy.restore();
+        WriteErrorLog(transaction.error(), transaction.error().description, location);
+        return false;
+    }
+    return true;
+}
+
+// Runs a statement into the shared result set; reports and returns false on error.
+bool openShared(const QString& statement, Connection& connection, const QString& location)
+{
+    SharedResultSet().close();
+    QueryResult r = connection.execute(statement);
+    if (!r.ok()) {
+        WriteErrorLog(r.error, r.error.description, location);
+        return false;
+    }
+    SharedResultSet().open(std::move(r));
+    return true;
+}
+
+} // namespace
+
+Connection& DbConnection()
+{
+    static Connection connection;
+    return connection;
+}
+
+ResultSet& SharedResultSet()
+{
+    static ResultSet resultSet;
+    return resultSet;
+}
+
+void UseEmbeddedDatabase(const QString& file)
+{
+    g_embeddedFile = file;
+}
+
+void UseSqlServer()
+{
+    g_embeddedFile.clear();
+}
+
+bool UsingEmbeddedDatabase()
+{
+    return !g_embeddedFile.isEmpty();
+}
+
+ConnectionSettings CurrentConnectionSettings()
+{
+    ConnectionSettings s;
+    if (UsingEmbeddedDatabase()) {
+        s.engine = ConnectionSettings::Engine::Embedded;
+        s.embeddedFile = g_embeddedFile;
+    }
+    const TerminalConfig& c = Config();
+    s.serverAddress = c.ServerAddress;
+    s.user = c.DBUser;
+    s.password = c.DBPwd;
+    s.databaseName = c.DBName;
+    return s;
+}
+
+bool DbConnect()
+{
+    BusyCursor busy;
+    const ConnectionSettings settings = CurrentConnectionSettings();
+    Connection& connection = DbConnection();
+    DbError error;
+    if (connection.open(settings, &error) && connection.setDefaultDatabase(settings.databaseName, &error))
+        return true;
+    busy.restore();
+    MessageBox::show(DbText::OpenFailed + QLatin1Char('\n') + DbText::CausePrefix + error.description, QString(),
+                     MessageBox::Icon::Exclamation);
+    connection.release();
+    return false;
+}
+
+void DbReconnectPrompt()
+{
+    const QString title = QStringLiteral(ROVEZ_PRODUCT_NAME);
+    const auto answer = MessageBox::show(DbText::Disconnected + QLatin1Char('\n') + DbText::RetryQuestion, title,
+                                         MessageBox::Icon::Question, MessageBox::Buttons::RetryCancel);
+    if (answer != MessageBox::Answer::Retry)
+        return;
+    if (DbConnect())
+        MessageBox::show(DbText::Reconnected, title, MessageBox::Icon::Information);
+    else
+        MessageBox::show(DbText::ReconnectFailed, title, MessageBox::Icon::Exclamation);
+}
+
+bool DbExecute(const QString& statement, Connection& connection, const QString& location)
+{
+    return runBatch(QStringList{statement}, connection, location, std::nullopt);
+}
+
+bool DbExecuteBatch(const QStringList& statements, Connection& connection, const QString& location)
+{
+    return runBatch(statements, connection, location, std::nullopt);
+}
+
+bool DbExecuteBatchCount(const QStringList& statements, Connection& connection, const QString& location,
+                         qint16 expectedRows)
+{
+    return runBatch(statements, connection, location, expectedRows);
+}
+
+QVariant DbGetValue(const QString& statement, Connection& connection, const QString& location)
+{
+    ensureConnected(connection);
+    if (!openShared(statement, connection, location))
+        return QVariant();
+    ResultSet& rs = SharedResultSet();
+    QVariant value = QString();
+    if (!rs.eof() && rs.fieldCount() > 0) {
+        const QVariant v = rs.value(0);
+        if (v.isValid() && !v.isNull())
+            value = v;
+    }
+    rs.close();
+    return value;
+}
+
+std::optional<QVariantList> DbGetRow(const QString& statement, Connection& connection, const QString& location)
+{
+    ensureConnected(connection);
+    if (!openShared(statement, connection, location))
+        return std::nullopt;
+    ResultSet& rs = SharedResultSet();
+    QVariantList row;
+    if (rs.eof()) {
+        row << QString();
+    } else {
+        for (int i = 0; i < rs.fieldCount(); ++i)
+            row << rs.value(i);
+    }
+    rs.close();
+    return row;
+}
+
+bool DbOpenQuery(const QString& statement, Connection& connection, bool closeAfter, const QString& location)
+{
+    ensureConnected(connection);
+    if (!openShared(statement, connection, location))
+        return false;
+    const bool found = !SharedResultSet().eof();
+    if (closeAfter)
+        SharedResultSet().close();
+    return found;
+}
+
+bool DbOpenShared(const QString& statement, bool releaseAfter)
+{
+    Connection& connection = DbConnection();
+    DbError error;
+    if (!connection.setDefaultDatabase(Config().DBName, &error)) {
+        SharedResultSet().close();
+        WriteErrorLog(error, error.description, QString());
+        return false;
+    }
+    if (!openShared(statement, connection, QString()))
+        return false;
+    if (releaseAfter)
+        SharedResultSet().close();
+    return true;
+}
+
+QString ErrorLogRecord(const DbError& error, const QString& description, const QString& location,
+                       const QDateTime& when)
+{
+    static const QString crlf = QStringLiteral("\r\n");
+    QString text;
+    if (error.number != 0) {
+        text = QLatin1Char('[') + when.toString(QStringLiteral("yyyy년MM월dd일 HH시mm분ss초")) + QLatin1Char(']') + crlf
+             + QStringLiteral("ERR NO(") + QString::number(error.number) + QStringLiteral(") : ") + error.description
+             + QStringLiteral("     ");
+    }
+    if (!location.trimmed().isEmpty()) {
+        if (!text.trimmed().isEmpty())
+            text += crlf;
+        text += QStringLiteral("ERR LOCATION : ") + location + QStringLiteral(" / ") + description + crlf + crlf;
+    }
+    return text + crlf;
+}
+
+void WriteErrorLog(const DbError& error, const QString& description, const QString& location)
+{
+    SharedResultSet().close();
+    if (!DbConnection().isOpen())
+        DbReconnectPrompt();
+    BusyCursor::clearAll();
+    if (!description.isEmpty())
+        MessageBox::show(description);
+    // The log never fails its caller: a file that cannot be opened is skipped.
+    QFile file(AppPaths::errorLogFile());
+    if (file.open(QIODevice::WriteOnly | QIODevice::Append))
+        file.write(ErrorLogRecord(error, description, location, Clock::now()).toUtf8());
+}
+
+void SetImeAlphanumeric(QWidget* control)
+{
+    Q_UNUSED(control);
+}

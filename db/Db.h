@@ -1,0 +1,71 @@
+#pragma once
+
+#include "db/Connection.h"
+#include "db/DbError.h"
+#include "db/ResultSet.h"
+
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+#include <optional>
+
+class QWidget;
+
+// The one database connection of the terminal and the small set of helpers every screen
+// runs its statements through. The helpers report every failure themselves (message box
+// with the database's text, a record in the monthly error log) and hand the screen a plain
+// result: true/false, a value, a row.
+
+// --- Shared state, one of each for the process ---
+Connection& DbConnection();
+ResultSet& SharedResultSet();
+extern QString SqlBuffer;          // where screens assemble a statement line by line
+extern QStringList StatementList;  // the statements of one batch
+extern int LastRowCount;           // row count of the last grid fill
+extern QString SessionUserId;      // stays empty: the terminal starts without a login
+
+// --- Which database DbConnect opens ---
+// SQL Server from conf.ini (the default), or the embedded database in `file`.
+void UseEmbeddedDatabase(const QString& file);
+void UseSqlServer();
+bool UsingEmbeddedDatabase();
+ConnectionSettings CurrentConnectionSettings();
+
+// --- Helpers ---
+bool DbConnect();
+void DbReconnectPrompt();
+bool DbExecute(const QString& statement, Connection& connection, const QString& location);
+bool DbExecuteBatch(const QStringList& statements, Connection& connection, const QString& location);
+bool DbExecuteBatchCount(const QStringList& statements, Connection& connection, const QString& location,
+                         qint16 expectedRows);
+// Empty text for no row and for a null first column, otherwise the value in its own type;
+// an invalid value after an error.
+QVariant DbGetValue(const QString& statement, Connection& connection, const QString& location);
+// One element per column of the first row (nulls stay null); one empty text for no row;
+// nullopt after an error.
+std::optional<QVariantList> DbGetRow(const QString& statement, Connection& connection, const QString& location);
+// True when the statement returned at least one row. With closeAfter false the shared
+// result set stays open for the caller to read (also when empty).
+bool DbOpenQuery(const QString& statement, Connection& connection, bool closeAfter, const QString& location);
+// Opens the statement in a fresh shared result set; releaseAfter drops it at once.
+bool DbOpenShared(const QString& statement, bool releaseAfter);
+
+void WriteErrorLog(const DbError& error, const QString& description, const QString& location);
+// The text WriteErrorLog appends to the monthly file for these arguments at `when`.
+QString ErrorLogRecord(const DbError& error, const QString& description, const QString& location,
+                       const QDateTime& when);
+
+// Scanner and code entry must not be converted to Hangul. Linux input methods deliver
+// scanner input as plain text, so there is nothing to switch here.
+void SetImeAlphanumeric(QWidget* control);
+
+// The texts the helpers show.
+namespace DbText {
+inline const QString OpenFailed = QStringLiteral("데이타베이스를 OPEN 할수 없습니다.");
+inline const QString CausePrefix = QStringLiteral("CAUSE - ");
+inline const QString Disconnected = QStringLiteral("데이터베이스와의 접속이 끊여졌습니다.");
+inline const QString RetryQuestion = QStringLiteral("재시도 하시겠습니까?");
+inline const QString Reconnected = QStringLiteral("접속되었습니다.");
+inline const QString ReconnectFailed = QStringLiteral("접속실패!!! 전산실에 문의하여 주십시요...");
+} // namespace DbText

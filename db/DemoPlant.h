@@ -1,0 +1,21 @@
+#pragma once
+
+#include "db/DbError.h"
+
+#include <QDate>
+#include <QString>
+
+class Connection;
+
+// The demo plant: an automotive parts plant on the embedded database, all texts Korean,
+// with today's work orders, so the terminal can be tried without a SQL Server.
+namespace DemoPlant {
+
+// Fills an empty embedded database. `terminalAddress` becomes the ipaddress of one
+// machine, so the demo terminal finds its own equipment.
+bool create(Connection& connection, const QString& terminalAddress, const QDate& today, DbError* error);
+
+// Creates the database file with the demo plant when the file is missing.
+bool ensure(const QString& file, const QString& terminalAddress, DbError* error);
+
+} // namespace DemoPlant

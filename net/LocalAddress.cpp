@@ -1,0 +1,47 @@
+#include "net/LocalAddress.h"
+
+#include "ui/MessageBox.h"
+
+#include <QStringList>
+
+#include <arpa/inet.h>
+#include <cerrno>
+#include <netdb.h>
+#include <unistd.h>
+
+QString DottedAddress(const unsigned char* bytes, int length)
+{
+    QStringList parts;
+    for (int i = 0; i < length; ++i)
+        parts << QString::number(bytes[i]);
+    return parts.join(QLatin1Char('.'));
+}
+
+QString GetLocalIPAddress()
+{
+    char host[256] = {};
+    if (gethostname(host, sizeof host) == -1) {
+        // The error number is written with a sign position, a blank for a positive number.
+        const int code = errno;
+        MessageBox::show(QStringLiteral("Windows Sockets Error ") + QLatin1Char(' ')
+                         + (code >= 0 ? QStringLiteral(" ") : QString()) + QString::number(code));
+        return QString();
+    }
+    const QByteArray name = QByteArray(host).trimmed();
+
+    addrinfo hints{};
+    hints.ai_family = AF_INET;
+    hints.ai_socktype = SOCK_STREAM;
+    addrinfo* list = nullptr;
+    if (getaddrinfo(name.constData(), nullptr, &hints, &list) != 0 || !list) {
+        MessageBox::show(QStringLiteral("Winsock.dll is not responding."));
+        return QString();
+    }
+    QString result;
+    for (addrinfo* a = list; a; a = a->ai_next) {
+        const auto* in = reinterpret_cast<const sockaddr_in*>(a->ai_addr);
+        result = DottedAddress(reinterpret_cast<const unsigned char*>(&in->sin_addr), 4);
+    }
+    freeaddrinfo(list);
+    return result;
+}

@@ -1,0 +1,11 @@
+#pragma once
+
+#include <QString>
+
+// The terminal's IPv4 address as dotted text: the host name resolved by the system
+// resolver, the last address of its list. Empty (after a message) when it cannot be found.
+// The equipment master ties a machine to the terminal through this address.
+QString GetLocalIPAddress();
+
+// Dotted decimal form of an address given as its bytes in network order.
+QString DottedAddress(const unsigned char* bytes, int length);
