@@ -114,8 +114,10 @@ bool openShared(const QString& statement, Connection& connection, const QString&
 
 Connection& DbConnection()
 {
-    static Connection connection;
-    return connection;
+    // Lives for the process; nothing is closed at process end (the driver's own globals are
+    // gone by then).
+    static Connection* connection = new Connection;
+    return *connection;
 }
 
 ResultSet& SharedResultSet()
