@@ -3,6 +3,7 @@
 #include "BuildConfig.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QMessageBox>
 #include <QTextStream>
 
@@ -45,6 +46,23 @@ MessageBox::Answer showConsole(const MessageBox::Shown& m)
          : m.buttons == MessageBox::Buttons::YesNo ? MessageBox::Answer::No
                                                    : MessageBox::Answer::Cancel;
 }
+// Unattended runs (start-up tests driving the real program): with ROVEZ_MESSAGE_LOG set,
+// every message is appended to that file as "title<TAB>text" (line breaks as \n) and
+// answered with the box's default instead of waiting for a touch.
+bool logUnattended(const MessageBox::Shown& m)
+{
+    const QString path = qEnvironmentVariable("ROVEZ_MESSAGE_LOG");
+    if (path.isEmpty())
+        return false;
+    QFile f(path);
+    if (f.open(QIODevice::WriteOnly | QIODevice::Append)) {
+        QString text = m.text;
+        text.replace(QStringLiteral("\r\n"), QStringLiteral("\\n")).replace(QLatin1Char('\n'), QStringLiteral("\\n"));
+        f.write((m.title + QLatin1Char('\t') + text + QLatin1Char('\n')).toUtf8());
+    }
+    return true;
+}
+
 } // namespace
 
 namespace MessageBox {
@@ -54,6 +72,8 @@ Answer show(const QString& text, const QString& title, Icon icon, Buttons button
     Shown m{text, title.isEmpty() ? QStringLiteral(ROVEZ_PRODUCT_NAME) : title, icon, buttons};
     if (g_handler)
         return g_handler(m);
+    if (logUnattended(m))
+        return showConsole(m);
     if (qobject_cast<QApplication*>(QCoreApplication::instance()))
         return showWidget(m);
     return showConsole(m);
