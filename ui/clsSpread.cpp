@@ -1,0 +1,1107 @@
+#include "ui/clsSpread.h"
+
+#include "app/AppPaths.h"
+#include "app/Clock.h"
+#include "app/Config.h"
+#include "db/Db.h"
+#include "ui/MessageBox.h"
+#include "ui/SpreadView.h"
+#include "ui/TouchLook.h"
+
+#include <QDesktopServices>
+#include <QDir>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QScrollBar>
+#include <QUrl>
+
+#include <xlsxwriter.h>
+
+#include <algorithm>
+
+namespace {
+
+bool g_openExportsSet = false;
+bool g_openExports = false;
+
+int headerRowIndex(int row)
+{
+    return row - clsSpread::HeaderRow1;
+}
+
+bool isHeaderRow(int row)
+{
+    return row <= clsSpread::HeaderRow1 + 1 && row >= clsSpread::HeaderRow1;
+}
+
+// The hourglass while the grid waits for the database.
+class GridBusyCursor {
+public:
+    GridBusyCursor()
+    {
+        if (qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
+            QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+            m_set = true;
+        }
+    }
+    ~GridBusyCursor() { restore(); }
+    void restore()
+    {
+        if (m_set)
+            QGuiApplication::restoreOverrideCursor();
+        m_set = false;
+    }
+
+private:
+    bool m_set = false;
+};
+
+} // namespace
+
+clsSpread::clsSpread(QObject* parent)
+    : QObject(parent)
+    , m_model(new SpreadModel(this))
+{
+}
+
+clsSpread::~clsSpread()
+{
+    if (m_grid) {
+        m_grid->removeEventFilter(this);
+        m_grid->setModel(nullptr);
+    }
+}
+
+// ---------------------------------------------------------------------------------------
+// Helpers
+
+template <typename F> void clsSpread::forBlock(int col, int col2, int row, int row2, F&& f)
+{
+    const int cols = m_model->columnCount();
+    const int rows = m_model->rowCount();
+    const int c1 = col == AllCols ? 1 : col;
+    const int c2 = col == AllCols ? cols : std::max(col, col2);
+    const int r1 = row == AllRows ? 1 : row;
+    const int r2 = row == AllRows ? rows : std::max(row, row2);
+    for (int r = std::max(1, r1); r <= std::min(r2, rows); ++r)
+        for (int c = std::max(1, c1); c <= std::min(c2, cols); ++c)
+            f(r - 1, c - 1);
+    if (rows > 0)
+        m_model->rowsChanged(std::max(0, r1 - 1), std::min(r2, rows) - 1);
+}
+
+int clsSpread::colIndex(const QString& id) const
+{
+    return m_model->columnById(id);
+}
+
+bool clsSpread::validCell(int col, int row) const
+{
+    return col >= 1 && col <= m_model->columnCount() && row >= 1 && row <= m_model->rowCount();
+}
+
+void clsSpread::applyColumnWidth(int col)
+{
+    if (!m_grid || col < 0 || col >= m_widths.size())
+        return;
+    m_grid->setColumnWidth(col, int(m_widths[col] * TouchLook::GridUnitPixels));
+}
+
+void clsSpread::suspendDrawing()
+{
+    if (m_grid && m_drawingSuspended++ == 0)
+        m_grid->setUpdatesEnabled(false);
+}
+
+void clsSpread::resumeDrawing()
+{
+    if (m_grid && m_drawingSuspended > 0 && --m_drawingSuspended == 0)
+        m_grid->setUpdatesEnabled(true);
+}
+
+// ---------------------------------------------------------------------------------------
+// Operations the screens call
+
+void clsSpread::Spr(QTableView* grid)
+{
+    if (m_grid)
+        m_grid->removeEventFilter(this);
+    m_grid = grid;
+    if (!grid)
+        return;
+    m_header = new SpreadHeaderView(grid);
+    grid->setHorizontalHeader(m_header);
+    grid->setModel(m_model);
+    m_delegate = new SpreadDelegate(m_model, grid);
+    grid->setItemDelegate(m_delegate);
+    grid->installEventFilter(this);
+    connect(m_delegate, &SpreadDelegate::buttonClicked, this, &clsSpread::ButtonClicked);
+    connect(grid, &QTableView::clicked, this,
+            [this](const QModelIndex& index) { emit Click(index.column() + 1, index.row() + 1); });
+    // Enter in a cell editor moves on to the cell below, as Enter does outside the editor.
+    connect(m_delegate, &QAbstractItemDelegate::closeEditor, this,
+            [this](QWidget*, QAbstractItemDelegate::EndEditHint hint) {
+                if (hint == QAbstractItemDelegate::SubmitModelCache && ActiveRow() < MaxRows())
+                    SetFocus(ActiveCol(), ActiveRow() + 1);
+            });
+}
+
+void clsSpread::SetInit(int argMaxRow, int argMaxCol, int argRowHeight, int argOperationMode, int argFontSize,
+                        bool argFontBold, bool argHeadInit, bool argUserColAction, const QString& argColHeaderRows,
+                        bool argColUserResize)
+{
+    suspendDrawing();
+    m_grid->clearSpans();
+    m_model->reset(0, 0, argColHeaderRows.toInt());
+    m_widths.clear();
+
+    switch (argOperationMode) {
+    case 1: // read only
+        m_grid->setSelectionBehavior(QAbstractItemView::SelectItems);
+        m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        break;
+    case 2: // whole rows
+    case 3:
+    case 4:
+    case 5:
+        m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+        m_grid->setSelectionMode(argOperationMode == 4   ? QAbstractItemView::MultiSelection
+                                 : argOperationMode == 5 ? QAbstractItemView::ExtendedSelection
+                                                         : QAbstractItemView::SingleSelection);
+        break;
+    default: // single cells selected and edited
+        m_grid->setSelectionBehavior(QAbstractItemView::SelectItems);
+        m_grid->setSelectionMode(QAbstractItemView::ExtendedSelection);
+        break;
+    }
+    if (argOperationMode != 1 && argOperationMode != 3)
+        m_grid->setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::DoubleClicked
+                                | QAbstractItemView::EditKeyPressed);
+    else
+        m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+
+    QPalette palette = m_grid->palette();
+    palette.setColor(QPalette::Base, TouchLook::Locked);
+    m_grid->setPalette(palette);
+    m_grid->setStyleSheet(QStringLiteral("QTableView { gridline-color: rgb(192, 192, 255); background: white; }"));
+    m_grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    m_grid->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    m_grid->setTabKeyNavigation(true);
+
+    m_header->setSectionResizeMode(argColUserResize ? QHeaderView::Interactive : QHeaderView::Fixed);
+    m_header->setSectionsClickable(argUserColAction);
+
+    m_rowHeight = argRowHeight;
+    m_model->setColumnCount(argMaxCol);
+    m_model->setRowCount(argMaxRow);
+    m_widths = QList<double>(argMaxCol, 8.0);
+    QHeaderView* rows = m_grid->verticalHeader();
+    rows->setSectionResizeMode(QHeaderView::Fixed);
+    rows->setMinimumSectionSize(1);
+    rows->setDefaultSectionSize(argRowHeight);
+    rows->setFixedWidth(5 * TouchLook::GridUnitPixels);
+    rows->setDefaultAlignment(Qt::AlignCenter);
+
+    m_grid->setFont(TouchLook::arial(argFontSize, argFontBold));
+    m_header->setRowHeight(argRowHeight);
+    m_header->setHeaderFont(TouchLook::arial(argFontSize, argFontBold));
+    if (argHeadInit)
+        SetHeadInitRow(0, 12, true, 0);
+    resumeDrawing();
+}
+
+void clsSpread::SetColType(int argCol, const QString& argHeadName, const QString& argColID, double argColWidth,
+                           const QString& argCellTag, int argCellType, int argMaxLength, int argDecPlaces,
+                           bool argShowSep, int argHalign, int argValign, bool argColHidden, bool argLock,
+                           bool argPopup, bool argMultiLine, const QColor& argColor, const QString& argSpreadHeader)
+{
+    Q_UNUSED(argColor); // callers pass white; the column's colours follow from lock and popup
+    if (argCol < 1 || argCol > m_model->columnCount())
+        return;
+    const int c = argCol - 1;
+    m_model->setHeaderText(headerRowIndex(argSpreadHeader.toInt()), c, argHeadName);
+    SpreadColumn& col = m_model->column(c);
+    col.id = argColID;
+    m_grid->setColumnHidden(c, argColHidden || argColWidth <= 0);
+    m_widths[c] = argColWidth;
+    applyColumnWidth(c);
+    col.tag = argCellTag;
+    col.type = SpreadCellType(argCellType);
+    col.maxLength = argMaxLength;
+    if (SpreadModel::isNumeric(col.type)) {
+        col.decimals = argDecPlaces;
+        col.separators = argShowSep;
+    } else {
+        col.multiLine = argMultiLine;
+    }
+    col.halign = SpreadHAlign(argHalign);
+    col.valign = SpreadVAlign(argValign);
+    if (!argLock)
+        col.background = TouchLook::Unlocked;
+    if (argPopup)
+        col.background = TouchLook::Popup;
+    col.locked = argLock;
+    m_model->columnChanged(c);
+}
+
+long clsSpread::SetbindRS(const QString& argSql, const QString& argCaption)
+{
+    GridBusyCursor busy;
+    Connection& connection = DbConnection();
+    if (!connection.isOpen()) {
+        LastRowCount = -99;
+        return -99;
+    }
+    DbError error;
+    QueryResult result;
+    if (connection.setDefaultDatabase(Config().DBName, &error)) {
+        result = connection.execute(argSql);
+        error = result.error;
+    }
+    if (error.isError()) {
+        SharedResultSet().close();
+        busy.restore();
+        if (error.number == ConnectionFailure)
+            DbConnect();
+        WriteErrorLog(error, error.description, argCaption);
+        LastRowCount = 0;
+        return 0;
+    }
+    suspendDrawing();
+    m_model->takeRows(std::move(result.rows));
+    resumeDrawing();
+    const long rows = m_model->rowCount();
+    LastRowCount = int(rows);
+    return rows;
+}
+
+QString clsSpread::TextWithColID(const QString& argColID, int argRow) const
+{
+    const int c = colIndex(argColID);
+    return validCell(c + 1, argRow) ? m_model->text(argRow - 1, c) : QString();
+}
+
+void clsSpread::setTextWithColID(const QString& argColID, int argRow, const QString& value)
+{
+    const int c = colIndex(argColID);
+    if (validCell(c + 1, argRow))
+        m_model->setText(argRow - 1, c, value);
+}
+
+QString clsSpread::ValueWithColID(const QString& argColID, int argRow) const
+{
+    const int c = colIndex(argColID);
+    if (!validCell(c + 1, argRow))
+        return QString();
+    const QString value = GetValue(c + 1, argRow);
+    if (value.isEmpty() && SpreadModel::isNumeric(m_model->cellType(argRow - 1, c)))
+        return QStringLiteral("0");
+    return value;
+}
+
+void clsSpread::setValueWithColID(const QString& argColID, int argRow, const QString& value)
+{
+    const int c = colIndex(argColID);
+    if (validCell(c + 1, argRow))
+        SetValue(c + 1, argRow, value);
+}
+
+QString clsSpread::GetText(int col, int row) const
+{
+    if (isHeaderRow(row))
+        return m_model->headerText(headerRowIndex(row), col - 1);
+    if (col == 0 && row >= 1 && row <= m_model->rowCount())
+        return m_model->marker(row - 1);
+    return validCell(col, row) ? m_model->text(row - 1, col - 1) : QString();
+}
+
+QString clsSpread::GetCellText(const QString& argID, int argRow) const
+{
+    const int c = colIndex(argID);
+    if (!validCell(c + 1, argRow))
+        return QString();
+    switch (m_model->cellType(argRow - 1, c)) {
+    case SpreadCellType::Edit:
+    case SpreadCellType::ComboBox:
+    case SpreadCellType::Date:
+        return m_model->text(argRow - 1, c);
+    case SpreadCellType::Number:
+    case SpreadCellType::CheckBox:
+        return GetValue(c + 1, argRow);
+    default:
+        return QString();
+    }
+}
+
+void clsSpread::SetCellText(const QString& argID, int argRow, const QString& argValue)
+{
+    const int c = colIndex(argID);
+    if (c < 0)
+        return;
+    forBlock(c + 1, c + 1, argRow, argRow, [&](int r, int col) {
+        switch (m_model->cellType(r, col)) {
+        case SpreadCellType::Edit:
+        case SpreadCellType::Button:
+            m_model->setValue(r, col, argValue);
+            break;
+        case SpreadCellType::Number: {
+            const QVariant number = SpreadModel::parseNumber(argValue);
+            m_model->setValue(r, col, number.isValid() ? number : QVariant(0));
+            break;
+        }
+        default:
+            break;
+        }
+    });
+}
+
+void clsSpread::CopyRow(int argRow, int argBlankCol)
+{
+    if (argRow <= 0 || argRow > m_model->rowCount())
+        return;
+    const int active = std::max(ActiveRow(), argRow);
+    m_model->insertEmptyRow(active);
+    m_model->setMarker(argRow, MarkNewWithContent);
+    for (int c = 1; c <= m_model->columnCount(); ++c)
+        m_model->setText(argRow, c - 1, m_model->text(argRow - 1, c - 1));
+    if (argBlankCol > 0 && argBlankCol <= m_model->columnCount())
+        m_model->setValue(argRow, argBlankCol - 1, QVariant());
+    SetFocus(1, argRow + 1);
+    if (m_grid)
+        m_grid->edit(m_grid->currentIndex());
+}
+
+void clsSpread::KeyUpdateChk(int argKeyAscii, int argRow, QObject* argForm)
+{
+    Q_UNUSED(argForm);
+    if (argKeyAscii == 13)
+        return;
+    if (argKeyAscii != 0 && m_model->rowCount() == 0)
+        return;
+    if (argRow < 1 || argRow > m_model->rowCount())
+        return;
+    const QString marker = m_model->marker(argRow - 1);
+    if (marker == MarkNew || marker == MarkNewWithContent)
+        m_model->setMarker(argRow - 1, MarkNewWithContent);
+    else
+        m_model->setMarker(argRow - 1, MarkChanged);
+}
+
+void clsSpread::SetCboAddList(int col, int row, const QString& argList, int argWidth)
+{
+    suspendDrawing();
+    const bool list = !argList.trimmed().isEmpty();
+    const QStringList items = argList.split(QLatin1Char('\t'));
+    if (row == AllRows && col >= 1 && col <= m_model->columnCount()) {
+        if (list)
+            m_model->column(col - 1).comboItems = items;
+        if (argWidth > 0)
+            m_model->column(col - 1).comboWidth = argWidth;
+    }
+    if (list)
+        forBlock(col, col, row, row, [&](int r, int c) { m_model->styleFor(r, c).comboItems = items; });
+    resumeDrawing();
+}
+
+void clsSpread::SetForeColor(int col, int row, const QColor& argColor)
+{
+    SetForeColor2(col, col, row, row, argColor);
+}
+
+void clsSpread::SetColor(int col, int Col2, int row, int Row2, const QColor& argColor)
+{
+    suspendDrawing();
+    if (row == AllRows)
+        for (int c = (col == AllCols ? 1 : col); c <= (col == AllCols ? m_model->columnCount() : std::max(col, Col2)); ++c)
+            if (c >= 1 && c <= m_model->columnCount())
+                m_model->column(c - 1).background = argColor;
+    forBlock(col, Col2, row, Row2, [&](int r, int c) { m_model->styleFor(r, c).background = argColor; });
+    resumeDrawing();
+}
+
+void clsSpread::SetFocus(int col, int row)
+{
+    if (m_grid && validCell(col, row))
+        m_grid->setCurrentIndex(m_model->index(row - 1, col - 1));
+}
+
+void clsSpread::SPCellSpan(const QString& column, int columnCount, const QString& text, const QString& row,
+                           const QString& rowCount)
+{
+    const int col = column.toInt();
+    const int r = row.toInt();
+    const int rows = std::max(1, rowCount.toInt());
+    if (isHeaderRow(r)) {
+        m_model->addHeaderSpan({headerRowIndex(r), col - 1, rows, std::max(1, columnCount)});
+        m_model->setHeaderText(headerRowIndex(r), col - 1, text);
+        return;
+    }
+    if (!validCell(col, r))
+        return;
+    if (m_grid)
+        m_grid->setSpan(r - 1, col - 1, rows, std::max(1, columnCount));
+    m_model->setText(r - 1, col - 1, text);
+}
+
+int clsSpread::MaxRows() const
+{
+    return m_model->rowCount();
+}
+
+int clsSpread::ActiveRow() const
+{
+    return m_grid && m_grid->currentIndex().isValid() ? m_grid->currentIndex().row() + 1 : 0;
+}
+
+int clsSpread::ActiveCol() const
+{
+    return m_grid && m_grid->currentIndex().isValid() ? m_grid->currentIndex().column() + 1 : 0;
+}
+
+int clsSpread::ColByID(const QString& id) const
+{
+    return colIndex(id) + 1;
+}
+
+// ---------------------------------------------------------------------------------------
+// General editing toolkit
+
+QString clsSpread::GetValue(int col, int row) const
+{
+    if (!validCell(col, row))
+        return GetText(col, row);
+    const QVariant v = m_model->value(row - 1, col - 1);
+    if (SpreadModel::isNumeric(m_model->cellType(row - 1, col - 1)))
+        return SpreadModel::formatNumber(v, m_model->column(col - 1).decimals, false);
+    return v.toString();
+}
+
+QPixmap clsSpread::PicWithColID(const QString& argColID, int argRow) const
+{
+    const int c = colIndex(argColID);
+    const SpreadCellStyle* s = validCell(c + 1, argRow) ? m_model->style(argRow - 1, c) : nullptr;
+    return s ? s->picture : QPixmap();
+}
+
+void clsSpread::setPicWithColID(const QString& argColID, int argRow, const QPixmap& picture)
+{
+    const int c = colIndex(argColID);
+    if (!validCell(c + 1, argRow))
+        return;
+    SpreadCellStyle& s = m_model->styleFor(argRow - 1, c);
+    const QSize cell(m_grid ? m_grid->columnWidth(c) : picture.width(), m_rowHeight);
+    s.picture = picture.isNull() ? picture : picture.scaled(cell, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    s.background = TouchLook::Locked;
+    m_model->cellChanged(argRow - 1, c);
+}
+
+QString clsSpread::GetCellNote(int col, int row) const
+{
+    const SpreadCellStyle* s = validCell(col, row) ? m_model->style(row - 1, col - 1) : nullptr;
+    return s ? s->note : QString();
+}
+
+void clsSpread::SetCellNote(int col, int row, const QString& note)
+{
+    if (validCell(col, row))
+        m_model->styleFor(row - 1, col - 1).note = note;
+}
+
+void clsSpread::SetValue(int col, int row, const QString& value)
+{
+    if (col == 0 && row >= 1 && row <= m_model->rowCount()) {
+        m_model->setMarker(row - 1, value);
+    } else if (validCell(col, row)) {
+        const bool numeric = SpreadModel::isNumeric(m_model->cellType(row - 1, col - 1));
+        m_model->setValue(row - 1, col - 1, numeric ? SpreadModel::parseNumber(value) : QVariant(value));
+    }
+}
+
+void clsSpread::SetText(int col, int row, const QString& text)
+{
+    suspendDrawing();
+    if (isHeaderRow(row))
+        m_model->setHeaderText(headerRowIndex(row), col - 1, text);
+    else if (col == 0 && row >= 1 && row <= m_model->rowCount())
+        m_model->setMarker(row - 1, text);
+    else if (validCell(col, row))
+        m_model->setText(row - 1, col - 1, text);
+    resumeDrawing();
+}
+
+int clsSpread::OneAddRow(int argRow)
+{
+    int row = m_model->rowCount() + 1;
+    if (argRow > 0) {
+        row = std::min(argRow, row);
+        m_model->insertEmptyRow(row - 1);
+        m_model->setMarker(row - 1, MarkNew);
+    } else {
+        m_model->appendRow({});
+    }
+    for (int c = 0; c < m_model->columnCount(); ++c) {
+        const QString tag = m_model->column(c).tag;
+        if (tag == QLatin1String("PK") || tag == QLatin1String("NU")) {
+            SpreadCellStyle& s = m_model->styleFor(row - 1, c);
+            s.locked = false;
+            s.background = TouchLook::Unlocked;
+        }
+    }
+    return m_model->rowCount();
+}
+
+void clsSpread::InsertRow()
+{
+    const int row = ActiveRow() + 1;
+    m_model->insertEmptyRow(row - 1);
+    m_model->setMarker(row - 1, MarkNew);
+    SetFocus(std::max(1, ActiveCol()), row);
+    if (m_grid)
+        m_grid->edit(m_grid->currentIndex());
+}
+
+namespace {
+QList<int> selectedRows(QTableView* grid)
+{
+    QList<int> rows;
+    if (!grid)
+        return rows;
+    if (grid->selectionModel())
+        for (const QModelIndex& i : grid->selectionModel()->selectedIndexes())
+            if (!rows.contains(i.row() + 1))
+                rows << i.row() + 1;
+    if (rows.isEmpty() && grid->currentIndex().isValid())
+        rows << grid->currentIndex().row() + 1;
+    std::sort(rows.begin(), rows.end(), std::greater<int>());
+    return rows;
+}
+} // namespace
+
+void clsSpread::CancelRow()
+{
+    for (int row : selectedRows(m_grid)) {
+        const QString marker = m_model->marker(row - 1);
+        if (marker == MarkNew || marker == MarkNewWithContent)
+            m_model->removeRowAt(row - 1);
+        else
+            m_model->setMarker(row - 1, QString());
+    }
+}
+
+void clsSpread::DeleteChk()
+{
+    bool newRow = false;
+    for (int row : selectedRows(m_grid)) {
+        const QString marker = m_model->marker(row - 1);
+        if (marker == MarkNew || marker == MarkNewWithContent)
+            newRow = true;
+        else
+            m_model->setMarker(row - 1, MarkDeleted);
+    }
+    if (newRow) {
+        MessageBox::show(QStringLiteral("입력한 데이타는 행취소 버턴을 누르세요."));
+        if (m_grid)
+            m_grid->setFocus();
+    }
+}
+
+bool clsSpread::EditChk() const
+{
+    for (int r = 0; r < m_model->rowCount(); ++r) {
+        const QString m = m_model->marker(r);
+        if (m == MarkNewWithContent || m == MarkDeleted || m == MarkChanged)
+            return true;
+    }
+    return false;
+}
+
+int clsSpread::CheckPKField(int row) const
+{
+    if (row < 1 || row > m_model->rowCount())
+        return 0;
+    for (int c = 0; c < m_model->columnCount(); ++c)
+        if (m_model->column(c).tag == QLatin1String("PK") && m_model->text(row - 1, c).isEmpty())
+            return c + 1;
+    return 0;
+}
+
+void clsSpread::SetCellType(int col, int row, int cellType)
+{
+    forBlock(col, col, row, row, [&](int r, int c) { m_model->styleFor(r, c).type = SpreadCellType(cellType); });
+}
+
+int clsSpread::GetCellType(int col, int row) const
+{
+    return validCell(col, row) ? int(m_model->cellType(row - 1, col - 1)) : -1;
+}
+
+QString clsSpread::GetColID(int col) const
+{
+    return col >= 1 && col <= m_model->columnCount() ? m_model->column(col - 1).id : QString();
+}
+
+void clsSpread::SetHAlign(int col, int row, int align)
+{
+    SetAlign(col, col, row, row, align, -1);
+}
+
+void clsSpread::SetVAlign(int col, int row, int align)
+{
+    SetAlign(col, col, row, row, -1, align);
+}
+
+void clsSpread::SetAlign(int col, int Col2, int row, int Row2, int halign, int valign)
+{
+    suspendDrawing();
+    forBlock(col, Col2, row, Row2, [&](int r, int c) {
+        SpreadCellStyle& s = m_model->styleFor(r, c);
+        if (halign >= 0)
+            s.halign = SpreadHAlign(halign);
+        if (valign >= 0)
+            s.valign = SpreadVAlign(valign);
+    });
+    resumeDrawing();
+}
+
+bool clsSpread::fillSpread(const QString& argSql, DbError* error)
+{
+    QueryResult result = DbConnection().execute(argSql);
+    if (error)
+        *error = result.error;
+    if (!result.ok())
+        return false;
+    suspendDrawing();
+    for (QVariantList& row : result.rows)
+        m_model->appendRow(std::move(row));
+    resumeDrawing();
+    return true;
+}
+
+void clsSpread::SetFormula(int col, int row, const QString& formula)
+{
+    if (validCell(col, row))
+        m_model->styleFor(row - 1, col - 1).formula = formula;
+}
+
+QString clsSpread::GetFormula(int col, int row) const
+{
+    const SpreadCellStyle* s = validCell(col, row) ? m_model->style(row - 1, col - 1) : nullptr;
+    return s ? s->formula : QString();
+}
+
+void clsSpread::SetLock(int col, int row, int Col2, int Row2, bool argLock)
+{
+    suspendDrawing();
+    forBlock(col, Col2, row, Row2, [&](int r, int c) {
+        SpreadCellStyle& s = m_model->styleFor(r, c);
+        s.locked = argLock;
+        s.background = !argLock && m_model->column(c).tag == QLatin1String("PK") ? TouchLook::Unlocked
+                                                                                 : TouchLook::Locked;
+    });
+    resumeDrawing();
+}
+
+void clsSpread::SetAllLock(bool argLock)
+{
+    for (int c = 0; c < m_model->columnCount(); ++c) {
+        SpreadColumn& col = m_model->column(c);
+        col.locked = argLock;
+        col.background = !argLock && col.tag == QLatin1String("PK") ? TouchLook::Unlocked : TouchLook::Locked;
+    }
+    SetLock(AllCols, AllRows, AllCols, AllRows, argLock);
+}
+
+void clsSpread::SetForeColor2(int col, int Col2, int row, int Row2, const QColor& argColor)
+{
+    suspendDrawing();
+    forBlock(col, Col2, row, Row2, [&](int r, int c) { m_model->styleFor(r, c).foreground = argColor; });
+    resumeDrawing();
+}
+
+void clsSpread::SetDataFillEvent(int col, bool enabled)
+{
+    if (col >= 1 && col <= m_model->columnCount())
+        m_model->column(col - 1).dataFillEvent = enabled;
+}
+
+void clsSpread::SetCboClsList(int col, int row)
+{
+    if (row == AllRows && col >= 1 && col <= m_model->columnCount())
+        m_model->column(col - 1).comboItems.clear();
+    forBlock(col, col, row, row, [&](int r, int c) { m_model->styleFor(r, c).comboItems = QStringList(); });
+}
+
+void clsSpread::SetHeadInitRow(int argHeader, int fontSize, bool bold, int width)
+{
+    if (!m_grid)
+        return;
+    // Header row 0 is the column-header row; the row-header column gets font and width.
+    if (argHeader == 0) {
+        m_header->setHeaderFont(TouchLook::arial(fontSize, bold));
+        m_header->setRowHeight(m_rowHeight);
+        return;
+    }
+    m_grid->verticalHeader()->setFont(TouchLook::arial(fontSize, bold));
+    if (width > 0)
+        m_grid->verticalHeader()->setFixedWidth(width * TouchLook::GridUnitPixels);
+}
+
+void clsSpread::SetRowHidden(int row, bool hidden)
+{
+    SetRowHidden2(row, row, hidden);
+}
+
+void clsSpread::SetRowHidden2(int row, int Row2, bool hidden)
+{
+    if (!m_grid)
+        return;
+    for (int r = std::max(1, row); r <= std::min(std::max(row, Row2), m_model->rowCount()); ++r)
+        m_grid->setRowHidden(r - 1, hidden);
+}
+
+void clsSpread::SetColHidden(int col, bool hidden)
+{
+    if (m_grid && col >= 1 && col <= m_model->columnCount())
+        m_grid->setColumnHidden(col - 1, hidden);
+}
+
+void clsSpread::SetInsertRow(int argRow, int argCol)
+{
+    if (!validCell(argCol, argRow))
+        return;
+    SpreadCellStyle& s = m_model->styleFor(argRow - 1, argCol - 1);
+    s.background = TouchLook::Unlocked;
+    s.locked = false;
+    m_model->cellChanged(argRow - 1, argCol - 1);
+}
+
+void clsSpread::SetRowType(int argRow, const QString& argHeadName, int argCellType, int argMaxLength,
+                           int argDecPlaces, bool argShowSep, int argHalign, bool argLock,
+                           const QString& argSpreadHeader)
+{
+    Q_UNUSED(argSpreadHeader);
+    Q_UNUSED(argMaxLength);
+    Q_UNUSED(argDecPlaces);
+    Q_UNUSED(argShowSep);
+    if (argRow < 1 || argRow > m_model->rowCount())
+        return;
+    m_model->setMarker(argRow - 1, argHeadName);
+    forBlock(AllCols, AllCols, argRow, argRow, [&](int r, int c) {
+        SpreadCellStyle& s = m_model->styleFor(r, c);
+        s.type = SpreadCellType(argCellType);
+        s.halign = SpreadHAlign(argHalign);
+        s.locked = argLock;
+        s.background = argLock ? TouchLook::Locked : TouchLook::Unlocked;
+    });
+}
+
+void clsSpread::SetTwinkle(int col, const QString& argGB)
+{
+    m_blinkCol = col;
+    m_blinkValue = argGB;
+}
+
+void clsSpread::setUseTimer(bool argTimer)
+{
+    if (argTimer && !m_timer) {
+        m_timer = new QTimer(this);
+        m_timer->setInterval(1000);
+        connect(m_timer, &QTimer::timeout, this, &clsSpread::blinkTick);
+    } else if (!argTimer && m_timer) {
+        delete m_timer;
+        m_timer = nullptr;
+    }
+}
+
+void clsSpread::EnableTimer(bool argEnable)
+{
+    if (!m_timer)
+        return;
+    if (argEnable)
+        m_timer->start();
+    else
+        m_timer->stop();
+}
+
+void clsSpread::SetColPos(int col)
+{
+    m_blinkCol = col;
+}
+
+void clsSpread::blinkTick()
+{
+    if (m_blinkCol < 1 || m_blinkCol > m_model->columnCount())
+        return;
+    m_blinkPhase = !m_blinkPhase;
+    suspendDrawing();
+    const int c = m_blinkCol - 1;
+    for (int r = 0; r < m_model->rowCount(); ++r) {
+        if (m_model->text(r, c) != m_blinkValue)
+            continue;
+        SpreadCellStyle& s = m_model->styleFor(r, c);
+        s.background = m_blinkPhase ? TouchLook::Blink : QColor(Qt::white);
+        s.foreground = m_blinkPhase ? QColor(Qt::white) : QColor(Qt::black);
+        m_model->cellChanged(r, c);
+    }
+    resumeDrawing();
+}
+
+void clsSpread::SetRowMerge(int row)
+{
+    if (!m_grid || row < 1 || row > m_model->rowCount())
+        return;
+    for (int c = 0; c < m_model->columnCount();) {
+        int end = c + 1;
+        while (end < m_model->columnCount() && m_model->text(row - 1, end) == m_model->text(row - 1, c))
+            ++end;
+        if (end - c > 1)
+            m_grid->setSpan(row - 1, c, 1, end - c);
+        c = end;
+    }
+}
+
+void clsSpread::SetColMerge(int col)
+{
+    if (!m_grid || col < 1 || col > m_model->columnCount())
+        return;
+    for (int r = 0; r < m_model->rowCount();) {
+        int end = r + 1;
+        while (end < m_model->rowCount() && m_model->text(end, col - 1) == m_model->text(r, col - 1))
+            ++end;
+        if (end - r > 1)
+            m_grid->setSpan(r, col - 1, end - r, 1);
+        r = end;
+    }
+}
+
+void clsSpread::setOpenExports(bool open)
+{
+    g_openExportsSet = true;
+    g_openExports = open;
+}
+
+QString clsSpread::exportWorkbook(const QString& form, const QString& center, const QString& left,
+                                  const QString& right)
+{
+    if (m_model->rowCount() == 0) {
+        MessageBox::show(QStringLiteral("현재 레코드가 존재하지 않습니다\n엑셀로 변환할 데이터가 없습니다"));
+        return QString();
+    }
+    const QString folder = AppPaths::inData(QStringLiteral("excel"));
+    QDir().mkpath(folder);
+    QString name = form;
+    name.remove(QLatin1Char('/'));
+    const QString path = QDir(folder).filePath(name + Clock::now().toString(QStringLiteral("yyMMddhhmmss"))
+                                               + QStringLiteral(".xlsx"));
+
+    lxw_workbook* book = workbook_new(path.toUtf8().constData());
+    if (!book)
+        return QString();
+    lxw_worksheet* sheet = workbook_add_worksheet(book, "Sheet1");
+    lxw_format* head = workbook_add_format(book);
+    format_set_bold(head);
+    format_set_align(head, LXW_ALIGN_CENTER);
+    format_set_align(head, LXW_ALIGN_VERTICAL_CENTER);
+    format_set_text_wrap(head);
+    format_set_border(head, LXW_BORDER_THIN);
+    format_set_bg_color(head, 0xD9DEFD);
+    lxw_format* cell = workbook_add_format(book);
+    format_set_border(cell, LXW_BORDER_THIN);
+
+    const int cols = m_model->columnCount();
+    const int heads = m_model->headerRowCount();
+    for (int c = 0; c < cols; ++c) {
+        lxw_row_col_options options{};
+        options.hidden = m_grid && m_grid->isColumnHidden(c);
+        worksheet_set_column_opt(sheet, lxw_col_t(c), lxw_col_t(c), std::max(1.0, m_widths.value(c, 8.0)), nullptr,
+                                 &options);
+    }
+    for (int hr = 0; hr < heads; ++hr)
+        for (int c = 0; c < cols; ++c)
+            worksheet_write_string(sheet, lxw_row_t(hr), lxw_col_t(c), m_model->headerText(hr, c).toUtf8().constData(),
+                                   head);
+    for (const auto& s : m_model->headerSpans()) {
+        if (s.rowCount > 1 || s.colCount > 1)
+            worksheet_merge_range(sheet, lxw_row_t(s.headerRow), lxw_col_t(s.col),
+                                  lxw_row_t(s.headerRow + s.rowCount - 1), lxw_col_t(s.col + s.colCount - 1),
+                                  m_model->headerText(s.headerRow, s.col).toUtf8().constData(), head);
+    }
+    for (int r = 0; r < m_model->rowCount(); ++r) {
+        for (int c = 0; c < cols; ++c) {
+            const auto row = lxw_row_t(heads + r);
+            const QVariant v = m_model->value(r, c);
+            bool number = false;
+            const double d = v.toDouble(&number);
+            if (SpreadModel::isNumeric(m_model->cellType(r, c)) && number)
+                worksheet_write_number(sheet, row, lxw_col_t(c), d, cell);
+            else
+                worksheet_write_string(sheet, row, lxw_col_t(c), m_model->text(r, c).toUtf8().constData(), cell);
+        }
+    }
+    const QString header = QStringLiteral("&L&10") + left + QStringLiteral("&C&24") + center
+                         + QStringLiteral("&R&10") + right;
+    worksheet_set_header(sheet, header.toUtf8().constData());
+    worksheet_set_footer(sheet, QStringLiteral("&C&N페이지 중 &P페이지").toUtf8().constData());
+    worksheet_set_landscape(sheet);
+    worksheet_fit_to_pages(sheet, 1, 0);
+    if (workbook_close(book) != LXW_NO_ERROR)
+        return QString();
+
+    const QString platform = QGuiApplication::platformName();
+    const bool open = g_openExportsSet ? g_openExports
+                                       : (qobject_cast<QGuiApplication*>(QCoreApplication::instance())
+                                          && platform != QLatin1String("offscreen")
+                                          && platform != QLatin1String("minimal"));
+    if (open)
+        QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+    return path;
+}
+
+QString clsSpread::Excel_Convert(const QString& argForm, const QString& argCenterHeader,
+                                 const QString& argLeftHeader, const QString& argRightHeader)
+{
+    return exportWorkbook(argForm, argCenterHeader, argLeftHeader, argRightHeader);
+}
+
+QString clsSpread::Excel_Print(const QString& argForm, const QString& argCenterHeader, const QString& argLeftHeader,
+                               const QString& argRightHeader)
+{
+    return exportWorkbook(argForm, argCenterHeader, argLeftHeader, argRightHeader);
+}
+
+void clsSpread::SetBolckText(int col, int Col2, int row, int Row2, const QString& argValue)
+{
+    suspendDrawing();
+    forBlock(col, Col2, row, Row2, [&](int r, int c) { m_model->setText(r, c, argValue); });
+    resumeDrawing();
+}
+
+void clsSpread::UnchkDelRow(const QString& argValue, int argColNo)
+{
+    if (argColNo < 0 || argColNo > m_model->columnCount())
+        return;
+    for (int r = m_model->rowCount(); r >= 1; --r)
+        if (GetValue(argColNo, r) == argValue)
+            m_model->removeRowAt(r - 1);
+}
+
+void clsSpread::gsSprPopup(const QString& argID, int argRow, bool argPopup)
+{
+    const int c = colIndex(argID);
+    if (!validCell(c + 1, argRow))
+        return;
+    SpreadCellStyle& s = m_model->styleFor(argRow - 1, c);
+    s.background = argPopup ? TouchLook::Popup : TouchLook::Locked;
+    s.locked = true;
+    m_model->cellChanged(argRow - 1, c);
+}
+
+bool clsSpread::DuplicateChk(const QString& argColID, int argRow)
+{
+    const int c = colIndex(argColID);
+    if (!validCell(c + 1, argRow))
+        return false;
+    const QString text = m_model->text(argRow - 1, c);
+    for (int r = 1; r <= m_model->rowCount(); ++r) {
+        if (r != argRow && m_model->text(r - 1, c) == text) {
+            MessageBox::show(QString::number(r) + QStringLiteral(" 행에 중복된 값이 있습니다."),
+                             QStringLiteral("입력오류"), MessageBox::Icon::Exclamation);
+            return true;
+        }
+    }
+    return false;
+}
+
+bool clsSpread::DuplicateChk2(const QString& argColID, const QString& argColID2, int argRow)
+{
+    const int c1 = colIndex(argColID);
+    const int c2 = colIndex(argColID2);
+    if (!validCell(c1 + 1, argRow) || !validCell(c2 + 1, argRow))
+        return false;
+    const QString a = m_model->text(argRow - 1, c1);
+    const QString b = m_model->text(argRow - 1, c2);
+    for (int r = 1; r <= m_model->rowCount(); ++r) {
+        if (r != argRow && m_model->text(r - 1, c1) == a && m_model->text(r - 1, c2) == b) {
+            MessageBox::show(QString::number(r) + QStringLiteral(" 행에 중복된 값이 있습니다."),
+                             QStringLiteral("입력오류"), MessageBox::Icon::Exclamation);
+            return true;
+        }
+    }
+    return false;
+}
+
+void clsSpread::DeleteRow(int argRow)
+{
+    m_model->removeRowAt(argRow - 1);
+}
+
+bool clsSpread::InsertChk() const
+{
+    return FindInsertRow() > 0;
+}
+
+int clsSpread::FindInsertRow() const
+{
+    for (int r = 0; r < m_model->rowCount(); ++r)
+        if (m_model->marker(r) == MarkNew || m_model->marker(r) == MarkNewWithContent)
+            return r + 1;
+    return 0;
+}
+
+int clsSpread::FindRow(const QString& argStr) const
+{
+    for (int r = 0; r < m_model->rowCount(); ++r)
+        if (m_model->marker(r) == argStr)
+            return r + 1;
+    return 0;
+}
+
+int clsSpread::FindRcount(const QString& argStr) const
+{
+    int n = 0;
+    for (int r = 0; r < m_model->rowCount(); ++r)
+        n += m_model->marker(r) == argStr ? 1 : 0;
+    return n;
+}
+
+QColor clsSpread::GetColor(int col, int row) const
+{
+    return validCell(col, row) ? m_model->background(row - 1, col - 1) : QColor();
+}
+
+QColor clsSpread::GetForeColor(int col, int row) const
+{
+    return validCell(col, row) ? m_model->foreground(row - 1, col - 1) : QColor();
+}
+
+void clsSpread::ShadedRow(int argRowCount)
+{
+    if (argRowCount <= 0)
+        return;
+    for (int r = argRowCount; r <= m_model->rowCount(); r += argRowCount)
+        SetColor(AllCols, AllCols, r, r, TouchLook::Shaded);
+}
+
+// ---------------------------------------------------------------------------------------
+// The grid's key event
+
+bool clsSpread::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched != m_grid || event->type() != QEvent::KeyPress)
+        return QObject::eventFilter(watched, event);
+    auto* key = static_cast<QKeyEvent*>(event);
+    emit KeyDown(key->key());
+    const QModelIndex current = m_grid->currentIndex();
+    const bool editing = m_delegate->isEditing();
+    if (key->key() == Qt::Key_Delete && current.isValid() && !editing) {
+        if (!m_model->isLocked(current.row(), current.column()))
+            m_model->setValue(current.row(), current.column(), QVariant());
+        return true;
+    }
+    if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && !editing) {
+        if (current.isValid() && current.row() + 1 < m_model->rowCount())
+            m_grid->setCurrentIndex(m_model->index(current.row() + 1, current.column()));
+        return true;
+    }
+    return QObject::eventFilter(watched, event);
+}
