@@ -1,15 +1,12 @@
 #include "app/Application.h"
 
+#include "BuildConfig.h"
 #include "app/AppPaths.h"
 #include "app/CommandLine.h"
-#include "app/Config.h"
-#include "app/DemoWindow.h"
+#include "app/FrmSplash.h"
 #include "app/Style.h"
 #include "db/Db.h"
-#include "db/DemoPlant.h"
 #include "db/SqlTrace.h"
-#include "net/LocalAddress.h"
-#include "ui/MessageBox.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -33,27 +30,22 @@ int runTerminal(int argc, char* argv[])
     QString embedded = options.embeddedFile;
     if (options.demo && embedded.isEmpty())
         embedded = AppPaths::inData(QStringLiteral("demo.sqlite"));
+    StartupSettings settings;
+    settings.updateServer =
+        options.updateServer.isEmpty() ? QStringLiteral(ROVEZ_UPDATE_SERVER) : options.updateServer;
+    settings.windowed = options.windowed;
     if (!embedded.isEmpty()) {
-        if (options.demo) {
-            DbError error;
-            if (!DemoPlant::ensure(embedded, GetLocalIPAddress(), &error)) {
-                MessageBox::show(QStringLiteral("데모 공장을 만들 수 없습니다.\n") + error.description, QString(),
-                                 MessageBox::Icon::Critical);
-                return 1;
-            }
-        }
-        UseEmbeddedDatabase(QFileInfo(embedded).absoluteFilePath());
+        const QString file = QFileInfo(embedded).absoluteFilePath();
+        // The demo plant is created at the database step of the start-up, so a terminal
+        // that hands over to the updater never touches a database.
+        if (options.demo)
+            settings.demoPlantFile = file;
+        UseEmbeddedDatabase(file);
     }
 
-    WriteConfigDefaults();
-    ReadConfig();
-    if (!DbConnect())
-        return 1;
-
-    DemoWindow window;
-    if (options.windowed)
-        window.resize(1024, 768), window.show();
-    else
-        window.showFullScreen();
+    FrmSplash splash(settings);
+    QObject::connect(&splash, &FrmSplash::startupFailed, &app, [](int code) { QCoreApplication::exit(code); });
+    if (splash.Form_Load() == FrmSplash::LoadResult::EndProcess)
+        return splash.exitCode();
     return app.exec();
 }

@@ -17,14 +17,18 @@ QString DottedAddress(const unsigned char* bytes, int length)
     return parts.join(QLatin1Char('.'));
 }
 
+QString SocketErrorText(int code)
+{
+    // The number is written with a sign position: a blank before a positive number.
+    return QStringLiteral("Windows Sockets Error ") + (code >= 0 ? QStringLiteral(" ") : QString())
+         + QString::number(code);
+}
+
 QString GetLocalIPAddress()
 {
     char host[256] = {};
     if (gethostname(host, sizeof host) == -1) {
-        // The error number is written with a sign position, a blank for a positive number.
-        const int code = errno;
-        MessageBox::show(QStringLiteral("Windows Sockets Error ") + QLatin1Char(' ')
-                         + (code >= 0 ? QStringLiteral(" ") : QString()) + QString::number(code));
+        MessageBox::show(SocketErrorText(errno));
         return QString();
     }
     const QByteArray name = QByteArray(host).trimmed();

@@ -9,3 +9,6 @@ QString GetLocalIPAddress();
 
 // Dotted decimal form of an address given as its bytes in network order.
 QString DottedAddress(const unsigned char* bytes, int length);
+
+// The message shown when the host name cannot be read, for the socket error number `code`.
+QString SocketErrorText(int code);

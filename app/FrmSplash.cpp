@@ -1,0 +1,271 @@
+#include "app/FrmSplash.h"
+
+#include "app/AppPaths.h"
+#include "app/Config.h"
+#include "app/DemoWindow.h"
+#include "app/ServerClock.h"
+#include "app/SingleInstance.h"
+#include "app/VersionCheck.h"
+#include "db/Db.h"
+#include "db/DemoPlant.h"
+#include "net/DownLoad.h"
+#include "net/HttpRequest.h"
+#include "net/LocalAddress.h"
+#include "ui/MessageBox.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QPainter>
+#include <QProcess>
+#include <QTextStream>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <ctime>
+#include <unistd.h>
+
+namespace {
+
+QPixmap splashPicture()
+{
+    QPixmap picture(360, 120);
+    picture.fill(QColor(0x1f, 0x4e, 0x79));
+    QPainter p(&picture);
+    p.setPen(Qt::white);
+    QFont f = p.font();
+    f.setPointSize(30);
+    f.setBold(true);
+    p.setFont(f);
+    p.drawText(picture.rect(), Qt::AlignCenter, QStringLiteral("ROVEZ TALO"));
+    return picture;
+}
+
+// Start-up runs driven by a test or a measurement say when the first screen is up
+// (ROVEZ_START_MARKER=1) and may end right there (ROVEZ_EXIT_AFTER_START=1).
+void reportFirstScreen()
+{
+    const bool exitAfter = qEnvironmentVariable("ROVEZ_EXIT_AFTER_START") == QLatin1String("1");
+    if (!exitAfter && qEnvironmentVariable("ROVEZ_START_MARKER") != QLatin1String("1"))
+        return;
+    QTextStream out(stdout);
+    out << "ROVEZ_FIRST_SCREEN " << MillisecondsSinceProcessStart() << Qt::endl;
+    if (exitAfter)
+        QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+}
+
+} // namespace
+
+qint64 MillisecondsSinceProcessStart()
+{
+    QFile stat(QStringLiteral("/proc/self/stat"));
+    if (!stat.open(QIODevice::ReadOnly))
+        return -1;
+    const QByteArray text = stat.readAll();
+    // Fields after the command name (which may hold blanks) start after the last ")".
+    const QList<QByteArray> fields = text.mid(text.lastIndexOf(')') + 2).split(' ');
+    if (fields.size() < 20)
+        return -1;
+    const qint64 startTicks = fields.at(19).toLongLong();  // field 22: start time since boot
+    timespec now{};
+    clock_gettime(CLOCK_BOOTTIME, &now);
+    const qint64 nowMs = qint64(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
+    return nowMs - startTicks * 1000 / sysconf(_SC_CLK_TCK);
+}
+
+FrmSplash::FrmSplash(const StartupSettings& settings, QWidget* parent)
+    : QWidget(parent)
+    , m_settings(settings)
+{
+    setObjectName(QStringLiteral("FrmSplash"));
+    setWindowTitle(QStringLiteral("ROVEZ_TALO"));
+    setWindowFlag(Qt::FramelessWindowHint);
+    auto* layout = new QVBoxLayout(this);
+    lbl_msg_1 = new QLabel(QStringLiteral("VEMA 생산정보화 시스템"), this);
+    lbl_msg_1->setObjectName(QStringLiteral("lbl_msg_1"));
+    lbl_msg_1->setAlignment(Qt::AlignCenter);
+    QFont title = lbl_msg_1->font();
+    title.setPointSize(22);
+    title.setBold(true);
+    lbl_msg_1->setFont(title);
+    Image1 = new QLabel(this);
+    Image1->setObjectName(QStringLiteral("Image1"));
+    Image1->setAlignment(Qt::AlignCenter);
+    Image1->setPixmap(splashPicture());
+    Label1 = new QLabel(QStringLiteral("시스템을 시작합니다. 잠시 기다려 주십시요."), this);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    Label1->setAlignment(Qt::AlignCenter);
+    QFont status = Label1->font();
+    status.setPointSize(14);
+    Label1->setFont(status);
+    layout->addWidget(lbl_msg_1);
+    layout->addWidget(Image1);
+    layout->addWidget(Label1);
+    setFixedSize(640, 320);
+
+    Timer1 = new QTimer(this);
+    Timer1->setObjectName(QStringLiteral("Timer1"));
+    Timer1->setInterval(1000);
+    connect(Timer1, &QTimer::timeout, this, &FrmSplash::Timer1_Timer);
+    DN = new DownLoadControl(this);
+    DN->setObjectName(QStringLiteral("DN"));
+}
+
+FrmSplash::~FrmSplash() = default;
+
+QString FrmSplash::LocalVersionFile()
+{
+    return QDir(AppPaths::programDir()).filePath(QStringLiteral("TALO_pnversion.txt"));
+}
+
+QString FrmSplash::UpdaterProgram()
+{
+    return QDir(AppPaths::programDir()).filePath(QStringLiteral("update"));
+}
+
+QString FrmSplash::TemplateFile()
+{
+    return AppPaths::inData(QStringLiteral("Excel/공정이동전표(바코드).xls"));
+}
+
+QString FrmSplash::ServerVersionPath()
+{
+    return QStringLiteral("/TALO/TALO_pnversion.txt");
+}
+
+QString FrmSplash::TemplatePath()
+{
+    return QStringLiteral("/EXCEL/TALO_GongJung_JunPyo(Barcode).xls");
+}
+
+QString FrmSplash::ServerUnreachableText()
+{
+    return QStringLiteral("서버에 접속할 수 없습니다. 확인하여 주시기 바랍니다.") + QStringLiteral("\r\n")
+         + QStringLiteral("시스템을 종료합니다.");
+}
+
+FrmSplash::LoadResult FrmSplash::Form_Load()
+{
+    // 1. One running copy per data folder; the running one is left alone.
+    m_instance = std::make_unique<SingleInstance>(AppPaths::inData(QStringLiteral("rovez_talo.lock")));
+    if (!m_instance->acquire()) {
+        MessageBox::show(QStringLiteral("이미 실행중입니다."), QStringLiteral("알림"), MessageBox::Icon::Information);
+        m_exitCode = 0;
+        return LoadResult::EndProcess;
+    }
+
+    // 2. conf.ini from the built-in values, then read.
+    WriteConfigDefaults();
+    ReadConfig();
+
+    // 3. Version check and template refresh.
+    bool updaterStarted = false;
+    if (!checkVersionAndTemplate(&updaterStarted)) {
+        MessageBox::show(ServerUnreachableText(), QStringLiteral("에러"), MessageBox::Icon::Critical);
+        m_exitCode = 1;
+        return LoadResult::EndProcess;
+    }
+    if (updaterStarted) {
+        // The updater replaces the program: end at once, before any database work.
+        m_exitCode = 0;
+        return LoadResult::EndProcess;
+    }
+
+    // 4. The database step follows one second after the screen shows.
+    Timer1->start();
+    show();
+    return LoadResult::Shown;
+}
+
+bool FrmSplash::checkVersionAndTemplate(bool* updaterStarted)
+{
+    *updaterStarted = false;
+    QString server = m_settings.updateServer;
+    while (server.endsWith(QLatin1Char('/')))
+        server.chop(1);
+
+    // 3a. Local version; a missing file counts as outdated.
+    QString localVersion;
+    if (QFileInfo::exists(LocalVersionFile()) && !VersionCheck::ReadFirstField(LocalVersionFile(), &localVersion))
+        return false;
+
+    // 3b–3d. Template: downloaded in any case, into the Excel folder when the server
+    // reported its size, else into the control's own save location.
+    DN->setUrl(server + TemplatePath());
+    DN->GetFileInformation();
+    if (DN->FileSize() > 0) {
+        QDir().mkpath(QFileInfo(TemplateFile()).absolutePath());
+        DN->setSaveLocation(TemplateFile());
+    }
+    DN->DownLoad();
+    QCoreApplication::processEvents();
+
+    // 3e. Server version.
+    QString serverVersion;
+    QString error;
+    if (!HttpFetchText(server + ServerVersionPath(), &serverVersion, &error))
+        return false;
+
+    // 3f. Compare; the updater takes over when the server has a newer version.
+    if (VersionCheck::UpdateNeeded(localVersion, serverVersion)) {
+        if (!QProcess::startDetached(UpdaterProgram(), {}, AppPaths::programDir()))
+            return false;
+        *updaterStarted = true;
+    }
+    return true;
+}
+
+void FrmSplash::Timer1_Timer()
+{
+    Label1->setText(QStringLiteral("DataBase에 연결중입니다. 잠시 기다려 주십시요."));
+    Timer1->stop();
+    QCoreApplication::processEvents();
+
+    if (!m_settings.demoPlantFile.isEmpty()) {
+        DbError error;
+        if (!DemoPlant::ensure(m_settings.demoPlantFile, GetLocalIPAddress(), &error)) {
+            MessageBox::show(QStringLiteral("데모 공장을 만들 수 없습니다.\n") + error.description, QString(),
+                             MessageBox::Icon::Critical);
+            failStartup(1);
+            return;
+        }
+    }
+    if (!DbConnect()) {
+        MessageBox::show(ServerUnreachableText(), QStringLiteral("에러"), MessageBox::Icon::Critical);
+        failStartup(1);
+        return;
+    }
+
+    // The embedded database's server clock is this PC's own clock: nothing to set. Setting
+    // the clock may be refused for lack of rights; the start-up goes on with it unchanged.
+    if (!UsingEmbeddedDatabase())
+        ServerClock::SyncFromServer();
+    if (SharedResultSet().isOpen())
+        SharedResultSet().close();
+
+    openFirstScreen();
+}
+
+void FrmSplash::openFirstScreen()
+{
+    auto* window = new DemoWindow;
+    m_firstScreen.reset(window);
+    if (m_settings.windowed) {
+        window->resize(1024, 768);
+        window->show();
+    } else {
+        window->showFullScreen();
+    }
+    // Closed after the first screen is up, so the application never sees a moment without
+    // a window and does not take it for the end.
+    close();
+    QTimer::singleShot(0, this, &reportFirstScreen);
+}
+
+void FrmSplash::failStartup(int exitCode)
+{
+    m_exitCode = exitCode;
+    emit startupFailed(exitCode);
+}
