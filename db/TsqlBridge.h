@@ -33,3 +33,8 @@ namespace TsqlBridge {
 // blanks ignored, like SQL Server's default collation). False with a reason on failure.
 bool registerTsqlFunctions(sqlite3* handle, QString* error);
 } // namespace TsqlBridge
+
+namespace TsqlBridge {
+// translate() without its cache of translated statements (benchmarks, diagnostics).
+Translation translateUncached(const QString& tsql);
+} // namespace TsqlBridge
