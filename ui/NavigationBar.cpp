@@ -1,0 +1,150 @@
+#include "ui/NavigationBar.h"
+
+#include "app/Clock.h"
+#include "ui/ScreenRegistry.h"
+#include "ui/TouchLook.h"
+#include "workorders/frm_MSG_002.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace {
+
+struct ButtonDef {
+    NavigationBar::Target target;
+    const char* name;
+    QString caption;
+};
+
+QList<ButtonDef> buttonDefs()
+{
+    using T = NavigationBar::Target;
+    return {
+        {T::WorkOrders, "btnJakupJisi", QStringLiteral("작업지시목록")},
+        {T::ProductionStatus, "btnDayReport", QStringLiteral("생산작업현황")},
+        {T::DefectList, "btnBadList", QStringLiteral("불량내역")},
+        {T::DowntimeList, "btnBigadongList", QStringLiteral("비가동내역")},
+        {T::ResultsList, "btnJakupList", QStringLiteral("실적내역")},
+        {T::Exit, "btnExit", QStringLiteral("종료")},
+    };
+}
+
+QString buttonStyle(const QColor& face, const QColor& text)
+{
+    return QStringLiteral("QPushButton { background: %1; color: %2; border: 2px solid rgb(128,128,255);"
+                          " border-radius: 8px; }"
+                          "QPushButton:disabled { color: rgb(170,170,180); border-color: rgb(210,210,220); }")
+        .arg(face.name(), text.name());
+}
+
+} // namespace
+
+NavigationBar::NavigationBar(Target current, QWidget* parent)
+    : QWidget(parent)
+    , m_current(current)
+{
+    setObjectName(QStringLiteral("NavigationBar"));
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(4, 4, 4, 4);
+    row->setSpacing(6);
+    for (const ButtonDef& def : buttonDefs()) {
+        auto* b = new QPushButton(def.caption, this);
+        b->setObjectName(QString::fromLatin1(def.name));
+        b->setFont(TouchLook::nanumGothic(15, true));
+        b->setMinimumSize(120, TouchLook::MinTouchTarget + 10);
+        b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        const bool here = def.target == current;
+        b->setStyleSheet(here ? buttonStyle(TouchLook::CurrentScreenButton, Qt::white)
+                              : buttonStyle(TouchLook::OtherScreenButton, QColor(20, 30, 80)));
+        const Target target = def.target;
+        connect(b, &QPushButton::clicked, this, [this, target] { activate(target); });
+        m_buttons.insert(def.target, b);
+        row->addWidget(b);
+    }
+    auto* clock = new QVBoxLayout;
+    lblDate = new QLabel(this);
+    lblDate->setObjectName(QStringLiteral("lblDate"));
+    lblTime = new QLabel(this);
+    lblTime->setObjectName(QStringLiteral("lblTime"));
+    for (QLabel* l : {lblDate, lblTime}) {
+        l->setFont(TouchLook::nanumGothic(15, true));
+        l->setAlignment(Qt::AlignCenter);
+        l->setMinimumWidth(130);
+        clock->addWidget(l);
+    }
+    row->addLayout(clock);
+    m_clock = new QTimer(this);
+    m_clock->setObjectName(QStringLiteral("Timer1"));
+    m_clock->setInterval(1000);
+    connect(m_clock, &QTimer::timeout, this, &NavigationBar::refreshClock);
+    m_clock->start();
+    refreshClock();
+    refreshTargets();
+}
+
+QString NavigationBar::screenName(Target target)
+{
+    switch (target) {
+    case Target::WorkOrders: return QStringLiteral("frm_S_jakupjisi_list");
+    case Target::ProductionStatus: return QStringLiteral("frm_S_dayReport");
+    case Target::DefectList: return QStringLiteral("frm_S_Report_badqty");
+    case Target::DowntimeList: return QStringLiteral("frm_S_Report_bigadong");
+    case Target::ResultsList: return QStringLiteral("frm_S_Report_Sangsan");
+    case Target::Exit: break;
+    }
+    return QString();
+}
+
+void NavigationBar::setAction(Target target, std::function<void()> action)
+{
+    m_actions.insert(target, std::move(action));
+    refreshTargets();
+}
+
+void NavigationBar::setCaption(Target target, const QString& caption)
+{
+    m_buttons.value(target)->setText(caption);
+}
+
+void NavigationBar::refreshTargets()
+{
+    for (auto it = m_buttons.cbegin(); it != m_buttons.cend(); ++it) {
+        const Target t = it.key();
+        const bool available = t == Target::Exit || t == m_current || m_actions.contains(t)
+                            || ScreenRegistry::isRegistered(screenName(t));
+        it.value()->setEnabled(available);
+    }
+}
+
+void NavigationBar::refreshClock()
+{
+    const QDateTime now = Clock::now();
+    lblDate->setText(now.toString(QStringLiteral("yyyy-MM-dd")));
+    lblTime->setText(now.toString(QStringLiteral("HH:mm:ss")));
+}
+
+void NavigationBar::showEvent(QShowEvent* event)
+{
+    refreshTargets();
+    QWidget::showEvent(event);
+}
+
+void NavigationBar::activate(Target target)
+{
+    if (target == m_current)
+        return;
+    emit navigated(target);
+    if (const auto action = m_actions.value(target)) {
+        action();
+    } else if (target == Target::Exit) {
+        frm_MSG_002 confirm;
+        confirm.exec();
+        if (frm_MSG_002::AA == QLatin1String("Exit"))
+            ScreenRegistry::quit();
+    } else {
+        ScreenRegistry::open(screenName(target));
+    }
+}

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QHash>
+#include <QWidget>
+
+#include <functional>
+
+class QLabel;
+class QPushButton;
+class QTimer;
+
+// The navigation bar the work-order list, the production result screen and the three
+// result lists share: "작업지시목록", "생산작업현황", "불량내역", "비가동내역", "실적내역",
+// "종료" and the clock lblDate / lblTime, refreshed every second. The current screen's
+// button is orange and does nothing; another button shows its target over the current
+// screen and makes it load. A target that is not built yet is shown disabled.
+class NavigationBar : public QWidget {
+    Q_OBJECT
+public:
+    enum class Target { WorkOrders, ProductionStatus, DefectList, DowntimeList, ResultsList, Exit };
+
+    explicit NavigationBar(Target current, QWidget* parent = nullptr);
+
+    QPushButton* button(Target target) const { return m_buttons.value(target); }
+    QLabel* lblDate = nullptr;
+    QLabel* lblTime = nullptr;
+
+    // The screen a navigation button opens (registry name).
+    static QString screenName(Target target);
+    // Replaces what a button does (the work-order list's "생산작업현황" opens the selected
+    // running step, its first button goes back to the overview).
+    void setAction(Target target, std::function<void()> action);
+    void setCaption(Target target, const QString& caption);
+    // Enables the buttons whose target is registered now.
+    void refreshTargets();
+    void refreshClock();
+
+signals:
+    void navigated(NavigationBar::Target target);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void activate(Target target);
+
+    Target m_current;
+    QHash<Target, QPushButton*> m_buttons;
+    QHash<Target, std::function<void()>> m_actions;
+    QTimer* m_clock = nullptr;
+};

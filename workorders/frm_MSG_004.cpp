@@ -1,0 +1,26 @@
+#include "workorders/frm_MSG_004.h"
+
+#include <QLabel>
+#include <QPushButton>
+
+frm_MSG_004::frm_MSG_004(QLabel* lbldelete_type, QWidget* parent)
+    : TouchDialog(QStringLiteral("frm_MSG_004"), 0.35, parent)
+    , m_deleteType(lbldelete_type)
+{
+    setMessage(QStringLiteral("초중종검사를 삭제하시겠습니까?"));
+    connect(addConfirmButton(QStringLiteral("Command14")), &QPushButton::clicked, this, [this] {
+        AA = QStringLiteral("Exit");
+        if (m_deleteType)
+            m_deleteType->setText(QStringLiteral("OK"));
+        accept();
+    });
+    connect(addCancelButton(QStringLiteral("Command1")), &QPushButton::clicked, this, &frm_MSG_004::reject);
+}
+
+void frm_MSG_004::reject()
+{
+    AA = QStringLiteral("Cancel");
+    if (m_deleteType)
+        m_deleteType->clear();
+    TouchDialog::reject();
+}
