@@ -2,17 +2,105 @@
 
 #include "app/Clock.h"
 #include "db/Connection.h"
+#include "db/SqlValue.h"
+#include "db/Transaction.h"
+#include "db/TsqlBridge.h"
 
+#include <QFile>
 #include <QFileInfo>
+#include <QStringList>
+
+namespace {
+
+constexpr int kDemoErrorNumber = -2147217900;
+
+bool fail(DbError* error, const QString& description)
+{
+    if (error)
+        *error = DbError{kDemoErrorNumber, description};
+    return false;
+}
+
+// The demo plant's statements with the dates and the terminal address filled in. Whole-line
+// comments are dropped here, so the statements reach the bridge as plain INSERTs.
+QString demoScript(const QString& terminalAddress, const QDate& today)
+{
+    QFile f(QStringLiteral(":/demo/demo_plant.sql"));
+    if (!f.open(QIODevice::ReadOnly))
+        return QString();
+    const QStringList lines = QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'));
+    QStringList kept;
+    kept.reserve(lines.size());
+    for (const QString& line : lines) {
+        if (!line.trimmed().startsWith(QLatin1String("--")))
+            kept << line;
+    }
+    QString text = kept.join(QLatin1Char('\n'));
+
+    const auto day = [&](int offset, const QString& pattern) { return today.addDays(offset).toString(pattern); };
+    const QString iso = QStringLiteral("yyyy-MM-dd");
+    const QString compact = QStringLiteral("yyyyMMdd");
+    // Longer names first: {TODAY8} must not be taken for {TODAY} followed by 8.
+    const QList<std::pair<QString, QString>> values = {
+        {QStringLiteral("{TODAY8}"), day(0, compact)},
+        {QStringLiteral("{YESTERDAY8}"), day(-1, compact)},
+        {QStringLiteral("{TOMORROW8}"), day(1, compact)},
+        {QStringLiteral("{DAY_BEFORE8}"), day(-2, compact)},
+        {QStringLiteral("{TODAY}"), day(0, iso)},
+        {QStringLiteral("{YESTERDAY}"), day(-1, iso)},
+        {QStringLiteral("{TOMORROW}"), day(1, iso)},
+        {QStringLiteral("{DAY_BEFORE}"), day(-2, iso)},
+        {QStringLiteral("{IP}"), SqlValue::sqlText(terminalAddress)},
+    };
+    for (const auto& [name, value] : values)
+        text.replace(name, value);
+    return text;
+}
+
+} // namespace
 
 namespace DemoPlant {
 
 bool create(Connection& connection, const QString& terminalAddress, const QDate& today, DbError* error)
 {
-    Q_UNUSED(connection);
-    Q_UNUSED(terminalAddress);
-    Q_UNUSED(today);
-    Q_UNUSED(error);
+    // Demo rows must never reach a plant's server.
+    if (!connection.isEmbedded())
+        return fail(error, QStringLiteral("데모 공장은 내장 데이터베이스에만 만들 수 있습니다."));
+    if (!today.isValid())
+        return fail(error, QStringLiteral("데모 공장의 기준 날짜가 올바르지 않습니다."));
+
+    const QueryResult existing = connection.execute(QStringLiteral("SELECT COUNT(*) FROM B_PROCESS"));
+    if (!existing.ok()) {
+        if (error)
+            *error = existing.error;
+        return false;
+    }
+    if (!existing.rows.isEmpty() && existing.rows.first().value(0).toInt() > 0)
+        return fail(error, QStringLiteral("데이터베이스가 비어 있지 않아 데모 공장을 만들 수 없습니다."));
+
+    const QString script = demoScript(terminalAddress, today);
+    if (script.trimmed().isEmpty())
+        return fail(error, QStringLiteral("데모 공장 자료를 읽을 수 없습니다."));
+
+    Transaction transaction(connection);
+    if (!transaction.begun()) {
+        if (error)
+            *error = transaction.error();
+        return false;
+    }
+    for (const QString& statement : TsqlBridge::splitStatements(script)) {
+        const QueryResult r = connection.execute(statement);
+        if (!r.ok()) {
+            if (error)
+                *error = r.error;
+            return false;
+        }
+    }
+    if (!transaction.commit()) {
+        if (error)
+            *error = transaction.error();
+        return false;
+    }
     return true;
 }
 
@@ -24,9 +112,13 @@ bool ensure(const QString& file, const QString& terminalAddress, DbError* error)
     ConnectionSettings settings;
     settings.engine = ConnectionSettings::Engine::Embedded;
     settings.embeddedFile = file;
-    if (!connection.open(settings, error))
-        return false;
-    return create(connection, terminalAddress, Clock::today(), error);
+    if (connection.open(settings, error) && create(connection, terminalAddress, Clock::today(), error))
+        return true;
+    // A half-made file would pass for the demo plant at the next start: remove it.
+    connection.release();
+    for (const QString& suffix : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm")})
+        QFile::remove(file + suffix);
+    return false;
 }
 
 } // namespace DemoPlant

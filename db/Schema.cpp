@@ -7,6 +7,9 @@
 #include <QFile>
 
 namespace {
+// ADO's number for an error raised while running a command.
+constexpr int kSchemaErrorNumber = -2147217900;
+
 QString resourceText(const QString& path)
 {
     QFile f(path);
@@ -39,13 +42,21 @@ bool ensureEmbedded(Connection& connection, DbError* error)
     }
     if (!existing.rows.isEmpty() && existing.rows.first().value(0).toInt() > 0)
         return true;
+    // A missing script must not pass for an empty schema: every later statement would fail
+    // with "no such table" instead of naming the cause.
+    const QStringList statements = TsqlBridge::splitStatements(embeddedScript());
+    if (statements.isEmpty()) {
+        if (error)
+            *error = DbError{kSchemaErrorNumber, QStringLiteral("내장 데이터베이스의 스키마 스크립트를 찾을 수 없습니다.")};
+        return false;
+    }
     Transaction transaction(connection);
     if (!transaction.begun()) {
         if (error)
             *error = transaction.error();
         return false;
     }
-    for (const QString& statement : TsqlBridge::splitStatements(embeddedScript())) {
+    for (const QString& statement : statements) {
         const QueryResult r = connection.execute(statement);
         if (!r.ok()) {
             if (error)

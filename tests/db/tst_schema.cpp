@@ -1,0 +1,1493 @@
+#include "app/Clock.h"
+#include "db/Connection.h"
+#include "db/DemoPlant.h"
+#include "db/Schema.h"
+#include "db/Transaction.h"
+#include "db/TsqlBridge.h"
+
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+// The embedded database's schema and the demo plant, on real SQLite files: the schema is made
+// once, the demo plant holds a working plant for today, and every statement the terminal issues
+// runs on it as the terminal writes it.
+class TestSchema : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+
+    void schemaIsCreatedOnce();
+    void identitiesKeepIncreasing();
+    void keysRefuseWhatTheTerminalMustNotStore();
+    void comparisonsFollowDeclaredTypes_data();
+    void comparisonsFollowDeclaredTypes();
+
+    void demoPlantHoldsAWorkingDay();
+    void demoPlantLedgerBalancesAreRunningSums();
+    void demoPlantOnlyFillsAnEmptyDatabase();
+
+    void terminalStatementsRun_data();
+    void terminalStatementsRun();
+
+private:
+    static QString plant(QString text);
+    static QVariant single(Connection& c, const QString& sql);
+    bool openFresh(Connection& c, const QString& name);
+
+    QTemporaryDir m_dir;
+    Connection m_demo;
+};
+
+namespace {
+// The demo plant's day: a Friday, so the dates around it stay in one month.
+const QDate kToday(2024, 5, 10);
+const QString kAddress = QStringLiteral("10.20.30.40");
+
+QStringList expectedTables()
+{
+    return {QStringLiteral("B_BIGADONG"), QStringLiteral("B_BOM"), QStringLiteral("B_CAR"), QStringLiteral("B_EMPLOYEE"),
+            QStringLiteral("B_EQUIPMENT"), QStringLiteral("B_EQUIPMENT_TIME"), QStringLiteral("B_JAKUPJISI_MASTER"),
+            QStringLiteral("B_JAKUPJISI_MASTER_SUB"), QStringLiteral("B_PROCESS"), QStringLiteral("B_PROCESSBAD"),
+            QStringLiteral("B_PROCESSBAD1"), QStringLiteral("B_PRODUCT_MASTER"), QStringLiteral("B_PRODUCT_TYPE"),
+            QStringLiteral("B_TESTLIST"), QStringLiteral("B_TESTLIST_TYPE"), QStringLiteral("M_MATERIAL_IPHA"),
+            QStringLiteral("P_BADQTY"), QStringLiteral("P_BIGADONG"), QStringLiteral("P_PRODUCT_IPGO"),
+            QStringLiteral("P_PRODUCT_STORE"), QStringLiteral("P_SANGSAN_MASTER"), QStringLiteral("Q_CHOJUNGJONGTEST_RESULT"),
+            QStringLiteral("Q_CHOJUNGJONGTEST_RESULT_SUB"), QStringLiteral("Q_CHOJUNGJONGTEST_STD"),
+            QStringLiteral("Q_CHOJUNGJONGTEST_STD_SUB"), QStringLiteral("Q_MOLDTEST_RESULT"), QStringLiteral("S_DATAREPORT1"),
+            QStringLiteral("S_PRODUCT_STORE")};
+}
+
+QString describe(const QueryResult& r, const QString& sql)
+{
+    const TsqlBridge::Translation t = TsqlBridge::translate(sql);
+    return r.error.description + QStringLiteral("\n--- statement:") + sql + QStringLiteral("\n--- on SQLite:\n")
+         + (t.ok ? t.sql : t.error);
+}
+} // namespace
+
+QString TestSchema::plant(QString text)
+{
+    text.replace(QStringLiteral("{T8}"), kToday.toString(QStringLiteral("yyyyMMdd")));
+    text.replace(QStringLiteral("{Y8}"), kToday.addDays(-1).toString(QStringLiteral("yyyyMMdd")));
+    text.replace(QStringLiteral("{T}"), kToday.toString(QStringLiteral("yyyy-MM-dd")));
+    text.replace(QStringLiteral("{Y}"), kToday.addDays(-1).toString(QStringLiteral("yyyy-MM-dd")));
+    text.replace(QStringLiteral("{TOMORROW}"), kToday.addDays(1).toString(QStringLiteral("yyyy-MM-dd")));
+    text.replace(QStringLiteral("{IP}"), kAddress);
+    return text;
+}
+
+QVariant TestSchema::single(Connection& c, const QString& sql)
+{
+    const QueryResult r = c.execute(plant(sql));
+    if (!r.ok() || r.rows.isEmpty() || r.rows.first().isEmpty())
+        return QVariant();
+    return r.rows.first().first();
+}
+
+bool TestSchema::openFresh(Connection& c, const QString& name)
+{
+    ConnectionSettings settings;
+    settings.engine = ConnectionSettings::Engine::Embedded;
+    settings.embeddedFile = m_dir.filePath(name);
+    DbError error;
+    const bool ok = c.open(settings, &error);
+    if (!ok)
+        qWarning("%s", qPrintable(error.description));
+    return ok;
+}
+
+void TestSchema::initTestCase()
+{
+    QVERIFY(m_dir.isValid());
+    Clock::setFixed(QDateTime(kToday, QTime(10, 0)));
+    DbError error;
+    QVERIFY2(DemoPlant::ensure(m_dir.filePath(QStringLiteral("demo.sqlite")), kAddress, &error),
+             qPrintable(error.description));
+    QVERIFY(openFresh(m_demo, QStringLiteral("demo.sqlite")));
+}
+
+void TestSchema::cleanupTestCase()
+{
+    m_demo.release();
+    Clock::reset();
+}
+
+void TestSchema::schemaIsCreatedOnce()
+{
+    Connection c;
+    QVERIFY(openFresh(c, QStringLiteral("schema.sqlite")));
+    const QueryResult tables = c.execute(QStringLiteral(
+        "SELECT name FROM sqlite_master WHERE type = 'table' AND name <> 'sqlite_sequence' ORDER BY name"));
+    QVERIFY2(tables.ok(), qPrintable(tables.error.description));
+    QStringList names;
+    for (const QVariantList& row : tables.rows)
+        names << row.first().toString();
+    QCOMPARE(names, expectedTables());
+
+    // A second run, and a second opening, keep what is stored.
+    QVERIFY(c.execute(QStringLiteral("INSERT INTO B_PROCESS (process_code, process_name) VALUES ('1000', '프레스')")).ok());
+    DbError error;
+    QVERIFY2(Schema::ensureEmbedded(c, &error), qPrintable(error.description));
+    c.release();
+    QVERIFY(openFresh(c, QStringLiteral("schema.sqlite")));
+    QCOMPARE(single(c, QStringLiteral("SELECT process_name FROM B_PROCESS WHERE process_code = '1000'")).toString(),
+             QStringLiteral("프레스"));
+    QCOMPARE(single(c, QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'index'")).toInt(),
+             single(m_demo, QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'index'")).toInt());
+}
+
+void TestSchema::identitiesKeepIncreasing()
+{
+    // The ledger's balance rule takes the greatest idx of a date as the latest row: a deleted
+    // row's number must never come back.
+    Connection c;
+    QVERIFY(openFresh(c, QStringLiteral("identity.sqlite")));
+    const QString insert = QStringLiteral(
+        "INSERT INTO P_PRODUCT_STORE (PRODUCT_CODE, IPGO_SU, JEGO_SU, REG_DATE) VALUES ('FG-1', 10, 10, '2024-05-10')");
+    QVERIFY(c.execute(insert).ok());
+    QVERIFY(c.execute(insert).ok());
+    QVERIFY(c.execute(QStringLiteral("DELETE FROM P_PRODUCT_STORE WHERE idx = 2")).ok());
+    QVERIFY(c.execute(insert).ok());
+    QCOMPARE(single(c, QStringLiteral("SELECT MAX(idx) FROM P_PRODUCT_STORE")).toInt(), 3);
+}
+
+void TestSchema::keysRefuseWhatTheTerminalMustNotStore()
+{
+    Connection c;
+    QVERIFY(openFresh(c, QStringLiteral("keys.sqlite")));
+    // The print work table's idx is written by the terminal: no number is made up for it,
+    // and a second ticket row 1 waits for the first print to be removed.
+    QVERIFY(!c.execute(QStringLiteral("INSERT INTO S_DATAREPORT1 (Process_name) VALUES ('프레스')")).ok());
+    QVERIFY(c.execute(QStringLiteral("INSERT INTO S_DATAREPORT1 (idx, Process_name) VALUES ('1', '프레스')")).ok());
+    QVERIFY(!c.execute(QStringLiteral("INSERT INTO S_DATAREPORT1 (idx, Process_name) VALUES ('1', '용접')")).ok());
+    QCOMPARE(single(c, QStringLiteral("SELECT Process_name FROM S_DATAREPORT1 WHERE idx = '1'")).toString(),
+             QStringLiteral("프레스"));
+    // A failed numbering query leaves an empty production-result number: the start must fail.
+    QVERIFY(!c.execute(QStringLiteral("INSERT INTO P_SANGSAN_MASTER (Op_Seq, Op_Seq_sub) VALUES ('', '001')")).ok());
+    QVERIFY(c.execute(QStringLiteral("INSERT INTO P_SANGSAN_MASTER (Op_Seq, Op_Seq_sub) VALUES ('20240510001', '20240510001001')")).ok());
+    QVERIFY(!c.execute(QStringLiteral("INSERT INTO P_SANGSAN_MASTER (Op_Seq, Op_Seq_sub) VALUES ('20240510001', '20240510001001')")).ok());
+    // Codes are keys whatever their letter case, as on the server.
+    QVERIFY(c.execute(QStringLiteral("INSERT INTO B_PRODUCT_MASTER (product_code) VALUES ('FG-1001')")).ok());
+    QVERIFY(!c.execute(QStringLiteral("INSERT INTO B_PRODUCT_MASTER (product_code) VALUES ('fg-1001')")).ok());
+    // One defect row per production result and defect code.
+    const QString defect = QStringLiteral(
+        "INSERT INTO P_BADQTY (Op_seq_sub, ProcessBad_code, Bad_Qty) VALUES ('20240510001001', 'B01', 2)");
+    QVERIFY(c.execute(defect).ok());
+    QVERIFY(!c.execute(defect).ok());
+}
+
+void TestSchema::comparisonsFollowDeclaredTypes_data()
+{
+    QTest::addColumn<QString>("sql");
+    QTest::addColumn<QString>("expected");
+    // Step orders are numbers: '10' compared as text would put steps 2 to 5 after it.
+    QTest::newRow("step order against a quoted number")
+        << "SELECT COUNT(*) FROM B_JAKUPJISI_MASTER_SUB WHERE Jakup_Sun < '10'" << "17";
+    QTest::newRow("status text against a bare number")
+        << "SELECT COUNT(*) FROM B_JAKUPJISI_MASTER_SUB WHERE end_yn <> 3" << "13";
+    QTest::newRow("use flag against a bare number")
+        << "SELECT COUNT(*) FROM B_PRODUCT_MASTER WHERE use_yn = 1" << "11";
+    QTest::newRow("mold values against quoted numbers")
+        << "SELECT COUNT(*) FROM Q_MOLDTEST_RESULT WHERE cylinder1 = '230' AND time_s_ju = '4.5'" << "1";
+    QTest::newRow("quoted quantity stored as a number")
+        << "SELECT COUNT(*) FROM P_SANGSAN_MASTER WHERE JisiQty > '99' AND Min >= '100'" << "2";
+    QTest::newRow("code ignores letter case and trailing blanks")
+        << "SELECT product_name FROM B_PRODUCT_MASTER WHERE product_code = 'fg-1001  '" << "리어 범퍼 빔 ASSY";
+    QTest::newRow("join of codes ignores letter case")
+        << "SELECT COUNT(*) FROM B_EQUIPMENT E JOIN B_JAKUPJISI_MASTER J ON lower(E.equipment_code) = J.equipment_code"
+        << "5";
+    QTest::newRow("dates compare as text")
+        << "SELECT COUNT(*) FROM S_PRODUCT_STORE WHERE reg_date <= '{T}'" << "20";
+}
+
+void TestSchema::comparisonsFollowDeclaredTypes()
+{
+    QFETCH(QString, sql);
+    QFETCH(QString, expected);
+    const QueryResult r = m_demo.execute(plant(sql));
+    QVERIFY2(r.ok(), qPrintable(describe(r, sql)));
+    QVERIFY(!r.rows.isEmpty());
+    QCOMPARE(r.rows.first().first().toString(), expected);
+}
+
+void TestSchema::demoPlantHoldsAWorkingDay()
+{
+    QCOMPARE(single(m_demo, QStringLiteral("SELECT equipment_code FROM B_EQUIPMENT WHERE ipaddress = '{IP}'")).toString(),
+             QStringLiteral("P-01"));
+    QCOMPARE(single(m_demo, QStringLiteral("SELECT process_name FROM B_PROCESS WHERE process_code = '1000'")).toString(),
+             QStringLiteral("프레스"));
+    QVERIFY(single(m_demo, QStringLiteral("SELECT COUNT(*) FROM B_PROCESS")).toInt() >= 5);
+    for (const char* status : {"1", "2", "3"}) {
+        QVERIFY2(single(m_demo, QStringLiteral("SELECT COUNT(*) FROM B_JAKUPJISI_MASTER_SUB WHERE jisi_date = '{T}' AND end_yn = '%1'")
+                                    .arg(QLatin1String(status)))
+                         .toInt() > 0,
+                 status);
+    }
+    // Every running step has its production result, keyed as job start keys it.
+    const QueryResult running = m_demo.execute(plant(QStringLiteral(
+        "SELECT S.Seq, S.seq_SUB, S.jisi_date, S.equipment_code, P.Prod_no, P.Op_Seq, P.Op_Seq_sub, P.Equipment_Code "
+        "FROM B_JAKUPJISI_MASTER_SUB S LEFT JOIN P_SANGSAN_MASTER P ON P.Seq = S.seq_SUB WHERE S.end_yn = '2'")));
+    QVERIFY(running.ok());
+    QVERIFY(!running.rows.isEmpty());
+    for (const QVariantList& row : running.rows) {
+        const QString opSeq = row.at(5).toString();
+        QCOMPARE(row.at(4).toString(), row.at(0).toString());
+        QCOMPARE(opSeq.size(), 11);
+        QVERIFY(opSeq.startsWith(row.at(2).toString().remove(QLatin1Char('-'))));
+        QCOMPARE(row.at(6).toString(), opSeq + QStringLiteral("001"));
+        QCOMPARE(row.at(7).toString(), row.at(3).toString());
+    }
+    // The terminal's machine has a running job whose work order is today's.
+    QCOMPARE(single(m_demo, QStringLiteral("SELECT COUNT(*) FROM P_SANGSAN_MASTER P JOIN B_EQUIPMENT E ON E.equipment_code = P.Equipment_Code "
+                                           "WHERE E.ipaddress = '{IP}' AND P.Edate = '' AND P.JISI_DATE = '{T}'"))
+                 .toInt(),
+             1);
+    // Each work order's last step yields the finished product.
+    QCOMPARE(single(m_demo, QStringLiteral("SELECT COUNT(*) FROM B_JAKUPJISI_MASTER_SUB S WHERE S.Wan_Yn = '완' AND S.Jakup_Sun = "
+                                           "(SELECT MAX(L.Jakup_Sun) FROM B_JAKUPJISI_MASTER_SUB L WHERE L.Seq = S.Seq)"))
+                 .toInt(),
+             single(m_demo, QStringLiteral("SELECT COUNT(*) FROM B_JAKUPJISI_MASTER")).toInt());
+    // The bill of materials reaches two levels below a finished product.
+    QCOMPARE(single(m_demo, QStringLiteral("SELECT COUNT(*) FROM B_BOM HI JOIN B_BOM MID ON MID.high_bom_code = HI.bom_code "
+                                           "JOIN B_BOM LO ON LO.high_bom_code = MID.bom_code JOIN B_PRODUCT_MASTER PM "
+                                           "ON PM.product_code = HI.product_code WHERE PM.type = '완제품'"))
+                 .toInt()
+                 > 0,
+             true);
+    // A lot dated tomorrow exists, and its stock is not yet there today.
+    QCOMPARE(single(m_demo, QStringLiteral("SELECT COUNT(*) FROM S_PRODUCT_STORE WHERE reg_date = '{TOMORROW}'")).toInt(), 1);
+    QCOMPARE(single(m_demo, QStringLiteral("SELECT COUNT(*) FROM Q_CHOJUNGJONGTEST_STD WHERE reg_yn = '1'")).toInt() > 0, true);
+    QCOMPARE(single(m_demo, QStringLiteral("SELECT COUNT(*) FROM Q_MOLDTEST_RESULT")).toInt(), 1);
+}
+
+void TestSchema::demoPlantLedgerBalancesAreRunningSums()
+{
+    const QueryResult r = m_demo.execute(QStringLiteral(
+        "SELECT A.idx, A.JEGO_SU, (SELECT SUM(ISNULL(B.IPGO_SU, 0) - ISNULL(B.CULGO_SU, 0)) FROM P_PRODUCT_STORE B "
+        "WHERE B.PRODUCT_CODE = A.PRODUCT_CODE AND (B.REG_DATE < A.REG_DATE OR (B.REG_DATE = A.REG_DATE AND B.idx <= A.idx))) "
+        "FROM P_PRODUCT_STORE A"));
+    QVERIFY2(r.ok(), qPrintable(r.error.description));
+    QVERIFY(r.rows.size() >= 4);
+    for (const QVariantList& row : r.rows)
+        QVERIFY2(row.at(1).toDouble() == row.at(2).toDouble(), qPrintable(row.at(0).toString()));
+}
+
+void TestSchema::demoPlantOnlyFillsAnEmptyDatabase()
+{
+    DbError error;
+    QVERIFY(!DemoPlant::create(m_demo, kAddress, kToday, &error));
+    QVERIFY(error.isError());
+    // ensure() leaves an existing file alone.
+    const int orders = single(m_demo, QStringLiteral("SELECT COUNT(*) FROM B_JAKUPJISI_MASTER")).toInt();
+    QVERIFY(DemoPlant::ensure(m_dir.filePath(QStringLiteral("demo.sqlite")), kAddress, &error));
+    QCOMPARE(single(m_demo, QStringLiteral("SELECT COUNT(*) FROM B_JAKUPJISI_MASTER")).toInt(), orders);
+}
+
+// Every statement the terminal issues, as it writes it, with values of the demo plant. Each
+// case runs in a transaction that is rolled back, so all start from the same plant. `rows` is
+// the row count of a query or the rows a change touched (-1: not checked, -2: the last
+// statement must be refused, as the server refuses it); `value` is the
+// first cell of the last query (the case's own, or `check` run afterwards).
+void TestSchema::terminalStatementsRun_data()
+{
+    QTest::addColumn<QStringList>("statements");
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<QString>("check");
+    QTest::addColumn<QString>("value");
+
+    const auto add = [](const char* name, const QStringList& statements, int rows, const QString& check = QString(),
+                        const QString& value = QString()) {
+        QTest::newRow(name) << statements << rows << check << value;
+    };
+
+    add("server clock", {QStringLiteral(R"(
+select convert(char(10),getdate(),120) As SDATE,
+convert(char(8),getdate(),114) as STIME)")}, 1);
+
+    // Work-order overview.
+    add("overview list", {QStringLiteral(R"(
+select
+    B_JAK.Order_No as [수주번호],
+    B_JAK.No as [No],
+    B_JAK.JISI_DATE as [지시일자],
+    B_JAK.seq as [작업번호],
+    B_JAK.PRODUCT_CODE as [품번코드],
+    B_PM.type as [구분],
+    B_PM.PUMBUN as [품번],
+    B_PM.PRODUCT_NAME as [품명],
+    B_PM.standard as [규격],
+    B_PM.unit_code as [단위],
+    B_JM.Jakup_Sun as [작업순서],
+    B_PR.process_name As [공정명],
+    case when B_JAK.END_YN = '3' then '완료' 
+        when B_JAK.END_YN = '2' then '진행중'
+        when B_JAK.END_YN = '1' then '미완료' end  as [완료여부]
+from B_JAKUPJISI_MASTER B_JAK
+LEFT JOIN(
+    SELECT
+        B_JM.seq as seq,
+        B_JM.Jakup_Sun as jakup_SUn,
+        B_JM.process_code as process_code
+    FROM B_JAKUPJISI_MASTER_SUB B_JM
+    JOIN(
+        SELECT
+            Seq as seq,
+            MIN(Jakup_Sun) As Jakup_Sun
+        From B_JAKUPJISI_MASTER_SUB
+        Where end_yn <> 3
+        GROUP BY seq
+    )JAKUP on JAKUP.seq = B_JM.seq
+        AND JAKUP.Jakup_Sun = B_JM.Jakup_Sun
+)B_JM on B_JM.seq = B_JAK.seq
+JOIN B_PRODUCT_MASTER B_PM On B_JAK.product_code = B_PM.product_code
+left Join B_EMPLOYEE B_EM On B_EM.EMPLOYEE_NO = B_JAK.EMPLOYEE_NO
+left Join B_PROCESS B_PR On B_JM.process_code = B_PR.process_code
+WHERE B_JAK.end_date = '{T}' OR ISNULL(B_JAK.end_date,'') = ''
+ ORDER BY [작업번호],[작업순서])")}, 5);
+
+    // Step list, job start and cancel.
+    add("step list", {QStringLiteral(R"(
+select
+    B_JAK.JISI_DATE as [지시일자],
+    B_JAK.Seq_Sub as [작업지시번호],
+    B_JAK.Jakup_Sun as [작업순서],
+    B_PR.process_code As [공정코드],
+    B_PR.process_name As [공정명],
+    B_JAK.PRODUCT_CODE as [제품코드],
+    B_PM.type as [구분],
+    B_PM.PUMBUN as [품번],
+    B_PM.PRODUCT_NAME as [품명],
+    B_PM.standard as [규격],
+    B_PM.unit_code as [단위],
+    B_JAK.ORDER_QTY as [지시수량],
+    B_JAK.QTY  as [양품수량],
+    B_JAK.EMPLOYEE_Su as [작업인원],
+    B_JAK.EMPLOYEE_No AS [작업자코드], 
+    ISNULL(B_EM.employee_name,'') as [작업자],
+    B_JAK.Order_No as [수주번호],
+    B_JAK.No as [No],
+    B_JAK.Seq as [전체작업지시번호],
+    B_JM.Last_No as [Last_No],
+    ISNULL(B_JAK.Wan_Yn, '') As [완제품유무],
+        case when B_JAK.END_YN = '3' then '완료' 
+             when B_JAK.END_YN = '2' then '진행중'
+             when B_JAK.END_YN = '1' then '미완료' end  as [완료여부]
+from B_JAKUPJISI_MASTER_SUB B_JAK
+JOIN B_JAKUPJISI_MASTER B_JM On B_JAK.Seq = B_JM.Seq
+JOIN B_PRODUCT_MASTER B_PM On B_JAK.product_code = B_PM.product_code
+left Join B_EMPLOYEE B_EM On B_EM.EMPLOYEE_NO = B_JAK.EMPLOYEE_NO
+left Join B_PROCESS B_PR On B_JAK.process_code = B_PR.process_code
+WHERE B_JAK.end_date = '{T}' OR ISNULL(B_JAK.end_date,'') = ''
+AND B_JAK.seq = '{T8}001001'
+ ORDER BY [전체작업지시번호],[작업순서])")}, 7);
+    add("earlier steps not finished", {QStringLiteral(R"(
+Select Jakup_Sun
+From B_JAKUPJISI_MASTER_SUB
+Where seq = '{T8}001001'
+AND Jakup_Sun < '3'
+AND end_yn <> '3')")}, 1, QString(), QStringLiteral("2"));
+    add("next production-result number", {QStringLiteral(R"(
+SELECT 
+    CASE WHEN MAX(OP_SEQ) IS NULL THEN '{T8}'+'001' ELSE  LEFT(max(OP_SEQ),8) + RIGHT('000' + CAST(RIGHT(MAX(OP_SEQ),3) + 1 AS VARCHAR(12)),3) END
+From
+    P_SANGSAN_MASTER
+WHERE
+    OP_SEQ like '{T8}%')")}, 1, QString(), QStringLiteral("{T8}006"));
+    add("first production-result number of a day", {QStringLiteral(R"(
+SELECT 
+    CASE WHEN MAX(OP_SEQ) IS NULL THEN '20240601'+'001' ELSE  LEFT(max(OP_SEQ),8) + RIGHT('000' + CAST(RIGHT(MAX(OP_SEQ),3) + 1 AS VARCHAR(12)),3) END
+From
+    P_SANGSAN_MASTER
+WHERE
+    OP_SEQ like '20240601%')")}, 1, QString(), QStringLiteral("20240601001"));
+    add("job start", {QStringLiteral(R"(
+Insert Into  P_SANGSAN_MASTER
+(
+    Prod_no,
+    Seq,
+    Op_Seq,
+    Op_Seq_sub,
+    Process_Code,
+    Product_Code,
+    JisiQty,
+    Qty,
+    Bad_Qty,
+    Sdate,
+    Edate,
+    Stime,
+    Etime,
+    Min,
+    JISI_DATE,
+    jakup_Date,
+    employee_Su,
+    employee_No,
+    Last_date,
+    Last_time,
+    User_id )
+ Values 
+    ('{T8}003001',
+    '{T8}003001001',
+    '{T8}006',
+    '{T8}006001',
+    '1000',
+    'FG-1003',
+    '100',
+    '0',
+    '0',
+    '{T}',
+    '',
+    '10:00',
+    '',
+    '0',
+    '{T}',
+    '{T}',
+    '1',
+    '',
+    '{T}',
+    '100000',
+    ''))"),
+                      QStringLiteral(R"(
+UPDATE B_JAKUPJISI_MASTER_SUB 
+SET
+    end_yn = '2'
+Where seq_SUB = '{T8}003001001')")},
+        1, QStringLiteral("SELECT JisiQty + 1 FROM P_SANGSAN_MASTER WHERE Op_Seq_sub = '{T8}006001'"), QStringLiteral("101"));
+    add("running step's production result", {QStringLiteral(R"(
+select op_seq_Sub from p_sangsan_master
+where seq = '{T8}002001001')")}, 1, QString(), QStringLiteral("{T8}005001"));
+    add("cancel a step", {QStringLiteral(R"(
+ DELETE  FROM B_JAKUPJISI_MASTER_SUB
+  WHERE PROD_NO = '{T8}003001002'
+    AND     SEQ = '{T8}003001')")}, 1);
+
+    // Work-order registration.
+    add("registration products", {QStringLiteral(R"(
+SELECT
+    B_CAR.car_code as car_code,
+    B_CAR.car_name as car_name,
+    B_PM.product_code as product_code,
+    B_PM.pumbun as pumbun,
+    B_PM.product_name as product_name
+    FROM B_EQUIPMENT_TIME B_ET
+    JOIN B_PRODUCT_MASTER B_PM on B_PM.product_code = B_ET.product_code
+    JOIN B_CAR B_CAR on B_PM.car_code = B_CAR.car_code
+    WHERE B_ET.process_code = '1000'
+    AND B_ET.equipment_code = 'P-01')")}, 3);
+    add("next work-order number", {QStringLiteral(R"(
+ select  CASE wHEN left(MAX(prod_no),8) + Right('000' + Cast(right(Max(prod_no),3) + 1 as varchar(10)),3)
+   IS NULL THEN '{T8}001' ELSE left(MAX(prod_no),8) + Right('000' + Cast(right(Max(prod_no),3) + 1 as varchar(10)),3) END
+ From B_JAKUPJISI_MASTER
+ Where PROD_NO like '{T8}%')")}, 1, QString(), QStringLiteral("{T8}005"));
+    add("register a work order", {QStringLiteral(R"(
+Insert into B_JAKUPJISI_MASTER
+ ( 
+   prod_no,
+   seq,
+   process_code,
+   jisi_date,
+   equipment_code,
+   cproduct_code,
+   product_code,
+   pumbun,
+   palette_code,
+   Plan_Qty,
+   order_qty,
+   end_yn,
+   employee_Su,
+   employee,
+   employee_No,
+   Bom_Code,
+   Juya_Gubun,
+   jisi_time,
+   sunbun,
+   last_date,
+   last_time,
+   user_id)
+Values
+(
+    '{T8}005',
+    '{T8}005'+'001',
+    '1000',
+    '{T}',
+    'P-01',
+    'SF-2003',
+    'SF-2003',
+    '64101-NR210',
+    '',
+    '0',
+    '1',
+    '1',
+    '1',
+    '',
+    '',
+    '',
+    '1',
+    '',
+    '1',
+    '{T}',
+    '100000',
+    ''
+))")}, 1, QStringLiteral("SELECT seq FROM B_JAKUPJISI_MASTER WHERE prod_no = '{T8}005'"), QStringLiteral("{T8}005001"));
+
+    // Production result screen.
+    add("load the running job", {QStringLiteral(R"(
+SELECT
+    Top 1
+    B_JAK.seq_SUB  AS [작업지시번호],
+     B_JAK.jisi_date  AS [지시일자],
+    P_SAN.op_seq_sub  AS [생산실적번호],
+    B_PR.process_code As [공정코드],
+    B_PR.process_name As [공정명],
+    P_SAN.equipment_code AS [설비코드],
+    B_JAK.PRODUCT_CODE as [제품코드],
+    B_PM.PUMBUN as [품번],
+    B_PM.EONO as [Rev.No],
+    B_PM.PRODUCT_NAME as [품명],
+    B_PM.standard as [규격],
+    B_PM.unit_Code as [단위],
+    CASE WHEN B_JAK.ORDER_QTY - B_JAK.Qty >= 0 then B_JAK.ORDER_QTY - ISNULL(P_SAN.QTY,0) - ISNULL(P_SAN.bad_qty,0) else '0' end  as [지시수량],
+    ISNULL(P_SAN.QTY,0) as [양품수량],
+    ISNULL(P_SAN.bad_qty,0) as [불량수량],
+    P_SAN.EMPLOYEE_Su as [작업인원],
+    ISNULL(B_EM.employee_name,'') as [작업자],
+    P_SAN.EMPLOYEE_No AS [작업자사번],
+    P_SAN.sdate AS [시작일자],
+    P_SAN.stime AS [시작시간],
+    P_SAN.Edate AS [종료일자],
+    P_SAN.Etime AS [종료시간],
+    ISNULL(B_EMP1.employee_Name,'') as [작업자1],
+    '' as [작업자2],
+    '' as [작업자3],
+    B_PM.type as [제품구분],
+    B_JAK.seq as [작업번호],
+    B_JAK.Jakup_Sun as [지시순번],
+    B_JM.Last_No as [Last_No],
+    P_SAN.employee_no as [작업자사번]
+FROM B_JAKUPJISI_MASTER_SUB B_JAK
+JOIN B_JAKUPJISI_MASTER B_JM On B_JAK.Seq = B_JM.Seq
+JOIN P_SangSan_Master P_SAN ON B_JAK.seq_SUB = P_SAN.Seq
+LEFT JOIN B_PRODUCT_MASTER B_PM On B_JAK.product_code = B_PM.product_code
+left Join B_EMPLOYEE B_EM On B_EM.EMPLOYEE_NO = P_SAN.EMPLOYEE_NO
+left Join B_PROCESS B_PR On B_JAK.process_code = B_PR.process_code
+left Join B_EQUIPMENT B_E On B_JAK.equipment_code = B_E.equipment_code
+left join b_equipment b_eq on b_eq.equipment_code = b_jak.equipment_code
+LEFT JOIN B_EMPLOYEE B_EMP1 on B_EMP1.employee_no = P_SAN.employee_no
+WHERE 1=1 -- AND B_JAK.jisi_date = '2024-05-10'
+AND B_JAK.END_YN = '2'
+AND P_SAN.op_seq_sub = '{T8}005001'
+Order by P_SAN.idx desc)")}, 1, QString(), QStringLiteral("{T8}002001001"));
+    add("number of workers", {QStringLiteral(R"(
+UPDATE P_SangSan_Master
+SET employee_su = 2
+WHERE op_seq_sub = '{T8}005001')")}, 1);
+    add("job end, step", {QStringLiteral(R"(
+UPDATE P_SM 
+SET
+    end_date = '{T}',
+    Qty = 195,
+    Bad_Qty = 5,
+    end_yn = '3'
+FROM B_JAKUPJISI_MASTER_SUB P_SM
+Where P_SM.Seq_SUB = '{T8}002001001')")},
+        1, QStringLiteral("SELECT Qty + Bad_Qty FROM B_JAKUPJISI_MASTER_SUB WHERE seq_SUB = '{T8}002001001'"), QStringLiteral("200"));
+    add("job end, work order", {QStringLiteral(R"(
+UPDATE P_SM 
+SET
+    Qty = 195,
+    end_date = '{T}',
+    end_yn = '3'
+FROM B_JAKUPJISI_MASTER P_SM
+Where P_SM.seq = '{T8}002001')")}, 1);
+    add("job end, production result", {QStringLiteral(R"(
+UPDATE P_SM
+SET
+    Qty=195,
+    Bad_Qty=5,
+    EDATE='{T}',
+    ETIME='11:05',
+    SDATE='{T}',
+    STIME='09:10',
+    MIN='115',
+    EMPLOYEE_SU ='1',
+    employee_no ='E1002',
+    Last_date='{T}',
+    Last_time='110500',
+    User_id=''
+FROM P_SANGSAN_MASTER P_SM
+WHERE
+    P_SM.Op_seq_sub='{T8}005001')")},
+        1, QStringLiteral("SELECT Min + 5 FROM P_SANGSAN_MASTER WHERE Op_Seq_sub = '{T8}005001'"), QStringLiteral("120"));
+
+    // Material grid.
+    add("bill of materials", {QStringLiteral(R"(
+SELECT distinct B_PM.product_code
+        ,B_PM.type
+        ,B_PM.pumbun
+        ,B_PM.product_name
+        ,B_BOM2.usage
+        ,'0' AS [LOT NO]
+        ,'0' AS [LOT 재고]
+        ,'0' AS [투입수량]
+        ,B_PM.unit_code AS [단위]
+        ,'0' AS [계산수량]
+FROM B_BOM B_BOM
+JOIN B_BOM B_BOM2 ON B_BOM.bom_code = B_BOM2.high_bom_code
+JOIN B_PRODUCT_MASTER B_PM On B_BOM2.product_code = B_PM.product_code
+WHERE B_BOM.product_code = 'FG-1001')")}, 4);
+
+    // Job completion: receipt and stock.
+    add("mark the result's lot", {QStringLiteral(R"(
+UPDATE P_SM
+SET
+    lot_no ='0'
+FROM P_SANGSAN_MASTER P_SM
+WHERE
+    P_SM.Op_seq_sub='{T8}005001')")}, 1);
+    add("link the sales order", {QStringLiteral(R"(
+UPDATE P_SM
+SET
+    Order_No ='SO-1002',
+    No ='2'
+FROM P_SANGSAN_MASTER P_SM
+WHERE
+    P_SM.Op_seq_sub='{T8}005001')")}, 1);
+    add("product receipt", {QStringLiteral(R"(
+Insert into P_PRODUCT_IPGO
+    (ipgo_no,
+    ipgo_no_sub,
+    ipgo_date,
+    product_code,
+    lot_no,
+    operation_no_sub,
+    ipgo_su,
+    palette_su,
+    ipgo_price,
+    ipgo_price_sum,
+    bigo,
+    employee_no,
+    last_date,
+    last_time,
+    user_id)
+Values
+    ('{T8}006',
+    '{T8}006001',
+    '{T}',
+    'FG-1002',
+    '0',
+    '{T8}006001',
+     150,
+     0,
+     0,
+     0,
+    '',
+    '',
+    '{T}',
+    '110500',
+    ''))")}, 1);
+    const QString raiseLater = QStringLiteral(R"(
+ Update P_PRODUCT_STORE
+ Set Jego_Su = Jego_Su + 150
+ WHERE product_code = 'FG-1002' And reg_date > '{T}')");
+    const QString ledgerInsert = QStringLiteral(R"(
+  INSERT INTO  P_PRODUCT_STORE
+(
+    IPGO_NO,
+    IPGO_NO_SUB,
+    PRODUCT_CODE,
+    IPGO_SU,
+    CULGO_TYPE,
+    lot_no,
+    JEGO_SU,
+    REG_DATE,
+    last_date,
+    last_time,
+    user_id
+    )
+ SELECT 
+ '{T8}006',
+ '{T8}006001',
+ '%1',
+  %2,
+ '제품입고',
+    '0',
+     isnull(C.jego_su +%2, %2), 
+    '{T}',
+    substring(convert(varchar, getdate(), 121),1,10),
+    replace(convert(varchar, getdate(), 108),':',''),
+    ''
+From (  Select PRODUCT_CODE,
+   Max(reg_date) As reg_date
+ From P_PRODUCT_STORE
+  Where reg_date <='{T}'
+ Group by PRODUCT_CODE) A
+ Join ( Select PRODUCT_CODE,reg_date,
+  Max(idx) As idx
+  From P_PRODUCT_STORE
+  Where reg_date <= '{T}'
+  Group by PRODUCT_CODE,reg_date) B On A.PRODUCT_CODE = B.PRODUCT_CODE And A.reg_date = B.reg_date
+Join P_PRODUCT_STORE C On B.idx = C.idx
+RIGHT jOIN B_PRODUCT_MASTER AA  ON A.PRODUCT_CODE = AA.PRODUCT_CODE
+ WHERE AA.PRODUCT_CODE = '%1')");
+    add("raise later balances", {raiseLater}, 1,
+        QStringLiteral("SELECT JEGO_SU FROM P_PRODUCT_STORE WHERE REG_DATE = '{TOMORROW}'"), QStringLiteral("200"));
+    add("ledger receipt on the latest balance", {ledgerInsert.arg(QStringLiteral("FG-1001"), QStringLiteral("40"))}, 1,
+        QStringLiteral("SELECT JEGO_SU FROM P_PRODUCT_STORE WHERE IPGO_NO_SUB = '{T8}006001'"), QStringLiteral("390"));
+    add("ledger receipt before a later row", {raiseLater, ledgerInsert.arg(QStringLiteral("FG-1002"), QStringLiteral("150"))}, 1,
+        QStringLiteral("SELECT JEGO_SU FROM P_PRODUCT_STORE WHERE IPGO_NO_SUB = '{T8}006001'"), QStringLiteral("230"));
+    add("first ledger receipt of a product", {ledgerInsert.arg(QStringLiteral("FG-1003"), QStringLiteral("40"))}, 1,
+        QStringLiteral("SELECT JEGO_SU FROM P_PRODUCT_STORE WHERE IPGO_NO_SUB = '{T8}006001'"), QStringLiteral("40"));
+    add("ledger receipt of an unknown product", {ledgerInsert.arg(QStringLiteral("XX-0000"), QStringLiteral("40"))}, 0);
+
+    // Defect entry.
+    add("defect list", {QStringLiteral(R"(
+   Select
+    PBAD.idx as [IDX],
+    '{T8}005001' as [생산실적순번],
+    '1000' As [공정코드],
+    'SF-2003' As [제품코드],
+    BPRO.ProcessBad_code as [공정불량코드],
+    BPRO.PROCESSBAD_NAME As [공정불량명],
+    ISNULL(Bad_Qty,0) As[불량수량],
+    isnull(PBAD.bigo,'') as [비고]
+  From B_PROCESSBAD BPRO
+  LEFT JOIN P_BADQTY PBAD ON BPRO.ProcessBad_code = PBAD.ProcessBad_code AND PBAD.op_seq_sub= '{T8}005001'
+LEFT JOIN
+    B_PROCESSBAD1 B_PR1 ON BPRO.processbad_code = B_PR1.processbad_code
+where B_PR1.process_code = '1000'
+ORDER BY BPRO.processbad_name)")}, 4);
+    const QString defectInsert = QStringLiteral(R"(
+INSERT INTO P_BADQTY
+(
+    Prod_No,
+    Seq,
+    Op_seq,
+    Op_seq_sub,
+    ProcessBad_code,
+    Bad_Qty,
+    Process_Code,
+    EquipMent_Code,
+    Bigo,
+    Product_code,
+    Employee_no,
+    Last_Date,
+    Last_Time,
+    User_Id
+)
+Values
+(
+    '',
+    '',
+    '{T8}005',
+    '{T8}005001',
+    'B04',
+     2,
+    '1000',
+    'P-01',
+    '',
+    'SF-2003',
+    '',
+    '{T}',
+    '100000',
+    ''))");
+    add("defect insert", {defectInsert}, 1);
+    add("defect insert twice", {defectInsert, defectInsert}, -2);
+    add("defect update", {QStringLiteral(R"(
+    UPDATE  P_BADQTY
+    SET
+        BAD_QTY = 5,
+        BIGO = '',
+        Employee_no = '',
+        User_id = '',
+        last_date = '{T}',
+        last_time = '100000'
+    WHERE op_seq_sub = '{T8}005001'
+    and processbad_code = 'B02')")}, 1);
+    add("defect delete", {QStringLiteral(R"(
+    DELETE  P_BADQTY
+    WHERE op_seq_sub = '{T8}005001'
+    and processbad_code = 'B02')")}, 1);
+    add("defect delete of nothing", {QStringLiteral(R"(
+    DELETE  P_BADQTY
+    WHERE op_seq_sub = '{T8}005001'
+    and processbad_code = 'B03')")}, 0);
+    add("defect total", {QStringLiteral(R"(
+UPDATE P_SM
+SET
+    Bad_Qty = 7
+FROM P_SANGSAN_MASTER P_SM
+WHERE
+    P_SM.Op_seq_sub='{T8}005001')")}, 1);
+
+    // Downtime entry.
+    add("downtime list", {QStringLiteral(R"(
+select p_bi.idx As [idx],
+   '{T8}005001' as [생산실적순번],
+    'SF-2003' As [제품코드],
+    b_bi1.bigadong_code As [비가동코드],
+    b_bi.bigadong_name As [비가동명],
+    ISNULL(p_bi.min,0) As[비가동시간]
+from B_BIGADONG b_bi1
+left join B_BIGADONG b_bi on b_bi.bigadong_code = b_bi1.bigadong_code
+left join P_BIGADONG p_bi on p_bi.Bigadong_Code = b_bi.bigadong_code AND p_bi.op_seq_sub= '{T8}005001'
+order by  b_bi1.bigadong_code)")}, 7);
+    add("downtime insert", {QStringLiteral(R"(
+INSERT INTO P_BIGADONG
+(
+    Prod_No,
+    Seq,
+    Op_seq,
+    Op_seq_sub,
+    bigadong_code,
+    employee_su,
+    Min,
+    EquipMent_Code,
+    Bigo,
+    Biga_date,
+    Last_Date,
+    Last_Time,
+    User_Id
+)
+Values
+(
+    '',
+    '',
+    '{T8}005',
+    '{T8}005001',
+    'D02',
+    '1',
+    '15',
+    'P-01',
+    '',
+    '{T}',
+    '{T}',
+    '100000',
+    ''))")},
+        1, QStringLiteral("SELECT Min * 2 FROM P_BIGADONG WHERE op_seq_sub = '{T8}005001' AND bigadong_code = 'D02'"),
+        QStringLiteral("30"));
+    add("downtime update", {QStringLiteral(R"(
+    UPDATE  P_BIGADONG
+    SET
+        min = 20,
+        BIGO = '',
+        employee_su = '1',
+        biga_date = '{T}', 
+        User_id = '',
+        last_date = '{T}',
+        last_time = '100000'
+    WHERE op_seq_sub = '{T8}005001'
+    and bigadong_code = 'D03')")}, 1);
+    add("downtime delete", {QStringLiteral(R"(
+    DELETE  P_BIGADONG
+    WHERE op_seq_sub = '{T8}005001'
+    and bigadong_code = 'D03')")}, 1);
+
+    // Lot selection.
+    const QString lotList = QStringLiteral(R"(
+SELECT
+     B_PM.product_code as [품번코드],
+     B_PM.pumbun as [품번],
+     A.lot_no      AS [LOT NO],
+     Isnull(a.ipgo_su,0) - Isnull(a.culgo_su,0) As [재고]
+FROM B_PRODUCT_MASTER B_PM
+left join   (Select S_PS.product_code As product_code,    --(입출고량
+           cast(Sum(IsNull(S_PS.ipgo_su, 0)) as Numeric(10,2))   As ipgo_su,
+            cast(Sum(IsNull(S_PS.culgo_su, 0)) as Numeric(10,2)) As culgo_su,
+            S_PS.lot_no                        As lot_no
+        From S_PRODUCT_STORE S_PS
+        WHERE reg_date <= '{T}'
+        AND lot_no <> '0'
+        Group By S_PS.product_code, S_PS.lot_no) A on A.product_code = B_PM.product_code
+Where 1 = 1 And use_yn = 1
+AND B_PM.product_code = '%1'
+AND A.lot_no IS NOT NULL
+AND (Isnull(a.ipgo_su,0) - Isnull(a.culgo_su,0)) > 0
+Order By A.lot_no )");
+    add("lot list, a lot of tomorrow left out", {lotList.arg(QStringLiteral("RM-3001"))}, 2);
+    add("lot list, a used-up lot left out", {lotList.arg(QStringLiteral("RM-3002"))}, 1);
+    add("lot list, product not in use", {lotList.arg(QStringLiteral("RM-3099"))}, 0);
+    const QString lotLookup = QStringLiteral(R"(
+SELECT
+     B_PM.product_code as [품번코드],
+     B_PM.pumbun as [품번],
+     A.lot_no      AS [LOT NO],
+     Isnull(a.ipgo_su,0) - Isnull(a.culgo_su,0) As [재고]
+FROM B_PRODUCT_MASTER B_PM
+left join   (Select S_PS.product_code As product_code,    --(입출고량
+           cast(Sum(IsNull(S_PS.ipgo_su, 0)) as Numeric(10,2))   As ipgo_su,
+            cast(Sum(IsNull(S_PS.culgo_su, 0)) as Numeric(10,2)) As culgo_su,
+            S_PS.lot_no                        As lot_no
+        From %1 S_PS
+        WHERE reg_date <= '{T}'
+        AND lot_no <> '0'
+        Group By S_PS.product_code, S_PS.lot_no) A on A.product_code = B_PM.product_code
+left join M_MATERIAL_IPHA m_mi on m_mi.product_code = B_PM.product_code and m_mi.lot_no = a.lot_no        
+Where 1 = 1 And use_yn = 1
+AND B_PM.product_code = '%2'
+AND A.lot_no = '%3'
+AND (Isnull(a.ipgo_su,0) - Isnull(a.culgo_su,0)) > 0
+Order By A.lot_no )");
+    add("lot lookup, materials",
+        {lotLookup.arg(QStringLiteral("S_PRODUCT_STORE"), QStringLiteral("RM-3001"), QStringLiteral("{Y8}-M3001-02"))}, 1);
+    add("lot lookup, pressed parts",
+        {lotLookup.arg(QStringLiteral("S_PRODUCT_STORE"), QStringLiteral("SF-2003"), QStringLiteral("{Y8}/1000"))}, 1);
+    add("lot lookup, finished goods",
+        {lotLookup.arg(QStringLiteral("P_PRODUCT_STORE"), QStringLiteral("FG-1001"), QStringLiteral("0"))}, 0);
+
+    // Worker and time entry.
+    add("worker search by name", {QStringLiteral(R"(
+SELECT B_EMP.idx,employee_no, employee_Name
+From B_EMPLOYEE B_EMP
+WHERE 1=1
+    and  B_EMP.employee_name like '%민%'
+ORDER BY employee_Name)")}, 2);
+    add("worker search by name and number", {QStringLiteral(R"(
+SELECT B_EMP.idx,employee_no, employee_Name
+From B_EMPLOYEE B_EMP
+WHERE 1=1
+    and  B_EMP.employee_name like '%민%'
+   and B_EMP.employee_no like '%e1008%'
+ORDER BY employee_Name)")}, 1, QString(), QStringLiteral("8"));
+    add("worker save", {QStringLiteral(R"(
+UPDATE P_SangSan_Master
+SET employee_no = 'E1005'
+WHERE op_seq_sub = '{T8}005001')")}, 1);
+
+    // Production results list.
+    const QString results = QStringLiteral(R"(
+SELECT  A.PROD_NO AS [작지번호],
+        isnull(A.seq,'') AS [생산실적번호],
+        isnull(A.process_code ,'') AS [공정코드],
+        isnull(C.process_name ,'' )AS [공정명],
+        isnull(B_EQ.equipment_name ,'' )AS [설비명],
+      
+        A.PRODUCT_CODE AS [제품코드],
+        isnull(B.PUMBUN, '') AS [품번],
+        isnull(B.EONO,'') AS [Rev.No],
+        isnull(B.PRODUCT_NAME,'') AS [제품명],
+        A.Jisiqty AS [지시수량],
+        A.QTY + A.BAD_QTY AS [작업수량],
+        A.QTY AS [양품수량],
+        A.BAD_QTY AS [불량수량],
+    '' as [소포장수량],
+    '' AS [소포장출력수량],
+    '' AS [바코드소포장],
+    '' as [포장단위수량],
+    '' AS [출력수량],
+    '' AS [바코드대포장],
+        isnull(A.EMPLOYEE_NO,'') AS [사번],
+        isnull(D.EMPLOYEE_NAME,'') AS [성명],
+        CAR.car_name AS [차종명],
+        A.Edate AS [종료날짜]
+ FROM P_SANGSAN_MASTER A
+ JOIN B_PRODUCT_MASTER B ON A.PRODUCT_CODE = B.PRODUCT_CODE
+ JOIN B_CAR CAR ON B.car_code = CAR.car_code
+ JOIN B_JAKUPJISI_MASTER B_JAK ON B_JAK.seq = a.seq and B_JAK.prod_no=a.prod_no
+ JOIN B_PROCESS C ON A.process_code  = C.process_code
+ left JOIN B_EMPLOYEE  D ON A.EMPLOYEE_NO = D.EMPLOYEE_NO
+ JOIN B_CAR B_C  ON B_C.CAR_CODE = B.CAR_CODE
+ JOIN B_EQUIPMENT B_EQ ON B_EQ.equipment_code = B_JAK.equipment_code
+ where 1=1
+ AND A.JISI_DATE = '{T}'
+AND B_EQ.ipaddress = '{IP}'
+%1)");
+    add("results list", {results.arg(QString())}, -1);
+    add("results list of one process", {results.arg(QStringLiteral("AND A.process_code = '1000'"))}, -1);
+    add("results list joined on the work-order key",
+        {QString(results).replace(QStringLiteral("B_JAK.seq = a.seq and B_JAK.prod_no=a.prod_no"),
+                                  QStringLiteral("B_JAK.seq = a.prod_no")).arg(QString())},
+        5);
+    add("process buttons of this terminal", {QStringLiteral(R"(
+select distinct B_JAK.process_code as PROCESS_CODE, B_PR.process_name as PROCESS_NAME
+from B_JAKUPJISI_MASTER B_JAK
+JOiN B_PROCESS B_PR ON B_PR.process_code = B_JAK.process_code 
+left join b_equipment b_eq on b_eq.equipment_code = b_jak.equipment_code
+Where b_eq.ipaddress = '{IP}'
+and ((B_JAK.jisi_date <> '{T}' AND B_JAK.end_yn = '2') OR B_JAK.jisi_date = '{T}')
+Order by B_PR.process_name)")}, 1, QString(), QStringLiteral("1000"));
+
+    // Box label.
+    add("label product data", {QStringLiteral(R"(
+SELECT  ISNULL(B_PM.product_name,''), ISNULL(B_PM.pumbun,''), ISNULL(B_PM.culha_pumbun,'')
+FROM B_PRODUCT_MASTER B_PM
+WHERE B_PM.product_code = 'SF-2001')")}, 1, QString(), QStringLiteral("리어 범퍼 빔 (프레스)"));
+
+    // Printed move ticket.
+    add("ticket completion check", {QStringLiteral(R"(
+select  p_sm.Qty
+from p_sangsan_master p_sm
+where p_sm.op_seq_sub = '{T8}002001')")}, 1, QString(), QStringLiteral("298"));
+    add("ticket lot", {QStringLiteral(R"(
+select  p_sm.lot_no
+from p_sangsan_master p_sm
+where p_sm.op_seq_sub = '{T8}002001')")}, 1, QString(), QStringLiteral("0"));
+    const QString ticketInsert = QStringLiteral(R"(
+INSERT into S_DATAREPORT1
+(
+    idx
+    ,Process_name
+    ,Car_Name
+    ,Car_Name3
+    ,Qty
+    ,Palette_ea
+    ,Jakup_Date
+    ,Product_code
+    ,Pumbun
+    ,Product_name
+    ,Lot_no
+    ,BarCode
+    ,employee_name
+    ,Bigo
+    ,op_seq_sub
+)
+Values
+(
+    '1'
+    ,'프레스'
+    ,'가온 - CAR'
+    ,'가온'
+    ,'298'
+    ,'298'
+    ,'2024년 05월 10일 '
+    ,'SF-2001'
+    ,'86631-GA110'
+    ,'리어 범퍼 빔 (프레스)'
+    ,'0'
+    ,'*{T8}002001*'
+    ,'김민준'
+    ,''
+    ,'{T8}002001'
+ ))");
+    const QString ticketUpdate = QStringLiteral(R"(
+UPDATE S_DATAREPORT1
+SET
+    Process_name2 = '프레스'
+    ,Car_Name2 = '가온 - CAR'
+    ,Qty2 = '298'
+    ,Palette_ea2 = '298'
+    ,Jakup_Date2 = '2024년 05월 10일 '
+    ,Product_code2 = 'SF-2001'
+    ,Pumbun2 = '86631-GA110'
+    ,Product_name2 = '리어 범퍼 빔 (프레스)'
+    ,Lot_no2 = '0'
+    ,BarCode2 = '*{T8}002001*'
+    ,employee_name2 = '김민준'
+    ,Bigo2 = ''
+    ,op_seq_sub2 = '{T8}002001'
+    where idx = '1')");
+    add("ticket left copy", {ticketInsert}, 1);
+    add("ticket right copy", {ticketInsert, ticketUpdate}, 1);
+    add("ticket report data", {ticketInsert, ticketUpdate, QStringLiteral(R"(SELECT Process_Name AS 공정명, Product_Name AS 품명, Car_Name AS 차종명, Car_Name3 AS 차종명3, Pumbun AS 품번, Qty AS [LOT 수량], Palette_ea AS 용기수량, employee_name AS 작업자, Jakup_Date AS 작업일자, Lot_no AS LOT_NO, BarCode AS 바코드, Bigo AS 비고, Process_Name2 AS 공정명2, Product_Name2 AS 품명2, Car_Name2 AS 차종명2, Pumbun2 AS 품번2, Qty2 AS [LOT 수량2], Palette_ea2 AS 용기수량2, employee_name2 AS 작업자2, Jakup_Date2 AS 작업일자2, Lot_no2 AS LOT_NO2, BarCode2 AS 바코드2, Bigo2 AS 비고2, op_seq_sub AS 세부전표번호, op_seq_sub2 AS 세부전표번호2 FROM S_DATAREPORT1)")},
+        1, QString(), QStringLiteral("프레스"));
+    add("ticket table emptied", {ticketInsert, QStringLiteral("DELETE S_DATAREPORT1")}, 1);
+
+    // Defect and downtime lists.
+    const QString defects = QStringLiteral(R"(
+SELECT
+    ISNULL(P_SM.prod_no,'') As [작업지시번호],
+    ISNULL(P_SM.op_seq_sub,'') As [생산실적순번],
+    P_BAD.process_code As [공정코드],
+    B_PRO.process_name As [공정명],
+    B_PM.pumbun As [품번],
+    B_PM.eono As [Rev.No],
+    B_PM.product_name As [품명],
+    P_BAD.ProcessBad_code As [부적합코드],
+    B_BAD.processbad_name As [부적합명],
+    P_BAD.Bad_Qty As [불량수량],
+    P_BAD.Last_Time As [종료시간],
+    P_BAD.Employee_no As [사번],
+    P_BAD.User_Id As [성명],
+    P_BAD.bigo As [비고]
+from P_BADQTY P_BAD
+JOIN B_PROCESSBAD B_BAD On B_BAD.processbad_code = P_BAD.ProcessBad_code
+JOIN B_PROCESS B_PRO On B_PRO.process_code = P_BAD.process_code
+JOIN P_SangSan_Master P_SM ON P_SM.Op_Seq_SUB = P_BAD.Op_Seq_SUB
+LEFT JOIN B_EQUIPMENT B_EQ On B_EQ.equipment_code = P_SM.Equipment_Code
+JOIN B_PRODUCT_MASTER B_PM On B_PM.product_code = P_SM.Product_Code
+Join B_PRODUCT_TYPE B_PT On B_PT.product_type_code = B_PM.product_type_code
+JOIN B_CAR B_C On B_C.car_code = B_PM.car_code
+join B_JAKUPJISI_MASTER b_jak on b_jak.seq = P_SM.Seq
+Where 1 = 1
+AND P_SM.Jakup_Date = '{T}'
+%1)");
+    add("defect list of the day", {defects.arg(QString())}, -1);
+    add("defect list of one process", {defects.arg(QStringLiteral("AND B_PRO.process_code = '1000'"))}, -1);
+    add("defect list joined on the work-order key",
+        {QString(defects).replace(QStringLiteral("b_jak.seq = P_SM.Seq"), QStringLiteral("b_jak.seq = P_SM.Prod_no")).arg(QString())},
+        2);
+    const QString downtime = QStringLiteral(R"(
+SELECT
+    P_BI.idx,
+    P_BI.OP_SEQ_SUB,
+    B_PR.process_name AS [공정명],
+    B_E.EquipMent_Code AS [설비코드],
+    B_E.EquipMent_name AS [설비명],
+    P_BI.Stime as [시작시간],
+    P_BI.Etime as [종료시간],
+    B_PR.process_code as [공정코드],
+    P_BI.Bigadong_Code as [비가동코드],
+    B_BI.bigadong_name as [비가동명],
+    P_BI.Min as [경과시간(분)]
+FROM P_BIGADONG P_BI
+LEFT join B_BIGADONG B_BI on B_BI.bigadong_code = P_BI.Bigadong_Code
+left join P_SangSan_Master p_sm on p_sm.OP_SEQ_SUB = P_BI.OP_SEQ_SUB 
+JOIN B_EQUIPMENT B_E on B_E.equipment_code = P_BI.equipment_code
+JOIN B_PROCESS B_PR ON B_PR.process_code = p_sm.process_code
+join B_JAKUPJISI_MASTER b_jak on b_jak.seq = P_SM.Seq
+WHERE P_BI.Biga_Date = '{T}'
+%1)");
+    add("downtime list of the day", {downtime.arg(QString())}, -1);
+    add("downtime list of one process", {downtime.arg(QStringLiteral("AND P_SM.process_code = '1000'"))}, -1);
+    add("downtime list joined on the work-order key",
+        {QString(downtime).replace(QStringLiteral("b_jak.seq = P_SM.Seq"), QStringLiteral("b_jak.seq = P_SM.Prod_no")).arg(QString())},
+        2);
+    add("process buttons of the plant", {QStringLiteral(R"(
+select distinct B_JAK.process_code as PROCESS_CODE, B_PR.process_name as PROCESS_NAME
+from B_JAKUPJISI_MASTER B_JAK
+JOiN B_PROCESS B_PR ON B_PR.process_code = B_JAK.process_code 
+left join b_equipment b_eq on b_eq.equipment_code = b_jak.equipment_code
+WHERE 1=1
+and ((B_JAK.jisi_date <> '{T}' AND B_JAK.end_yn = '2') OR B_JAK.jisi_date = '{T}')
+Order by B_PR.process_name)")}, 1);
+
+    // Initial, middle and final inspection.
+    add("inspection load", {QStringLiteral(R"(
+Select 
+    Q_SSS.process_test_num_sub As [세부출하검사번호],
+    B_TLT.testlist_type_name As [유형명],
+    B_TL.testlist_code As [검사항목코드],
+    B_TL.testlist_name As [항목명],
+    Q_SSS.spec_std As [기준],
+    Q_SSS.spec_max As [MAX],
+    Q_SSS.spec_min As [MIN],
+    Q_SSS.spec_unit As [단위],
+    Q_SSS.process_test_gu As [검사구],
+    Q_SSS.process_siryo_su As [시료수],
+    ISNULL(Q_SRS.x1,'') As [x1],
+    ISNULL(Q_SRS.x2,'') As [x2],
+    ISNULL(Q_SRS.x3,'') As [x3],
+    ISNULL(Q_SRS.x4,'') As [x4],
+    ISNULL(Q_SRS.x5,'') As [x5],
+    ISNULL(Q_SRS.x6,'') As [x6],
+    ISNULL(Q_SRS.x7,'') As [x7],
+    ISNULL(Q_SRS.x8,'') As [x8],
+    ISNULL(Q_SRS.x9,'') As [x9],
+    ISNULL(Q_SRS.process_check,'') As [검사확인],
+    ISNULL(Q_SRS.process_test_result_sub,'') As [판정],
+    ISNULL(Q_SRS.contents_sub,'') As [비고],
+    ISNULL(Q_SR.process_tester_id,'') As [검사자사번],
+    CONVERT(varchar,ISNULL(process_test_check,'0')) As [등록완료유무],
+    ISNULL(B_EM.employee_name,'') As [검사자]
+From B_PRODUCT_MASTER B_PM
+join B_CAR B_C On B_PM.car_code = B_C.car_code
+JOIN Q_CHOJUNGJONGTEST_STD Q_SS On B_PM.product_code = Q_SS.product_code
+JOIN Q_CHOJUNGJONGTEST_STD_SUB Q_SSS On Q_SS.process_test_num = Q_SSS.process_test_num 
+LEFT JOIN Q_CHOJUNGJONGTEST_RESULT Q_SR On b_pm.product_code = Q_SR.product_code --AND Q_SR.process_test_date = '{T}'
+AND Q_SR.process_juya = '1' AND Q_SR.seq = '{T8}001001001'
+LEFT JOIN Q_CHOJUNGJONGTEST_RESULT_SUB Q_SRS On Q_SSS.process_test_num_sub = Q_SRS.process_test_num_sub
+and Q_SR.process_num = Q_SRS.process_num AND q_srs.seq = '{T8}001001001'
+JOIN B_TESTLIST B_TL On Q_SSS.testlist_code = B_TL.testlist_code
+JOIN B_TESTLIST_TYPE B_TLT On B_TL.testlist_type_code = B_TLT.testlist_type_code
+LEFT JOIN B_EMPLOYEE B_EM ON B_EM.employee_no = Q_SR.process_tester_id
+where 1=1
+AND Q_SS.product_code = 'SF-2001'
+and q_ss.reg_yn = '1'
+Order By Q_SSS.sortby)")}, 5, QString(), QStringLiteral("QS-2001-B-01"));
+    add("inspector list", {QStringLiteral(R"(
+SELECT B_EMP.idx,employee_no, employee_Name
+From B_EMPLOYEE B_EMP
+ORDER BY employee_Name)")}, 8);
+    add("next inspection number", {QStringLiteral(R"(
+ SELECT
+     Case When max(M_MAI.process_num) is null
+    Then '{T8}' + '001'
+    else left(max(M_MAI.process_num),8) + Right('000' + Cast(right(Max(process_num),3) + 1 as varchar),3) End            AS 전표번호
+FROM Q_CHOJUNGJONGTEST_RESULT M_MAI
+Where  process_test_date= '{T}')")}, 1, QString(), QStringLiteral("{T8}001"));
+    const QString inspectionHeader = QStringLiteral(R"(
+Insert into Q_CHOJUNGJONGTEST_RESULT
+    (prod_no,
+    seq,
+    product_code,
+    process_test_num,
+    process_test_check,
+    process_test_result,
+    process_test_select,
+    process_test_su,
+    process_tester_id,
+    lot_no,
+    process_test_date,
+    process_pass_su,
+    process_bad_su,
+    process_num,
+    process_juya,
+    bigo,
+    last_date,
+    last_time,
+    user_id)
+Values
+    ('',
+    '{T8}001001001',
+    'SF-2001',
+    'QS-2001-B',
+    '1',
+    '1',
+    '0',
+    '12.5',
+    'E1003',
+    '',
+    '{T}',
+    '12.5',
+    '0',
+    '{T8}001',
+    1,
+    '',
+    '{T}',
+    '100000',
+    ''))");
+    const QString inspectionItem = QStringLiteral(R"(
+Insert into Q_CHOJUNGJONGTEST_RESULT_SUB
+    (seq,
+    process_test_num,
+    process_test_num_sub,
+    process_test_date,
+    product_code,
+    process_num,
+    x1,
+    x2,
+    x3,
+    x4,
+    x5,
+    x6,
+    x7,
+    x8,
+    x9,
+    process_check,
+    process_test_result_sub,
+    process_juya,
+    contents_sub,
+    last_date,
+    last_time,
+    user_id)
+Values
+    ('{T8}001001001',
+    'QS-2001-B',
+    'QS-2001-B-02',
+    '{T}',
+    'SF-2001',
+    '{T8}001',
+    '1200.2',
+    '1199.9',
+    '1200.4',
+    '',
+    '',
+    '',
+    '',
+    '',
+    '',
+    'OK',
+    '합격',
+    1,
+    '',
+    '{T}',
+    '100000',
+    ''))");
+    const QString inspectionCount = QStringLiteral(R"(
+SELECT COUNT(*) FROM Q_CHOJUNGJONGTEST_RESULT
+WHERE product_code = 'SF-2001'
+AND process_juya = 1
+and seq = '{T8}001001001')");
+    add("inspection count", {inspectionCount}, 1, QString(), QStringLiteral("0"));
+    add("inspection insert", {inspectionHeader, inspectionItem}, 1, inspectionCount, QStringLiteral("1"));
+    add("inspection update", {inspectionHeader, inspectionItem, QStringLiteral(R"(
+UPDATE Q_CHOJUNGJONGTEST_RESULT
+SET 
+       process_test_check = '1',
+       process_test_result = '0',
+       process_test_select = '0',
+       process_test_su = '12.5',
+       process_tester_id = 'E1003',
+       lot_no = '',
+       bigo = '',
+       process_pass_su = '0',
+       process_bad_su = '12.5',
+       last_date = '{T}',
+       last_time = '101000',
+       user_id = ''
+WHERE  product_code = 'SF-2001'
+AND process_juya = '1'
+AND process_test_num = 'QS-2001-B'
+AND seq = '{T8}001001001')"),
+                                  QStringLiteral(R"(
+UPDATE Q_CHOJUNGJONGTEST_RESULT_SUB
+SET 
+       x1 = '1201.5',
+       x2 = '1199.9',
+       x3 = '1200.4',
+       x4 = '',
+       x5 = '',
+       x6 = '',
+       x7 = '',
+       x8 = '',
+       x9 = '',
+       process_check = 'OK',
+       process_test_result_sub = '불합격',
+       contents_sub = '',
+       last_date = '{T}',
+       last_time = '101000',
+       time = '',
+       user_id = ''
+WHERE  product_code = 'SF-2001'
+and process_juya = '1'
+AND process_test_num_sub = 'QS-2001-B-02'
+AND seq = '{T8}001001001')")},
+        1, QStringLiteral("SELECT process_bad_su * 2 FROM Q_CHOJUNGJONGTEST_RESULT WHERE seq = '{T8}001001001'"),
+        QStringLiteral("25"));
+    add("inspection delete", {inspectionHeader, inspectionItem, QStringLiteral(R"(
+DELETE Q_CHOJUNGJONGTEST_RESULT
+WHERE process_test_num = 'QS-2001-B'
+AND product_code = 'SF-2001'
+AND process_juya =  '1'
+AND seq = '{T8}001001001')"),
+                                  QStringLiteral(R"(
+DELETE Q_CHOJUNGJONGTEST_RESULT_sub
+WHERE process_test_num = 'QS-2001-B'
+AND product_code = 'SF-2001'
+AND process_juya = 1
+AND seq = '{T8}001001001')")},
+        1, QStringLiteral("SELECT COUNT(*) FROM Q_CHOJUNGJONGTEST_RESULT_SUB"), QStringLiteral("0"));
+
+    // Mold test conditions.
+    add("mold test load", {QStringLiteral(R"(
+SELECT  cylinder1
+        ,sacul1
+        ,speed1
+        ,mm1
+        ,cylinder2
+        ,sacul2
+        ,speed2
+        ,mm2
+        ,cylinder3
+        ,sacul3
+        ,speed3
+        ,mm3
+        ,cylinder4
+        ,sacul4
+        ,speed4
+        ,mm4
+        ,cylinder5
+        ,sacul5
+        ,speed5
+        ,mm5
+        ,time_s_ju
+        ,time_s_ya
+        ,time_n_ju
+        ,time_n_ya
+        ,time_h_ju
+        ,time_h_ya
+        ,cv_ju1
+        ,shot_ju1
+        ,gadong_ju1
+        ,cv_ya1
+        ,shot_ya1
+        ,gadong_ya1
+        ,cv_ju2
+        ,shot_ju2
+        ,gadong_ju2
+        ,cv_ya2
+        ,shot_ya2
+        ,gadong_ya2
+        ,cv_ju3
+        ,shot_ju3
+        ,gadong_ju3
+        ,cv_ya3
+        ,shot_ya3
+        ,gadong_ya3
+From Q_MOLDTEST_RESULT
+WHERE op_seq_sub = '{T8}002001001')")}, 1, QString(), QStringLiteral("230"));
+    add("mold test count", {QStringLiteral(R"(
+SELECT COUNT(*) FROM Q_MOLDTEST_RESULT
+WHERE op_seq_sub = '{T8}002001001' AND test_date = '{T}')")}, 1, QString(), QStringLiteral("1"));
+    QStringList moldColumns{QStringLiteral("cylinder1"), QStringLiteral("sacul1"), QStringLiteral("speed1"), QStringLiteral("mm1")};
+    for (int i = 2; i <= 5; ++i) {
+        for (const char* c : {"cylinder", "sacul", "speed", "mm"})
+            moldColumns << QLatin1String(c) + QString::number(i);
+    }
+    moldColumns << QStringLiteral("time_s_ju") << QStringLiteral("time_s_ya") << QStringLiteral("time_n_ju")
+                << QStringLiteral("time_n_ya") << QStringLiteral("time_h_ju") << QStringLiteral("time_h_ya");
+    for (int i = 1; i <= 3; ++i) {
+        for (const char* c : {"cv_ju", "shot_ju", "gadong_ju", "cv_ya", "shot_ya", "gadong_ya"})
+            moldColumns << QLatin1String(c) + QString::number(i);
+    }
+    QString moldInsert = QStringLiteral("\nINSERT INTO Q_MOLDTEST_RESULT(\n    op_seq_sub\n    ,product_code\n    ,test_date");
+    for (const QString& c : moldColumns)
+        moldInsert += QStringLiteral("\n    ,") + c;
+    moldInsert += QStringLiteral("\n    )VALUES(\n    '{T8}003001001'\n    ,'FG-1003'\n    ,'{T}'");
+    for (int i = 0; i < moldColumns.size(); ++i)
+        moldInsert += i % 3 == 0 ? QStringLiteral("\n    ,NULL") : QStringLiteral("\n    ,%1.5").arg(i);
+    moldInsert += QStringLiteral("\n)");
+    add("mold test insert", {moldInsert}, 1,
+        QStringLiteral("SELECT sacul1 * 2 FROM Q_MOLDTEST_RESULT WHERE op_seq_sub = '{T8}003001001'"), QStringLiteral("3"));
+    add("mold test update", {QStringLiteral(R"(
+UPDATE Q_MOLDTEST_RESULT
+SET
+    test_date = '{T}'
+    ,time_s_ju = 4.8
+    ,time_n_ju = 17
+    , cylinder1 = 232
+    ,sacul1 = 81
+    ,speed1 = 45
+    ,mm1 = 61
+    , cylinder2 = 226
+    ,cv_ju1 = 130
+    ,shot_ju1 = 130
+    ,gadong_ju1 = 65
+WHERE op_seq_sub = '{T8}002001001')")},
+        1, QStringLiteral("SELECT cylinder1 + cv_ju1 FROM Q_MOLDTEST_RESULT WHERE op_seq_sub = '{T8}002001001'"),
+        QStringLiteral("362"));
+    add("mold test value that is no number", {QStringLiteral(R"(
+UPDATE Q_MOLDTEST_RESULT
+SET
+    test_date = '{T}'
+    ,time_s_ju = OK
+WHERE op_seq_sub = '{T8}002001001')")}, -2);
+}
+
+void TestSchema::terminalStatementsRun()
+{
+    QFETCH(QStringList, statements);
+    QFETCH(int, rows);
+    QFETCH(QString, check);
+    QFETCH(QString, value);
+
+    Transaction transaction(m_demo);
+    QVERIFY(transaction.begun());
+    QueryResult last;
+    for (int i = 0; i < statements.size(); ++i) {
+        const QString sql = plant(statements.at(i));
+        last = m_demo.execute(sql);
+        // -2: the statement must be refused, as on the server.
+        if (rows == -2 && i == statements.size() - 1) {
+            QVERIFY2(!last.ok(), qPrintable(sql));
+            return;
+        }
+        QVERIFY2(last.ok(), qPrintable(describe(last, sql)));
+    }
+    if (rows >= 0) {
+        const int got = last.columns.isEmpty() ? last.rowsAffected : int(last.rows.size());
+        QCOMPARE(got, rows);
+    }
+    if (!check.isEmpty()) {
+        last = m_demo.execute(plant(check));
+        QVERIFY2(last.ok(), qPrintable(describe(last, check)));
+    }
+    if (!value.isEmpty()) {
+        QVERIFY(!last.rows.isEmpty());
+        QCOMPARE(last.rows.first().first().toString(), plant(value));
+    }
+}
+
+QTEST_GUILESS_MAIN(TestSchema)
+#include "tst_schema.moc"
