@@ -149,8 +149,9 @@ LetterKeypad::LetterKeypad(const QString& name, bool withDigits, QWidget* parent
         }
         ++row;
     }
-    connect(addKey(grid, QStringLiteral("cmdBackSpace"), QStringLiteral("←"), 0, 10), &QPushButton::clicked, this,
-            &LetterKeypad::backspace);
+    // Without the digit row the backspace key goes to the end of the first letter row.
+    connect(addKey(grid, QStringLiteral("cmdBackSpace"), QStringLiteral("←"), 0, withDigits ? 10 : 11),
+            &QPushButton::clicked, this, &LetterKeypad::backspace);
     const QStringList letterRows{QStringLiteral("qwertyuiop"), QStringLiteral("asdfghjkl"), QStringLiteral("zxcvbnm")};
     for (int lr = 0; lr < letterRows.size(); ++lr) {
         const int offset = lr == 2 ? 2 : 0;
