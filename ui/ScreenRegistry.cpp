@@ -108,7 +108,7 @@ QRect mainScreenGeometry()
     for (int i = 0; !main && i < loadOrder().size(); ++i)
         main = entries().value(loadOrder().at(i)).widget;
     if (main && main->isVisible())
-        return main->frameGeometry();
+        return main->geometry();
     if (QScreen* s = QGuiApplication::primaryScreen())
         return s->geometry();
     return QRect(0, 0, TouchLook::PanelWidth, TouchLook::PanelHeight);

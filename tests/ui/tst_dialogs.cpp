@@ -1,0 +1,241 @@
+// Notice and confirmation dialogs, the shared navigation bar and the screen registry,
+// answered through their real buttons.
+#include "app/Clock.h"
+#include "app/Style.h"
+#include "support/ModalAnswer.h"
+#include "ui/NavigationBar.h"
+#include "ui/ScreenRegistry.h"
+#include "workorders/frm_MSG_001.h"
+#include "workorders/frm_MSG_002.h"
+#include "workorders/frm_MSG_004.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+#include <QWindow>
+
+class TestDialogs : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { applyTerminalStyle(*qApp); }
+    void cleanup();
+    void answers_data();
+    void answers();
+    void noticeShowsBothLines();
+    void quitOnlyAfterConfirm();
+    void touchesBehindDialogDoNothing();
+    void placedAgainstMainScreen();
+    void registryCreatesOnceAndReuses();
+    void navigationBar();
+};
+
+void TestDialogs::cleanup()
+{
+    ScreenRegistry::clear();
+    ScreenRegistry::setQuitHandler({});
+    Clock::reset();
+}
+
+void TestDialogs::answers_data()
+{
+    QTest::addColumn<QString>("dialog");
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("aa");
+    QTest::addColumn<QString>("deleteType");
+
+    const QString quit = QStringLiteral("정말로 종료하시겠습니까?");
+    const QString del = QStringLiteral("초중종검사를 삭제하시겠습니까?");
+    QTest::newRow("notice ok") << "frm_MSG_001" << "Command14" << "저장이 완료되었습니다." << "" << "";
+    QTest::newRow("quit confirmed") << "frm_MSG_002" << "Command14" << quit << "Exit" << "";
+    QTest::newRow("quit cancelled") << "frm_MSG_002" << "Command1" << quit << "Cancel" << "";
+    QTest::newRow("delete confirmed") << "frm_MSG_004" << "Command14" << del << "Exit" << "OK";
+    QTest::newRow("delete cancelled") << "frm_MSG_004" << "Command1" << del << "Cancel" << "";
+}
+
+void TestDialogs::answers()
+{
+    QFETCH(QString, dialog);
+    QFETCH(QString, button);
+    QFETCH(QString, message);
+    QFETCH(QString, aa);
+    QFETCH(QString, deleteType);
+
+    frm_MSG_002::AA = QStringLiteral("old");
+    frm_MSG_004::AA = QStringLiteral("old");
+    QLabel lbldelete_type(QStringLiteral("stale"));
+    bool onTop = false;
+    ModalAnswer answer;
+    answer.handle(dialog, [&](QWidget* w) {
+        onTop = w->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+        ModalAnswer::click(w, button);
+    });
+    if (dialog == QLatin1String("frm_MSG_001")) {
+        frm_MSG_001::notify(message);
+    } else if (dialog == QLatin1String("frm_MSG_002")) {
+        frm_MSG_002 d;
+        d.exec();
+    } else {
+        frm_MSG_004 d(&lbldelete_type);
+        d.exec();
+    }
+    QVERIFY2(answer.allAnswered(), qPrintable(answer.error()));
+    QCOMPARE(answer.messages(), QStringList{message});
+    QVERIFY(onTop);
+    // The answer outlives the dialog.
+    if (dialog == QLatin1String("frm_MSG_002"))
+        QCOMPARE(frm_MSG_002::AA, aa);
+    if (dialog == QLatin1String("frm_MSG_004")) {
+        QCOMPARE(frm_MSG_004::AA, aa);
+        QCOMPARE(lbldelete_type.text(), deleteType);
+    }
+}
+
+void TestDialogs::noticeShowsBothLines()
+{
+    const QString first = QStringLiteral("이전 공정작업이 완료되지 않았습니다.");
+    const QString second = QStringLiteral("이전 공정을 마무리 하세요.");
+    int labelHeight = 0;
+    int lineHeight = 0;
+    bool fits = false;
+    ModalAnswer answer;
+    answer.handle(QStringLiteral("frm_MSG_001"), [&](QWidget* w) {
+        auto* label = w->findChild<QLabel*>(QStringLiteral("Lb_msg"));
+        labelHeight = label->height();
+        lineHeight = label->fontMetrics().height();
+        fits = label->fontMetrics().horizontalAdvance(first) <= label->width();
+        ModalAnswer::click(w, QStringLiteral("Command14"));
+    });
+    frm_MSG_001::notify(first + QStringLiteral("\r\n") + second);
+    QCOMPARE(answer.messages(), QStringList{first + QLatin1Char('\n') + second});
+    QVERIFY(labelHeight >= 2 * lineHeight);
+    QVERIFY(fits);
+}
+
+void TestDialogs::quitOnlyAfterConfirm()
+{
+    int quits = 0;
+    ScreenRegistry::setQuitHandler([&] { ++quits; });
+    NavigationBar bar(NavigationBar::Target::ResultsList);
+    QPushButton* exit = bar.button(NavigationBar::Target::Exit);
+    for (const char* button : {"Command1", "Command1", "Command14"}) {
+        ModalAnswer answer;
+        answer.press(QStringLiteral("frm_MSG_002"), {QString::fromLatin1(button)});
+        QTest::mouseClick(exit, Qt::LeftButton);
+        QVERIFY2(answer.wait(), qPrintable(answer.error()));
+        QCOMPARE(quits, QLatin1String(button) == QLatin1String("Command14") ? 1 : 0);
+    }
+}
+
+void TestDialogs::touchesBehindDialogDoNothing()
+{
+    QWidget behind;
+    behind.resize(400, 300);
+    auto* button = new QPushButton(QStringLiteral("작업시작"), &behind);
+    button->setGeometry(20, 20, 200, 80);
+    int clicks = 0;
+    connect(button, &QPushButton::clicked, [&] { ++clicks; });
+    behind.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&behind));
+    const QPoint inside = button->geometry().center();
+
+    ModalAnswer answer;
+    answer.handle(QStringLiteral("frm_MSG_001"), [&](QWidget* w) {
+        QTest::mouseClick(behind.windowHandle(), Qt::LeftButton, {}, inside);
+        QCOMPARE(clicks, 0);
+        ModalAnswer::click(w, QStringLiteral("Command14"));
+    });
+    frm_MSG_001::notify(QStringLiteral("저장 실패"));
+    QVERIFY2(answer.allAnswered(), qPrintable(answer.error()));
+    QCOMPARE(clicks, 0);
+    QTest::mouseClick(behind.windowHandle(), Qt::LeftButton, {}, inside);
+    QCOMPARE(clicks, 1);  // the same touch works once the dialog is gone
+}
+
+void TestDialogs::placedAgainstMainScreen()
+{
+    ScreenRegistry::registerScreen(QStringLiteral("frm_S_jakupjisi_list"), [] { return new QWidget; });
+    ScreenRegistry::setWindowed(true);
+    QWidget* main = ScreenRegistry::show(QStringLiteral("frm_S_jakupjisi_list"));
+    main->move(0, 0);
+    const QRect m = ScreenRegistry::mainScreenGeometry();
+    QCOMPARE(m.size(), QSize(1024, 768));
+
+    QPoint notice, quit;
+    ModalAnswer answer;
+    answer.handle(QStringLiteral("frm_MSG_001"), [&](QWidget* w) {
+        notice = w->pos();
+        ModalAnswer::click(w, QStringLiteral("Command14"));
+    });
+    answer.handle(QStringLiteral("frm_MSG_002"), [&](QWidget* w) {
+        quit = w->pos();
+        ModalAnswer::click(w, QStringLiteral("Command1"));
+    });
+    frm_MSG_001::notify(QStringLiteral("저장 실패"));
+    frm_MSG_002::confirmQuit();
+    QVERIFY2(answer.allAnswered(), qPrintable(answer.error()));
+    QCOMPARE(notice, QPoint(m.x() + m.width() / 3, m.y() + m.height() / 3));
+    QCOMPARE(quit, QPoint(m.x() + int(m.width() * 0.35), m.y() + int(m.height() * 0.35)));
+    ScreenRegistry::setWindowed(false);
+}
+
+void TestDialogs::registryCreatesOnceAndReuses()
+{
+    int created = 0;
+    int loads = 0;
+    ScreenRegistry::registerScreen(
+        QStringLiteral("frm_S_Report_badqty"), [&] { ++created; return new QWidget; }, [&](QWidget*) { ++loads; });
+    QVERIFY(!ScreenRegistry::isLoaded(QStringLiteral("frm_S_Report_badqty")));
+    QWidget* first = ScreenRegistry::open(QStringLiteral("frm_S_Report_badqty"));
+    first->hide();
+    QWidget* second = ScreenRegistry::open(QStringLiteral("frm_S_Report_badqty"));
+    QCOMPARE(second, first);
+    QCOMPARE(created, 1);
+    QCOMPARE(loads, 2);
+    QVERIFY(second->isVisible());
+    QCOMPARE(first->objectName(), QStringLiteral("frm_S_Report_badqty"));
+    QVERIFY(!ScreenRegistry::screen(QStringLiteral("frm_S_unknown")));
+}
+
+void TestDialogs::navigationBar()
+{
+    Clock::setFixed(QDateTime(QDate(2026, 3, 9), QTime(7, 5, 9)));
+    int loads = 0;
+    ScreenRegistry::registerScreen(QStringLiteral("frm_S_Report_badqty"), [] { return new QWidget; },
+                                   [&](QWidget*) { ++loads; });
+    NavigationBar bar(NavigationBar::Target::ResultsList);
+    bar.resize(1024, 90);
+    bar.show();
+    using T = NavigationBar::Target;
+    QCOMPARE(bar.findChild<QLabel*>(QStringLiteral("lblDate"))->text(), QStringLiteral("2026-03-09"));
+    QCOMPARE(bar.findChild<QLabel*>(QStringLiteral("lblTime"))->text(), QStringLiteral("07:05:09"));
+    Clock::advance(1000);
+    QTRY_COMPARE(bar.lblTime->text(), QStringLiteral("07:05:10"));
+
+    // Built targets, the current screen and the exit are enabled; the rest wait for their screens.
+    QVERIFY(bar.button(T::DefectList)->isEnabled());
+    QVERIFY(bar.button(T::ResultsList)->isEnabled());
+    QVERIFY(bar.button(T::Exit)->isEnabled());
+    QVERIFY(!bar.button(T::DowntimeList)->isEnabled());
+    QVERIFY(!bar.button(T::WorkOrders)->isEnabled());
+    QVERIFY(bar.button(T::ResultsList)->styleSheet().contains(QStringLiteral("#ff8000")));
+    QVERIFY(bar.button(T::DefectList)->styleSheet().contains(QStringLiteral("#fafafc")));
+    for (QPushButton* b : bar.findChildren<QPushButton*>())
+        QVERIFY(b->height() >= 60);
+
+    QTest::mouseClick(bar.button(T::DefectList), Qt::LeftButton);
+    QCOMPARE(loads, 1);
+    QVERIFY(ScreenRegistry::screen(QStringLiteral("frm_S_Report_badqty"))->isVisible());
+    QTest::mouseClick(bar.button(T::ResultsList), Qt::LeftButton);  // this screen: nothing happens
+    QCOMPARE(loads, 1);
+
+    int custom = 0;
+    bar.setAction(T::WorkOrders, [&] { ++custom; });
+    QVERIFY(bar.button(T::WorkOrders)->isEnabled());
+    QTest::mouseClick(bar.button(T::WorkOrders), Qt::LeftButton);
+    QCOMPARE(custom, 1);
+}
+
+QTEST_MAIN(TestDialogs)
+#include "tst_dialogs.moc"
