@@ -839,8 +839,9 @@ Translation Translator::run()
         translateDelete(first, end, out);
         break;
     case Kw::Insert: {
+        // T-SQL's INSERT without INTO; SQLite's INSERT OR ... stays as it is.
         const int next = sig(first + 1, end);
-        if (next < end && kw(next) != Kw::Into) {
+        if (next < end && (kind(next) == Kind::Quoted || (kind(next) == Kind::Word && !isClauseWord(kw(next))))) {
             for (int j = 0; j <= first; ++j)
                 out += text(j);
             out += QStringLiteral(" INTO");

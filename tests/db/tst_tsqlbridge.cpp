@@ -157,6 +157,7 @@ void TestTsqlBridge::untouchedStatements_data()
                           " from T where c like '%x%' and e is not null group by a order by [x] desc");
     QTest::newRow("minus stays native") << QStringLiteral("SELECT Isnull2 - 1, a - b * c FROM T");
     QTest::newRow("DDL") << QStringLiteral("CREATE TABLE T_X (a TEXT COLLATE TSQL_CI, b INT DEFAULT (1 + 2))");
+    QTest::newRow("SQLite's INSERT OR IGNORE") << QStringLiteral("INSERT OR IGNORE INTO T_X (a) VALUES (1)");
     QTest::newRow("PRAGMA") << QStringLiteral("PRAGMA journal_mode=WAL");
     QTest::newRow("BEGIN") << QStringLiteral("BEGIN IMMEDIATE");
     QTest::newRow("COMMIT") << QStringLiteral("COMMIT");
@@ -198,6 +199,8 @@ void TestTsqlBridge::rewrittenText_data()
     QTest::newRow("UPDATE ... FROM with the target's alias")
         << QStringLiteral("UPDATE P_SM \nSET\n    Qty = Qty + 1\nFROM T P_SM\nWhere P_SM.a = '1'")
         << QStringLiteral("UPDATE T AS P_SM \nSET\n    Qty = tsql_add(Qty, 1)\nWhere P_SM.a = '1'");
+    QTest::newRow("INSERT without INTO") << QStringLiteral("INSERT T_X (a) VALUES (1 + 2)")
+                                         << QStringLiteral("INSERT INTO T_X (a) VALUES (tsql_add(1, 2))");
     QTest::newRow("DELETE without FROM") << QStringLiteral("    DELETE  T_BADQTY\n    WHERE a = 1")
                                          << QStringLiteral("    DELETE FROM  T_BADQTY\n    WHERE a = 1");
 }
