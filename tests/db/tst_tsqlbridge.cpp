@@ -84,8 +84,9 @@ void TestTsqlBridge::initTestCase()
 {
     QVERIFY(m_dir.isValid());
     if (Schema::embeddedScript().isEmpty()) {
-        // TEMP: the schema resource is not linked into this binary yet; mark the file as
-        // having a schema so the connection opens on the fixture tables alone.
+        // The plant schema's script is not reachable from this binary (its resource is not
+        // linked in): mark the file as having a schema, so the connection opens and the
+        // bridge is checked on the fixture tables alone.
         QSqlDatabase raw = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("bridge_marker"));
         raw.setDatabaseName(m_dir.filePath(QStringLiteral("bridge.sqlite")));
         QVERIFY(raw.open());
