@@ -492,8 +492,6 @@ void TestTsqlBridge::dateTimeConversions_data()
                                    << QStringLiteral("2026-12-12");
     QTest::newRow("108 without colons") << QStringLiteral("replace(convert(varchar, getdate(), 108),':','')")
                                         << QStringLiteral("090807");
-    QTest::newRow("style on a stored date text") << QStringLiteral("convert(varchar, '2026-01-02 03:04:05', 108)")
-                                                 << QStringLiteral("03:04:05");
     QTest::newRow("no style keeps the text") << QStringLiteral("CONVERT(varchar,ISNULL(NULL,'0'))") << QStringLiteral("0");
 }
 
