@@ -1,0 +1,393 @@
+#include "app/Clock.h"
+#include "app/ServerClock.h"
+#include "app/VersionCheck.h"
+#include "db/Db.h"
+#include "net/LoopbackHttp.h"
+#include "support/TestSupport.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QThread>
+#include <QtTest>
+
+#include <mutex>
+
+namespace {
+
+const QString kServerError = QStringLiteral("에러\t서버에 접속할 수 없습니다. 확인하여 주시기 바랍니다.\\n시스템을 종료합니다.");
+const QString kTemplatePath = QStringLiteral("/EXCEL/TALO_GongJung_JunPyo(Barcode).xls");
+
+QStringList readLines(const QString& path)
+{
+    QString text = readTextFile(path);
+    if (text.endsWith(QLatin1Char('\n')))
+        text.chop(1);
+    return text.isEmpty() ? QStringList() : text.split(QLatin1Char('\n'));
+}
+
+bool waitForFile(const QString& path, int ms)
+{
+    QElapsedTimer t;
+    t.start();
+    while (!QFileInfo::exists(path) || QFileInfo(path).size() == 0) {
+        if (t.elapsed() > ms)
+            return false;
+        QThread::msleep(20);
+    }
+    return true;
+}
+
+} // namespace
+
+// The terminal's start-up, run as the real program against an update server on loopback in
+// this process and a temporary data folder; message boxes are logged and answered.
+class TestStartup : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+
+    void leadingNumber_data();
+    void leadingNumber();
+    void updateNeeded_data();
+    void updateNeeded();
+    void localVersionField_data();
+    void localVersionField();
+    void serverClockTexts_data();
+    void serverClockTexts();
+    void serverClockQuery();
+
+    void startUp_data();
+    void startUp();
+    void secondCopyRefused();
+
+private:
+    struct Run {
+        int exitCode = -1;
+        bool finished = false;
+        QString out;
+        QStringList messages;
+    };
+    QProcessEnvironment environment(const QString& dir) const;
+    Run runTerminal(const QString& dir, const QStringList& args);
+
+    LoopbackHttp m_http;
+    std::mutex m_mutex;
+    QByteArray m_serverVersion;
+    bool m_templatePresent = true;
+    QByteArray m_template;
+    QString m_program;
+    QString m_localVersion;
+};
+
+void TestStartup::initTestCase()
+{
+    m_program = qEnvironmentVariable("ROVEZ_TALO");
+    if (!m_program.isEmpty()) {
+        QVERIFY2(QFileInfo::exists(m_program), qPrintable(m_program));
+        QVERIFY(VersionCheck::ReadFirstField(
+            QFileInfo(m_program).dir().filePath(QStringLiteral("TALO_pnversion.txt")), &m_localVersion));
+        QVERIFY(!m_localVersion.isEmpty());
+    }
+    m_template = patternBytes(3000);
+    m_http.server().Get("/.*", [this](const httplib::Request& req, httplib::Response& res) {
+        std::lock_guard lock(m_mutex);
+        if (req.path == "/TALO/TALO_pnversion.txt")
+            res.set_content(m_serverVersion.toStdString(), "text/plain");
+        else if (req.path == kTemplatePath.toStdString() && m_templatePresent)
+            res.set_content(m_template.toStdString(), "application/vnd.ms-excel");
+        else
+            res.status = 404;
+    });
+    QVERIFY(m_http.start());
+}
+
+void TestStartup::cleanupTestCase()
+{
+    m_http.stop();
+}
+
+void TestStartup::leadingNumber_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<double>("number");
+    QTest::newRow("1.2") << "1.2" << 1.2;
+    QTest::newRow("1.10 is 1.1") << "1.10" << 1.1;
+    QTest::newRow("second point ends it") << "1.0.3" << 1.0;
+    QTest::newRow("line end after") << "2.5\r\n" << 2.5;
+    QTest::newRow("blanks before") << "  3" << 3.0;
+    QTest::newRow("empty") << "" << 0.0;
+    QTest::newRow("error page") << "<html><body>404</body></html>" << 0.0;
+    QTest::newRow("text after number") << "12abc" << 12.0;
+}
+
+void TestStartup::leadingNumber()
+{
+    QFETCH(QString, text);
+    QFETCH(double, number);
+    QCOMPARE(VersionCheck::LeadingNumber(text), number);
+}
+
+void TestStartup::updateNeeded_data()
+{
+    QTest::addColumn<QString>("local");
+    QTest::addColumn<QString>("server");
+    QTest::addColumn<bool>("update");
+    QTest::newRow("same") << "1.0" << "1.0" << false;
+    QTest::newRow("server newer") << "1.0" << "1.1" << true;
+    QTest::newRow("1.2 vs 1.10") << "1.2" << "1.10" << false;
+    QTest::newRow("server older") << "2.0" << "1.9" << false;
+    QTest::newRow("no local version") << "" << "1.0" << true;
+    QTest::newRow("no local version, error page") << "" << "<html>" << true;
+    QTest::newRow("error page counts 0") << "1.0" << "<html>" << false;
+}
+
+void TestStartup::updateNeeded()
+{
+    QFETCH(QString, local);
+    QFETCH(QString, server);
+    QFETCH(bool, update);
+    QCOMPARE(VersionCheck::UpdateNeeded(local, server), update);
+}
+
+void TestStartup::localVersionField_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<bool>("ok");
+    QTest::addColumn<QString>("field");
+    QTest::newRow("plain") << QByteArray("1.0.0\r\n") << true << "1.0.0";
+    QTest::newRow("comma ends the field") << QByteArray("1.3,2024-01-02\n") << true << "1.3";
+    QTest::newRow("quoted") << QByteArray("\"1.4, beta\"\n") << true << "1.4, beta";
+    QTest::newRow("blanks trimmed") << QByteArray("  1.5  \n") << true << "1.5";
+    QTest::newRow("empty file") << QByteArray() << false << "";
+}
+
+void TestStartup::localVersionField()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(bool, ok);
+    QFETCH(QString, field);
+    QTemporaryDir dir;
+    QFile f(dir.filePath(QStringLiteral("TALO_pnversion.txt")));
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(content);
+    f.close();
+    QString read;
+    QCOMPARE(VersionCheck::ReadFirstField(f.fileName(), &read), ok);
+    QCOMPARE(read, field);
+}
+
+void TestStartup::serverClockTexts_data()
+{
+    QTest::addColumn<QString>("sdate");
+    QTest::addColumn<QString>("stime");
+    QTest::addColumn<QDateTime>("when");
+    QTest::newRow("afternoon") << "2024-03-05" << "14:07:09" << QDateTime(QDate(2024, 3, 5), QTime(14, 7, 9));
+    QTest::newRow("char padding") << "2024-12-31" << "23:59:59 " << QDateTime(QDate(2024, 12, 31), QTime(23, 59, 59));
+    QTest::newRow("no date") << "" << "10:00:00" << QDateTime();
+    QTest::newRow("time with ms") << "2024-03-05" << "14:07:09:123" << QDateTime();
+}
+
+void TestStartup::serverClockTexts()
+{
+    QFETCH(QString, sdate);
+    QFETCH(QString, stime);
+    QFETCH(QDateTime, when);
+    QCOMPARE(ServerClock::FromServerTexts(sdate, stime), when);
+}
+
+// The server-clock statement runs through the shared result set and yields the server's
+// time to the second; the result set is closed afterwards.
+void TestStartup::serverClockQuery()
+{
+    EmbeddedTestDb db;
+    QVERIFY(db.ok());
+    MessageRecorder messages;
+    const QDateTime server(QDate(2024, 3, 5), QTime(14, 7, 9, 456));
+    Clock::setFixed(server);
+    QDateTime handed;
+    const bool set = ServerClock::SyncFromServer([&](const QDateTime& t) {
+        handed = t;
+        return true;
+    });
+    Clock::reset();
+    QVERIFY2(messages.shown().isEmpty(), qPrintable(messages.texts().join(QLatin1Char('\n'))));
+    QVERIFY(set);
+    QCOMPARE(handed, QDateTime(QDate(2024, 3, 5), QTime(14, 7, 9)));
+    QVERIFY(!SharedResultSet().isOpen());
+    QVERIFY(SqlBuffer.startsWith(QStringLiteral("\nselect convert(char(10),getdate(),120) As SDATE,\n")));
+}
+
+QProcessEnvironment TestStartup::environment(const QString& dir) const
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("ROVEZ_MESSAGE_LOG"), dir + QStringLiteral("/messages.log"));
+    env.insert(QStringLiteral("ROVEZ_UPDATE_LOG"), dir + QStringLiteral("/update.log"));
+    env.insert(QStringLiteral("TMPDIR"), dir + QStringLiteral("/tmp"));
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    // Nothing but the loopback server may be reached.
+    for (const char* proxy : {"http_proxy", "HTTP_PROXY", "https_proxy", "HTTPS_PROXY", "all_proxy", "ALL_PROXY"})
+        env.remove(QString::fromLatin1(proxy));
+    return env;
+}
+
+TestStartup::Run TestStartup::runTerminal(const QString& dir, const QStringList& args)
+{
+    QDir().mkpath(dir + QStringLiteral("/tmp"));
+    QProcess p;
+    QProcessEnvironment env = environment(dir);
+    env.insert(QStringLiteral("ROVEZ_EXIT_AFTER_START"), QStringLiteral("1"));
+    p.setProcessEnvironment(env);
+    p.start(m_program, args);
+    Run run;
+    run.finished = p.waitForFinished(60000);
+    if (!run.finished) {
+        p.kill();
+        p.waitForFinished();
+    }
+    run.exitCode = p.exitCode();
+    run.out = QString::fromUtf8(p.readAllStandardOutput());
+    run.messages = readLines(dir + QStringLiteral("/messages.log"));
+    return run;
+}
+
+void TestStartup::startUp_data()
+{
+    QTest::addColumn<QString>("serverVersion");  // "local": the program's own; null: no server
+    QTest::addColumn<bool>("templatePresent");
+    QTest::addColumn<bool>("databaseOpens");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<bool>("firstScreen");
+    QTest::addColumn<bool>("updater");
+    QTest::addColumn<QString>("lastMessage");
+
+    QTest::newRow("up to date") << "local" << true << true << 0 << true << false << "";
+    QTest::newRow("server older") << "0.5" << true << true << 0 << true << false << "";
+    QTest::newRow("error page for version") << "<html>not here</html>" << true << true << 0 << true << false << "";
+    QTest::newRow("outdated") << "99.1" << true << true << 0 << false << true << "";
+    QTest::newRow("server down") << QString() << true << true << 1 << false << false << kServerError;
+    QTest::newRow("template missing") << "local" << false << true << 0 << true << false << "";
+    QTest::newRow("database cannot open") << "local" << true << false << 1 << false << false << kServerError;
+}
+
+void TestStartup::startUp()
+{
+    QFETCH(QString, serverVersion);
+    QFETCH(bool, templatePresent);
+    QFETCH(bool, databaseOpens);
+    QFETCH(int, exitCode);
+    QFETCH(bool, firstScreen);
+    QFETCH(bool, updater);
+    QFETCH(QString, lastMessage);
+    if (m_program.isEmpty())
+        QSKIP("ROVEZ_TALO does not name the built terminal");
+
+    {
+        std::lock_guard lock(m_mutex);
+        m_serverVersion = (serverVersion == QLatin1String("local") ? m_localVersion : serverVersion).toUtf8();
+        m_templatePresent = templatePresent;
+    }
+    QTemporaryDir tmp;
+    const QString dir = tmp.path();
+    const QString data = dir + QStringLiteral("/data");
+    const QString database = databaseOpens ? dir + QStringLiteral("/plant.sqlite")
+                                           : dir + QStringLiteral("/no-such-folder/plant.sqlite");
+    const QString server = serverVersion.isNull()
+                             ? QStringLiteral("http://127.0.0.1:") + QString::number(LoopbackHttp::closedPort())
+                             : m_http.url();
+    const Run run = runTerminal(dir, {QStringLiteral("--data-dir"), data, QStringLiteral("--embedded"), database,
+                                      QStringLiteral("--update-server"), server, QStringLiteral("--sql-trace"),
+                                      dir + QStringLiteral("/trace.sql")});
+    QVERIFY(run.finished);
+    QCOMPARE(run.exitCode, exitCode);
+    QCOMPARE(run.out.contains(QStringLiteral("ROVEZ_FIRST_SCREEN ")), firstScreen);
+    if (lastMessage.isEmpty())
+        QVERIFY2(run.messages.filter(QStringLiteral("에러\t")).isEmpty(), qPrintable(run.messages.join('\n')));
+    else
+        QCOMPARE(run.messages.value(run.messages.size() - 1), lastMessage);
+    QVERIFY(QFileInfo::exists(data + QStringLiteral("/conf.ini")));
+
+    if (updater) {
+        QVERIFY2(waitForFile(dir + QStringLiteral("/update.log"), 10000), "the updater was not started");
+        QVERIFY(readTextFile(dir + QStringLiteral("/update.log")).contains(QStringLiteral("update started")));
+    } else {
+        QVERIFY(!QFileInfo::exists(dir + QStringLiteral("/update.log")));
+    }
+    // Before the database step nothing touches a database.
+    const bool reachedDatabase = firstScreen || !databaseOpens;
+    QCOMPARE(QFileInfo::exists(database), firstScreen);
+    QCOMPARE(QFileInfo::exists(dir + QStringLiteral("/trace.sql")), reachedDatabase && databaseOpens);
+    if (!databaseOpens)
+        QVERIFY(run.messages.size() >= 2);  // the connection helper's own message first
+
+    // The template comes before the version compare, whatever the outcome.
+    const QString templateFile = data + QStringLiteral("/Excel/공정이동전표(바코드).xls");
+    if (serverVersion.isNull()) {
+        QVERIFY(!QFileInfo::exists(templateFile));
+    } else if (templatePresent) {
+        QFile f(templateFile);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), m_template);
+    } else {
+        // Size 0: the download still runs, into the control's own save location.
+        QVERIFY(!QFileInfo::exists(templateFile));
+        QVERIFY(QFileInfo::exists(dir + QStringLiteral("/tmp/File1.tmp")));
+    }
+}
+
+// A second start on the same data folder is refused while the first runs, and leaves the
+// first alone; once the first has gone, its lock does not stop the next start.
+void TestStartup::secondCopyRefused()
+{
+    if (m_program.isEmpty())
+        QSKIP("ROVEZ_TALO does not name the built terminal");
+    {
+        std::lock_guard lock(m_mutex);
+        m_serverVersion = m_localVersion.toUtf8();
+        m_templatePresent = true;
+    }
+    QTemporaryDir tmp;
+    const QString dir = tmp.path();
+    const QString firstDir = dir + QStringLiteral("/first");
+    QDir().mkpath(firstDir + QStringLiteral("/tmp"));
+    const QStringList args{QStringLiteral("--data-dir"), dir + QStringLiteral("/data"), QStringLiteral("--embedded"),
+                           dir + QStringLiteral("/plant.sqlite"), QStringLiteral("--update-server"), m_http.url()};
+
+    QProcess first;
+    QProcessEnvironment env = environment(firstDir);
+    env.insert(QStringLiteral("ROVEZ_START_MARKER"), QStringLiteral("1"));
+    first.setProcessEnvironment(env);
+    first.start(m_program, args);
+    QVERIFY(first.waitForStarted(10000));
+    QString out;
+    QElapsedTimer t;
+    t.start();
+    while (!out.contains(QStringLiteral("ROVEZ_FIRST_SCREEN")) && t.elapsed() < 60000
+           && first.state() == QProcess::Running) {
+        first.waitForReadyRead(200);
+        out += QString::fromUtf8(first.readAllStandardOutput());
+    }
+    QVERIFY2(out.contains(QStringLiteral("ROVEZ_FIRST_SCREEN")), qPrintable(out));
+
+    const Run second = runTerminal(dir + QStringLiteral("/second"), args);
+    QVERIFY(second.finished);
+    QCOMPARE(second.exitCode, 0);
+    QCOMPARE(second.messages, QStringList{QStringLiteral("알림\t이미 실행중입니다.")});
+    QVERIFY(!second.out.contains(QStringLiteral("ROVEZ_FIRST_SCREEN")));
+    QCOMPARE(first.state(), QProcess::Running);
+    QVERIFY(readLines(firstDir + QStringLiteral("/messages.log")).filter(QStringLiteral("이미")).isEmpty());
+
+    first.kill();
+    QVERIFY(first.waitForFinished(10000));
+    const Run third = runTerminal(dir + QStringLiteral("/third"), args);
+    QCOMPARE(third.exitCode, 0);
+    QVERIFY2(third.out.contains(QStringLiteral("ROVEZ_FIRST_SCREEN")), qPrintable(third.messages.join('\n')));
+}
+
+QTEST_GUILESS_MAIN(TestStartup)
+#include "tst_startup.moc"
