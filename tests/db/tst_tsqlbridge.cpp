@@ -83,16 +83,7 @@ bool TestTsqlBridge::clear(const QString& table)
 void TestTsqlBridge::initTestCase()
 {
     QVERIFY(m_dir.isValid());
-    if (Schema::embeddedScript().isEmpty()) {
-        // The plant schema's script is not reachable from this binary (its resource is not
-        // linked in): mark the file as having a schema, so the connection opens and the
-        // bridge is checked on the fixture tables alone.
-        QSqlDatabase raw = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("bridge_marker"));
-        raw.setDatabaseName(m_dir.filePath(QStringLiteral("bridge.sqlite")));
-        QVERIFY(raw.open());
-        QSqlQuery(raw).exec(QStringLiteral("CREATE TABLE B_JAKUPJISI_MASTER (idx INTEGER)"));
-        raw.close();
-    }
+    QVERIFY(!Schema::embeddedScript().isEmpty());
     ConnectionSettings s;
     s.engine = ConnectionSettings::Engine::Embedded;
     s.embeddedFile = m_dir.filePath(QStringLiteral("bridge.sqlite"));
