@@ -124,18 +124,12 @@ int runTaloSql(const QStringList& arguments)
         script = QString::fromUtf8(in.readAll());
     }
 
-    ConnectionSettings settings;
-    if (!embedded.isEmpty()) {
-        settings.engine = ConnectionSettings::Engine::Embedded;
-        settings.embeddedFile = QFileInfo(embedded).absoluteFilePath();
-    } else {
+    // The same choice the terminal makes: the embedded file, or SQL Server from conf.ini.
+    if (!embedded.isEmpty())
+        UseEmbeddedDatabase(QFileInfo(embedded).absoluteFilePath());
+    else
         ReadConfig();
-        const TerminalConfig& c = Config();
-        settings.serverAddress = c.ServerAddress;
-        settings.user = c.DBUser;
-        settings.password = c.DBPwd;
-        settings.databaseName = c.DBName;
-    }
+    const ConnectionSettings settings = CurrentConnectionSettings();
     Connection connection;
     DbError openError;
     if (!connection.open(settings, &openError) || !connection.setDefaultDatabase(settings.databaseName, &openError)) {
