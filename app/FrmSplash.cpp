@@ -108,6 +108,7 @@ FrmSplash::FrmSplash(const StartupSettings& settings, QWidget* parent)
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
     Timer1->setInterval(1000);
+    Timer1->setTimerType(Qt::PreciseTimer);  // a full second, not a coarse one that may come early
     connect(Timer1, &QTimer::timeout, this, &FrmSplash::Timer1_Timer);
     DN = new DownLoadControl(this);
     DN->setObjectName(QStringLiteral("DN"));
