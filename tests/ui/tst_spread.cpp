@@ -1,0 +1,342 @@
+// The grid presenter on a real grid and a real embedded database.
+#include "app/AppPaths.h"
+#include "app/Style.h"
+#include "db/Db.h"
+#include "support/TestSupport.h"
+#include "ui/clsSpread.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QHeaderView>
+#include <QRegularExpression>
+#include <QSignalSpy>
+#include <QTableView>
+#include <QTest>
+
+#include <memory>
+
+namespace {
+const QString kScreen = QStringLiteral("frm_S_test");
+constexpr int Text = 1, Button = 7, Number = 13;
+}
+
+class TestSpread : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void bindFillsPositionally();
+    void bindWithConnectionClosed();
+    void bindErrorIsReported();
+    void numberCells_data();
+    void numberCells();
+    void setCellTextWholeColumn();
+    void keyUpdateMarkers_data();
+    void keyUpdateMarkers();
+    void deleteKey();
+    void copyRow();
+    void duplicateCheck();
+    void headerSpan();
+    void buttonEvent();
+    void excelExport();
+
+private:
+    // Grid of five columns: 코드 (text, unlocked), 명칭 (text, locked), 수량 (number,
+    // separators), 단가 (number, 2 decimals), 출력 (button).
+    void defineColumns();
+    void fill(int rows);
+
+    std::unique_ptr<EmbeddedTestDb> m_db;
+    std::unique_ptr<MessageRecorder> m_messages;
+    std::unique_ptr<QTableView> m_view;
+    std::unique_ptr<clsSpread> m_spread;
+};
+
+void TestSpread::initTestCase()
+{
+    applyTerminalStyle(*qApp);
+}
+
+void TestSpread::init()
+{
+    cleanup();  // also after a failed init, which skips cleanup
+    m_messages = std::make_unique<MessageRecorder>();
+    m_db = std::make_unique<EmbeddedTestDb>();
+    QVERIFY2(m_db->ok(), qPrintable(m_messages->texts().join(QLatin1Char('|'))));
+    QVERIFY(DbExecute(QStringLiteral("CREATE TABLE T_GRID (code TEXT, name TEXT, qty TEXT, price TEXT, extra TEXT)"),
+                      DbConnection(), kScreen));
+    m_view = std::make_unique<QTableView>();
+    m_view->resize(900, 500);
+    m_spread = std::make_unique<clsSpread>();
+    m_spread->Spr(m_view.get());
+    defineColumns();
+}
+
+void TestSpread::cleanup()
+{
+    m_spread.reset();
+    m_view.reset();
+    m_db.reset();
+    m_messages.reset();
+}
+
+void TestSpread::defineColumns()
+{
+    clsSpread& s = *m_spread;
+    s.SetInit(0, 5, 40, 0, 14, true, true, false, QStringLiteral("1"), true);
+    const QColor white(Qt::white);
+    const QString h = QStringLiteral("-1000");
+    s.SetColType(1, QStringLiteral("코드"), QStringLiteral("코드"), 10, {}, Text, 20, 0, false, 0, 2, false, false, false, false, white, h);
+    s.SetColType(2, QStringLiteral("명칭"), QStringLiteral("명칭"), 20, {}, Text, 50, 0, false, 0, 2, false, true, false, false, white, h);
+    s.SetColType(3, QStringLiteral("수량"), QStringLiteral("수량"), 10, {}, Number, 9, 0, true, 1, 2, false, true, false, false, white, h);
+    s.SetColType(4, QStringLiteral("단가"), QStringLiteral("단가"), 10, {}, Number, 6, 2, false, 1, 2, false, false, true, false, white, h);
+    s.SetColType(5, QStringLiteral("출력"), QStringLiteral("출력"), 8, {}, Button, 0, 0, false, 2, 2, false, true, false, false, white, h);
+}
+
+void TestSpread::fill(int rows)
+{
+    QStringList statements;
+    for (int i = 1; i <= rows; ++i)
+        statements << QStringLiteral("INSERT INTO T_GRID VALUES ('C%1', '품목%1', '%2', '%1.5', 'x')").arg(i).arg(i * 1000);
+    QVERIFY(DbExecuteBatch(statements, DbConnection(), kScreen));
+}
+
+void TestSpread::bindFillsPositionally()
+{
+    fill(3);
+    // Fewer fields than columns, aliased differently from the IDs.
+    const long rows = m_spread->SetbindRS(
+        QStringLiteral("SELECT code AS [수량], name AS a, qty FROM T_GRID ORDER BY code"), kScreen);
+    QCOMPARE(rows, 3L);
+    QCOMPARE(LastRowCount, 3);
+    QCOMPARE(m_spread->MaxRows(), 3);
+    QCOMPARE(m_spread->TextWithColID(QStringLiteral("코드"), 1), QStringLiteral("C1"));
+    QCOMPARE(m_spread->TextWithColID(QStringLiteral("명칭"), 2), QStringLiteral("품목2"));
+    QCOMPARE(m_spread->TextWithColID(QStringLiteral("수량"), 3), QStringLiteral("3,000"));
+    QCOMPARE(m_spread->TextWithColID(QStringLiteral("단가"), 1), QString());
+    QCOMPARE(m_spread->GetText(5, 1), QString());
+    // Captions and IDs are those of the column definitions.
+    QCOMPARE(m_spread->GetText(1, clsSpread::HeaderRow1), QStringLiteral("코드"));
+    QCOMPARE(m_spread->GetText(3, clsSpread::HeaderRow1), QStringLiteral("수량"));
+    QCOMPARE(m_spread->GetColID(3), QStringLiteral("수량"));
+    QCOMPARE(m_spread->ColByID(QStringLiteral("출력")), 5);
+    QVERIFY(m_messages->shown().isEmpty());
+
+    // A second fill replaces the rows; surplus fields are dropped.
+    QVERIFY(DbExecute(QStringLiteral("DELETE FROM T_GRID WHERE code <> 'C2'"), DbConnection(), kScreen));
+    QCOMPARE(m_spread->SetbindRS(QStringLiteral("SELECT code, name, qty, price, extra, 'surplus' FROM T_GRID"), kScreen), 1L);
+    QCOMPARE(m_spread->TextWithColID(QStringLiteral("단가"), 1), QStringLiteral("2.50"));
+    QCOMPARE(m_spread->GetText(5, 1), QStringLiteral("x"));
+}
+
+void TestSpread::bindWithConnectionClosed()
+{
+    fill(2);
+    QCOMPARE(m_spread->SetbindRS(QStringLiteral("SELECT * FROM T_GRID"), kScreen), 2L);
+    DbConnection().release();
+    QCOMPARE(m_spread->SetbindRS(QStringLiteral("SELECT * FROM T_GRID"), kScreen), -99L);
+    QCOMPARE(m_spread->MaxRows(), 2);
+    QCOMPARE(m_spread->TextWithColID(QStringLiteral("코드"), 2), QStringLiteral("C2"));
+    QVERIFY(m_messages->shown().isEmpty());
+    QVERIFY(QGuiApplication::overrideCursor() == nullptr);
+}
+
+void TestSpread::bindErrorIsReported()
+{
+    fill(2);
+    QCOMPARE(m_spread->SetbindRS(QStringLiteral("SELECT * FROM T_GRID"), kScreen), 2L);
+    QCOMPARE(m_spread->SetbindRS(QStringLiteral("SELECT code FROM T_MISSING"), kScreen), 0L);
+    QCOMPARE(LastRowCount, 0);
+    QCOMPARE(m_messages->shown().size(), 1);
+    QVERIFY2(m_messages->texts().first().contains(QStringLiteral("T_MISSING"), Qt::CaseInsensitive), qPrintable(m_messages->texts().first()));
+    const QString log = readTextFile(AppPaths::errorLogFile());
+    QVERIFY(log.contains(QStringLiteral("ERR LOCATION : ") + kScreen));
+    QVERIFY(!SharedResultSet().isOpen());
+    QVERIFY(QGuiApplication::overrideCursor() == nullptr);
+    QVERIFY(DbConnection().isOpen());
+}
+
+void TestSpread::numberCells_data()
+{
+    QTest::addColumn<QString>("id");
+    QTest::addColumn<QString>("write");  // through setTextWithColID
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("value");
+
+    QTest::newRow("empty number") << "수량" << "" << "" << "0";
+    QTest::newRow("separators in text only") << "수량" << "1234567" << "1,234,567" << "1234567";
+    QTest::newRow("typed with separators") << "수량" << "12,345" << "12,345" << "12345";
+    QTest::newRow("negative") << "수량" << "-1234" << "-1,234" << "-1234";
+    QTest::newRow("decimals") << "단가" << "3.5" << "3.50" << "3.50";
+    QTest::newRow("empty decimals") << "단가" << "" << "" << "0";
+    QTest::newRow("text cell") << "코드" << "A-1" << "A-1" << "A-1";
+    QTest::newRow("empty text cell") << "코드" << "" << "" << "";
+}
+
+void TestSpread::numberCells()
+{
+    QFETCH(QString, id);
+    QFETCH(QString, write);
+    QFETCH(QString, text);
+    QFETCH(QString, value);
+    m_spread->OneAddRow(0);
+    m_spread->setTextWithColID(id, 1, write);
+    QCOMPARE(m_spread->TextWithColID(id, 1), text);
+    QCOMPARE(m_spread->ValueWithColID(id, 1), value);
+    // The value read back writes the same cell again.
+    if (!write.isEmpty()) {
+        m_spread->setValueWithColID(id, 1, value);
+        QCOMPARE(m_spread->TextWithColID(id, 1), text);
+    }
+}
+
+void TestSpread::setCellTextWholeColumn()
+{
+    fill(3);
+    m_spread->SetbindRS(QStringLiteral("SELECT code, name, qty FROM T_GRID"), kScreen);
+    m_spread->SetCellText(QStringLiteral("출력"), clsSpread::AllRows, QStringLiteral("출력"));
+    m_spread->SetCellText(QStringLiteral("수량"), 2, QString());
+    for (int row = 1; row <= 3; ++row)
+        QCOMPARE(m_spread->GetText(5, row), QStringLiteral("출력"));
+    QCOMPARE(m_spread->ValueWithColID(QStringLiteral("수량"), 2), QStringLiteral("0"));
+    QCOMPARE(m_spread->TextWithColID(QStringLiteral("수량"), 2), QStringLiteral("0"));
+    QCOMPARE(m_spread->GetCellText(QStringLiteral("출력"), 1), QString());  // button cells have no text value
+    QCOMPARE(m_spread->GetCellText(QStringLiteral("수량"), 3), QStringLiteral("3000"));
+}
+
+void TestSpread::keyUpdateMarkers_data()
+{
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("after");
+    QTest::newRow("enter leaves new") << clsSpread::MarkNew << 13 << clsSpread::MarkNew;
+    QTest::newRow("enter leaves plain") << QString() << 13 << QString();
+    QTest::newRow("key on new") << clsSpread::MarkNew << int('5') << clsSpread::MarkNewWithContent;
+    QTest::newRow("key on new with content") << clsSpread::MarkNewWithContent << int('5') << clsSpread::MarkNewWithContent;
+    QTest::newRow("key on plain") << QString() << int('a') << clsSpread::MarkChanged;
+    QTest::newRow("code 0 on plain") << QString() << 0 << clsSpread::MarkChanged;
+    QTest::newRow("key on deleted") << clsSpread::MarkDeleted << int('a') << clsSpread::MarkChanged;
+}
+
+void TestSpread::keyUpdateMarkers()
+{
+    QFETCH(QString, before);
+    QFETCH(int, key);
+    QFETCH(QString, after);
+    m_spread->KeyUpdateChk(int('a'), 1);  // no rows: nothing happens
+    m_spread->OneAddRow(0);
+    m_spread->SetText(0, 1, before);
+    m_spread->KeyUpdateChk(key, 1);
+    QCOMPARE(m_spread->GetText(0, 1), after);
+}
+
+void TestSpread::deleteKey()
+{
+    fill(1);
+    m_spread->SetbindRS(QStringLiteral("SELECT code, name, qty, price FROM T_GRID"), kScreen);
+    m_view->show();
+    m_view->setFocus();
+    // Locked cell: unchanged.
+    m_spread->SetFocus(2, 1);
+    QTest::keyClick(m_view.get(), Qt::Key_Delete);
+    QCOMPARE(m_spread->GetText(2, 1), QStringLiteral("품목1"));
+    // Cell in edit mode: the key goes to the editor, the cell keeps its value.
+    m_spread->SetFocus(1, 1);
+    m_view->edit(m_view->currentIndex());
+    QTest::keyClick(m_view.get(), Qt::Key_Delete);
+    QCOMPARE(m_spread->GetText(1, 1), QStringLiteral("C1"));
+    m_view->closePersistentEditor(m_view->currentIndex());
+    m_view->setFocus();
+    QTest::keyClick(m_view.get(), Qt::Key_Escape);
+    // Unlocked cell, not editing: cleared.
+    m_spread->SetFocus(4, 1);
+    QTest::keyClick(m_view.get(), Qt::Key_Delete);
+    QCOMPARE(m_spread->GetText(4, 1), QString());
+    QCOMPARE(m_spread->ValueWithColID(QStringLiteral("단가"), 1), QStringLiteral("0"));
+}
+
+void TestSpread::copyRow()
+{
+    fill(2);
+    m_spread->SetbindRS(QStringLiteral("SELECT code, name, qty, price FROM T_GRID ORDER BY code"), kScreen);
+    m_spread->CopyRow(0, 0);
+    m_spread->CopyRow(-1, 0);
+    QCOMPARE(m_spread->MaxRows(), 2);
+    m_spread->SetFocus(1, 1);
+    m_spread->CopyRow(1, 4);
+    QCOMPARE(m_spread->MaxRows(), 3);
+    QCOMPARE(m_spread->GetText(0, 2), clsSpread::MarkNewWithContent);
+    QCOMPARE(m_spread->GetText(1, 2), QStringLiteral("C1"));
+    QCOMPARE(m_spread->GetText(3, 2), QStringLiteral("1,000"));
+    QCOMPARE(m_spread->GetText(4, 2), QString());
+    QCOMPARE(m_spread->GetText(1, 3), QStringLiteral("C2"));
+    QCOMPARE(m_spread->ActiveRow(), 2);
+    QCOMPARE(m_spread->ActiveCol(), 1);
+    QVERIFY(m_spread->InsertChk());
+    QVERIFY(m_spread->EditChk());
+}
+
+void TestSpread::duplicateCheck()
+{
+    fill(3);
+    QVERIFY(DbExecute(QStringLiteral("UPDATE T_GRID SET code = 'C1' WHERE code = 'C3'"), DbConnection(), kScreen));
+    m_spread->SetbindRS(QStringLiteral("SELECT code, name FROM T_GRID ORDER BY name"), kScreen);
+    QVERIFY(!m_spread->DuplicateChk(QStringLiteral("코드"), 2));
+    QVERIFY(m_messages->shown().isEmpty());
+    QVERIFY(m_spread->DuplicateChk(QStringLiteral("코드"), 1));
+    QCOMPARE(m_messages->shown().size(), 1);
+    QCOMPARE(m_messages->shown().first().text, QStringLiteral("3 행에 중복된 값이 있습니다."));
+    QCOMPARE(m_messages->shown().first().title, QStringLiteral("입력오류"));
+    QVERIFY(!m_spread->DuplicateChk2(QStringLiteral("코드"), QStringLiteral("명칭"), 1));
+}
+
+void TestSpread::headerSpan()
+{
+    m_spread->SetInit(0, 4, 40, 0, 14, false, true, false, QStringLiteral("2"), true);
+    const QString h2 = QStringLiteral("-999");
+    for (int c = 1; c <= 4; ++c)
+        m_spread->SetColType(c, QStringLiteral("값%1").arg(c), QStringLiteral("v%1").arg(c), 8, {}, Text, 10, 0, false,
+                             0, 2, false, true, false, false, Qt::white, h2);
+    m_spread->SPCellSpan(QStringLiteral("1"), 1, QStringLiteral("항목"), QStringLiteral("-1000"), QStringLiteral("2"));
+    m_spread->SPCellSpan(QStringLiteral("2"), 3, QStringLiteral("측정값"), QStringLiteral("-1000"), QStringLiteral("1"));
+    QCOMPARE(m_spread->GetText(2, -1000), QStringLiteral("측정값"));
+    QCOMPARE(m_spread->GetText(3, -999), QStringLiteral("값3"));
+    QCOMPARE(m_spread->model()->headerSpans().size(), 2);
+    QCOMPARE(m_spread->model()->headerSpans().at(1).colCount, 3);
+    m_view->show();
+    QVERIFY(m_view->horizontalHeader()->sizeHint().height() >= 80);
+}
+
+void TestSpread::buttonEvent()
+{
+    fill(2);
+    m_spread->SetbindRS(QStringLiteral("SELECT code, name, qty FROM T_GRID"), kScreen);
+    m_spread->SetCellText(QStringLiteral("출력"), clsSpread::AllRows, QStringLiteral("출력"));
+    m_view->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_view.get()));
+    QSignalSpy buttons(m_spread.get(), &clsSpread::ButtonClicked);
+    const QRect cell = m_view->visualRect(m_spread->model()->index(1, 4));
+    QTest::mouseClick(m_view->viewport(), Qt::LeftButton, {}, cell.center());
+    QCOMPARE(buttons.size(), 2);
+    QCOMPARE(buttons.at(0), (QVariantList{5, 2, 1}));
+    QCOMPARE(buttons.at(1), (QVariantList{5, 2, 0}));
+}
+
+void TestSpread::excelExport()
+{
+    QCOMPARE(m_spread->Excel_Convert(QStringLiteral("실적/내역"), QStringLiteral("제목"), {}, {}), QString());
+    QCOMPARE(m_messages->texts(),
+             QStringList{QStringLiteral("현재 레코드가 존재하지 않습니다\n엑셀로 변환할 데이터가 없습니다")});
+    fill(2);
+    m_spread->SetbindRS(QStringLiteral("SELECT code, name, qty, price FROM T_GRID"), kScreen);
+    const QString path = m_spread->Excel_Print(QStringLiteral("실적/내역"), QStringLiteral("제목"), QStringLiteral("왼쪽"),
+                                               QStringLiteral("오른쪽"));
+    QVERIFY(!path.isEmpty());
+    QCOMPARE(QFileInfo(path).absolutePath(), QDir(AppPaths::inData(QStringLiteral("excel"))).absolutePath());
+    QVERIFY(QFileInfo(path).fileName().contains(QRegularExpression(QStringLiteral("^실적내역\\d{12}\\.xlsx$"))));
+    QVERIFY(QFileInfo(path).size() > 1000);
+}
+
+QTEST_MAIN(TestSpread)
+#include "tst_spread.moc"
