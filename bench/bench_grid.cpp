@@ -1,0 +1,154 @@
+// Filling a grid of 23 columns from the embedded database through clsSpread::SetbindRS,
+// next to the same statement merely iterated with QSqlQuery (every value read once).
+#include "app/AppPaths.h"
+#include "app/Config.h"
+#include "db/Db.h"
+#include "ui/MessageBox.h"
+#include "ui/clsSpread.h"
+
+#include <QApplication>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTableView>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+constexpr int kColumns = 23;
+
+QString tableName(int rows)
+{
+    return QStringLiteral("T_BENCH_%1").arg(rows);
+}
+
+QString selectAll(int rows)
+{
+    return QStringLiteral("SELECT * FROM ") + tableName(rows);
+}
+
+QSqlDatabase database()
+{
+    return QSqlDatabase::database(DbConnection().qtConnectionName());
+}
+
+struct BenchDb {
+    QTemporaryDir dir;
+    bool ok = false;
+    BenchDb()
+    {
+        MessageBox::setHandler([](const MessageBox::Shown& m) {
+            fprintf(stderr, "message: %s\n", qPrintable(m.text));
+            return MessageBox::Answer::Cancel;
+        });
+        AppPaths::setDataDir(dir.path());
+        UseEmbeddedDatabase(dir.filePath(QStringLiteral("grid.sqlite")));
+        WriteConfigDefaults();
+        ReadConfig();
+        ok = DbConnect();
+    }
+    // A table of `rows` rows like a result list: texts, dates and quantities.
+    void ensureTable(int rows)
+    {
+        static QList<int> made;
+        if (made.contains(rows))
+            return;
+        made << rows;
+        QSqlDatabase db = database();
+        QSqlQuery q(db);
+        QStringList cols;
+        for (int c = 1; c <= kColumns; ++c)
+            cols << QStringLiteral("c%1 %2").arg(c).arg(c % 4 == 0 ? QStringLiteral("NUMERIC") : QStringLiteral("TEXT"));
+        q.exec(QStringLiteral("CREATE TABLE %1 (%2)").arg(tableName(rows), cols.join(QStringLiteral(", "))));
+        db.transaction();
+        QStringList marks(kColumns, QStringLiteral("?"));
+        q.prepare(QStringLiteral("INSERT INTO %1 VALUES (%2)").arg(tableName(rows), marks.join(QLatin1Char(','))));
+        for (int r = 0; r < rows; ++r) {
+            for (int c = 1; c <= kColumns; ++c) {
+                if (c % 4 == 0)
+                    q.bindValue(c - 1, r * 7 + c);
+                else
+                    q.bindValue(c - 1, QStringLiteral("값%1-%2").arg(r).arg(c));
+            }
+            q.exec();
+        }
+        db.commit();
+    }
+};
+
+BenchDb& benchDb()
+{
+    static BenchDb db;
+    return db;
+}
+
+void BM_SetbindRS(benchmark::State& state)
+{
+    const int rows = int(state.range(0));
+    BenchDb& db = benchDb();
+    if (!db.ok) {
+        state.SkipWithError("no database");
+        return;
+    }
+    db.ensureTable(rows);
+    QTableView view;
+    clsSpread spread;
+    spread.Spr(&view);
+    spread.SetInit(0, kColumns, 40, 0, 14, true, true, false, QStringLiteral("1"), true);
+    for (int c = 1; c <= kColumns; ++c)
+        spread.SetColType(c, QStringLiteral("열%1").arg(c), QStringLiteral("열%1").arg(c), 10, {}, c % 4 == 0 ? 13 : 1,
+                          c % 4 == 0 ? 60 : 50, 0, true, 0, 2, false, true, false, false, Qt::white,
+                          QStringLiteral("-1000"));
+    const QString sql = selectAll(rows);
+    for (auto _ : state) {
+        const long filled = spread.SetbindRS(sql, QStringLiteral("bench"));
+        if (filled != rows)
+            state.SkipWithError("wrong row count");
+    }
+    state.SetItemsProcessed(state.iterations() * rows);
+}
+
+void BM_QSqlQueryIterate(benchmark::State& state)
+{
+    const int rows = int(state.range(0));
+    BenchDb& db = benchDb();
+    if (!db.ok) {
+        state.SkipWithError("no database");
+        return;
+    }
+    db.ensureTable(rows);
+    const QString sql = selectAll(rows);
+    for (auto _ : state) {
+        QSqlQuery q(database());
+        q.setForwardOnly(true);
+        q.exec(sql);
+        int n = 0;
+        while (q.next()) {
+            for (int c = 0; c < kColumns; ++c)
+                benchmark::DoNotOptimize(q.value(c));
+            ++n;
+        }
+        if (n != rows)
+            state.SkipWithError("wrong row count");
+    }
+    state.SetItemsProcessed(state.iterations() * rows);
+}
+
+} // namespace
+
+BENCHMARK(BM_SetbindRS)->Arg(10000)->Arg(30000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_QSqlQueryIterate)->Arg(10000)->Arg(30000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
