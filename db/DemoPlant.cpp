@@ -82,26 +82,7 @@ bool create(Connection& connection, const QString& terminalAddress, const QDate&
     if (script.trimmed().isEmpty())
         return fail(error, QStringLiteral("데모 공장 자료를 읽을 수 없습니다."));
 
-    Transaction transaction(connection);
-    if (!transaction.begun()) {
-        if (error)
-            *error = transaction.error();
-        return false;
-    }
-    for (const QString& statement : TsqlBridge::splitStatements(script)) {
-        const QueryResult r = connection.execute(statement);
-        if (!r.ok()) {
-            if (error)
-                *error = r.error;
-            return false;
-        }
-    }
-    if (!transaction.commit()) {
-        if (error)
-            *error = transaction.error();
-        return false;
-    }
-    return true;
+    return executeInTransaction(connection, TsqlBridge::splitStatements(script), error);
 }
 
 bool ensure(const QString& file, const QString& terminalAddress, DbError* error)

@@ -50,26 +50,7 @@ bool ensureEmbedded(Connection& connection, DbError* error)
             *error = DbError{kSchemaErrorNumber, QStringLiteral("내장 데이터베이스의 스키마 스크립트를 찾을 수 없습니다.")};
         return false;
     }
-    Transaction transaction(connection);
-    if (!transaction.begun()) {
-        if (error)
-            *error = transaction.error();
-        return false;
-    }
-    for (const QString& statement : statements) {
-        const QueryResult r = connection.execute(statement);
-        if (!r.ok()) {
-            if (error)
-                *error = r.error;
-            return false;
-        }
-    }
-    if (!transaction.commit()) {
-        if (error)
-            *error = transaction.error();
-        return false;
-    }
-    return true;
+    return executeInTransaction(connection, statements, error);
 }
 
 } // namespace Schema

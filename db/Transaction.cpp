@@ -31,3 +31,27 @@ void Transaction::rollback()
     m_active = false;
     m_connection.rollbackTransaction();
 }
+
+bool executeInTransaction(Connection& connection, const QStringList& statements, DbError* error)
+{
+    Transaction transaction(connection);
+    if (!transaction.begun()) {
+        if (error)
+            *error = transaction.error();
+        return false;
+    }
+    for (const QString& statement : statements) {
+        const QueryResult r = connection.execute(statement);
+        if (!r.ok()) {
+            if (error)
+                *error = r.error;
+            return false;
+        }
+    }
+    if (!transaction.commit()) {
+        if (error)
+            *error = transaction.error();
+        return false;
+    }
+    return true;
+}

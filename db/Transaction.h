@@ -2,6 +2,8 @@
 
 #include "db/DbError.h"
 
+#include <QStringList>
+
 class Connection;
 
 // The one way the terminal opens a transaction: begun by the constructor, rolled back by
@@ -24,3 +26,8 @@ private:
     DbError m_error;
     bool m_active = false;
 };
+
+// Runs the statements in order in one transaction, without reporting: the first failure
+// rolls everything back and is handed to the caller. For setting up a database (schema,
+// demo plant); the terminal's own batches go through DbExecuteBatch, which reports.
+bool executeInTransaction(Connection& connection, const QStringList& statements, DbError* error);
