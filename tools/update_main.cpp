@@ -7,6 +7,8 @@
 #include <QFile>
 #include <QTextStream>
 
+#include <csignal>
+
 int main(int argc, char* argv[])
 {
     QCoreApplication app(argc, argv);
@@ -16,9 +18,14 @@ int main(int argc, char* argv[])
     const QString line = QDateTime::currentDateTime().toString(Qt::ISODate) + QStringLiteral(" update started")
                        + QStringLiteral(" in ") + QDir::currentPath() + QStringLiteral(" args [")
                        + QCoreApplication::arguments().mid(1).join(QLatin1Char(' ')) + QStringLiteral("]\n");
-    QFile log(path);
-    if (log.open(QIODevice::WriteOnly | QIODevice::Append))
-        log.write(line.toUtf8());
+    {
+        // Written and closed before anything goes to standard output: the terminal that
+        // started this program may be gone, and with it the reader of that output.
+        QFile log(path);
+        if (log.open(QIODevice::WriteOnly | QIODevice::Append))
+            log.write(line.toUtf8());
+    }
+    std::signal(SIGPIPE, SIG_IGN);
     QTextStream(stdout) << line;
     return 0;
 }
