@@ -35,7 +35,7 @@ QList<ButtonDef> buttonDefs()
 QString buttonStyle(const QColor& face, const QColor& text)
 {
     return QStringLiteral("QPushButton { background: %1; color: %2; border: 2px solid rgb(128,128,255);"
-                          " border-radius: 8px; }"
+                          " border-radius: 8px; min-width: 120px; min-height: 70px; }"
                           "QPushButton:disabled { color: rgb(170,170,180); border-color: rgb(210,210,220); }")
         .arg(face.name(), text.name());
 }

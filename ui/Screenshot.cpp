@@ -3,6 +3,7 @@
 #include "ui/TouchDialog.h"
 #include "ui/TouchLook.h"
 
+#include <QDialog>
 #include <QPainter>
 #include <QWidget>
 
@@ -22,12 +23,12 @@ QImage render(QWidget* widget, QWidget* backdrop)
     if (!wasVisible)
         widget->show();  // runs the window's load (keypads reset, dialogs size themselves)
     QPoint at;
-    if (widget->width() >= panel.width() || widget->height() >= panel.height() || !widget->isWindow()) {
-        widget->resize(panel);
-    } else if (auto* dialog = qobject_cast<TouchDialog*>(widget)) {
+    if (auto* dialog = qobject_cast<TouchDialog*>(widget)) {
         at = dialog->placement(QRect(QPoint(0, 0), panel));
-    } else {
+    } else if (qobject_cast<QDialog*>(widget)) {
         at = QPoint((panel.width() - widget->width()) / 2, (panel.height() - widget->height()) / 2);
+    } else {
+        widget->resize(panel);  // a screen fills the panel
     }
     widget->render(&painter, at);
     painter.end();

@@ -18,7 +18,7 @@ QPushButton* pictureButton(QWidget* parent, const QString& name, const QString& 
     b->setMinimumSize(170, TouchLook::MinTouchTarget + 16);
     b->setAutoDefault(false);
     b->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; border: 3px solid %2;"
-                                    " border-radius: 14px; }"
+                                    " border-radius: 14px; min-width: 170px; min-height: 76px; }"
                                     "QPushButton:pressed { background: %2; }")
                          .arg(face.name(), face.darker(140).name()));
     return b;
@@ -47,6 +47,7 @@ TouchDialog::TouchDialog(const QString& name, double placementFraction, QWidget*
     layout->addWidget(Lb_msg, 1);
     m_buttons = new QHBoxLayout;
     m_buttons->setSpacing(30);
+    m_buttons->addStretch();
     m_buttons->addStretch();
     layout->addLayout(m_buttons);
     setMinimumWidth(480);
