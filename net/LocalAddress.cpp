@@ -19,8 +19,9 @@ QString DottedAddress(const unsigned char* bytes, int length)
 
 QString SocketErrorText(int code)
 {
-    // The number is written with a sign position: a blank before a positive number.
-    return QStringLiteral("Windows Sockets Error ") + (code >= 0 ? QStringLiteral(" ") : QString())
+    // The text, one more blank, then the number with its sign position (a blank before a
+    // positive number).
+    return QStringLiteral("Windows Sockets Error ") + QLatin1Char(' ') + (code >= 0 ? QStringLiteral(" ") : QString())
          + QString::number(code);
 }
 

@@ -38,9 +38,9 @@ void TestLocalAddress::socketErrorText_data()
 {
     QTest::addColumn<int>("code");
     QTest::addColumn<QString>("text");
-    QTest::newRow("socket error") << 10093 << "Windows Sockets Error  10093";
-    QTest::newRow("small") << 22 << "Windows Sockets Error  22";
-    QTest::newRow("negative") << -1 << "Windows Sockets Error -1";
+    QTest::newRow("socket error") << 10093 << "Windows Sockets Error   10093";
+    QTest::newRow("small") << 22 << "Windows Sockets Error   22";
+    QTest::newRow("negative") << -1 << "Windows Sockets Error  -1";
 }
 
 void TestLocalAddress::socketErrorText()
