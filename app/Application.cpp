@@ -7,6 +7,8 @@
 #include "app/Style.h"
 #include "db/Db.h"
 #include "db/SqlTrace.h"
+#include "app/Screens.h"
+#include "ui/ScreenRegistry.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -22,6 +24,8 @@ int runTerminal(int argc, char* argv[])
         return 2;
     }
     applyTerminalStyle(app);
+    ScreenRegistry::setWindowed(options.windowed);
+    registerScreens();
     if (!options.dataDir.isEmpty())
         AppPaths::setDataDir(options.dataDir);
     if (!options.sqlTraceFile.isEmpty())

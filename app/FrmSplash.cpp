@@ -3,6 +3,7 @@
 #include "app/AppPaths.h"
 #include "app/Config.h"
 #include "app/DemoWindow.h"
+#include "ui/ScreenRegistry.h"
 #include "app/ServerClock.h"
 #include "app/SingleInstance.h"
 #include "app/VersionCheck.h"
@@ -249,8 +250,20 @@ void FrmSplash::Timer1_Timer()
     openFirstScreen();
 }
 
+namespace {
+constexpr const char* kFirstScreen = "frm_S_jakupjisi_list_Total";
+}
+
 void FrmSplash::openFirstScreen()
 {
+    // The work-order overview is the first working screen; the plain status window stands
+    // in where no overview is registered.
+    if (ScreenRegistry::isRegistered(QString::fromLatin1(kFirstScreen))) {
+        ScreenRegistry::open(QString::fromLatin1(kFirstScreen));
+        close();
+        QTimer::singleShot(0, this, &reportFirstScreen);
+        return;
+    }
     auto* window = new DemoWindow;
     m_firstScreen.reset(window);
     if (m_settings.windowed) {
