@@ -389,7 +389,7 @@ CREATE TABLE Q_CHOJUNGJONGTEST_STD (
 CREATE UNIQUE INDEX UX_Q_CHOJUNGJONGTEST_STD_num ON Q_CHOJUNGJONGTEST_STD (process_test_num);
 CREATE INDEX IX_Q_CHOJUNGJONGTEST_STD_product ON Q_CHOJUNGJONGTEST_STD (product_code, reg_yn);
 
--- Items of an inspection standard with their specification.
+-- Items of an inspection standard with their nominal value and limits.
 CREATE TABLE Q_CHOJUNGJONGTEST_STD_SUB (
     idx                    INTEGER PRIMARY KEY AUTOINCREMENT,
     process_test_num       TEXT COLLATE TSQL_CI,

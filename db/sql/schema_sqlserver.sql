@@ -457,7 +457,7 @@ GO
 CREATE INDEX IX_Q_CHOJUNGJONGTEST_STD_product ON Q_CHOJUNGJONGTEST_STD (product_code, reg_yn)
 GO
 
--- Items of an inspection standard with their specification.
+-- Items of an inspection standard with their nominal value and limits.
 CREATE TABLE Q_CHOJUNGJONGTEST_STD_SUB (
     idx                    int IDENTITY(1,1) NOT NULL PRIMARY KEY,
     process_test_num       varchar(20),
