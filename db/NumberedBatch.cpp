@@ -1,0 +1,85 @@
+#include "db/NumberedBatch.h"
+
+#include "db/Connection.h"
+#include "db/Db.h"
+#include "db/Transaction.h"
+
+namespace NumberedBatch {
+
+bool isDayNumber(const QString& number, const QString& dayPrefix)
+{
+    if (dayPrefix.size() != 8 || number.size() != 11 || !number.startsWith(dayPrefix))
+        return false;
+    const QString counter = number.mid(8);
+    for (const QChar c : counter)
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return false;
+    return counter != QLatin1String("000");
+}
+
+QString rangeLockHint(const Connection& connection)
+{
+    return connection.isEmbedded() ? QString() : QStringLiteral(" WITH (UPDLOCK, HOLDLOCK)");
+}
+
+Result run(Connection& connection, const QString& numberStatement, const QString& dayPrefix, const Build& build,
+           const QString& location, std::optional<qint16> expectedRows)
+{
+    Result result;
+    if (!connection.isOpen())
+        DbConnect();
+    Transaction transaction(connection);
+    if (!transaction.begun()) {
+        WriteErrorLog(transaction.error(), transaction.error().description, location);
+        return result;
+    }
+
+    const QueryResult drawn = connection.execute(numberStatement);
+    if (!drawn.ok()) {
+        transaction.rollback();
+        WriteErrorLog(drawn.error, drawn.error.description, location);
+        return result;
+    }
+    if (!drawn.rows.isEmpty() && !drawn.rows.first().isEmpty())
+        result.number = drawn.rows.first().first().toString().trimmed();
+
+    // Past 999 the counter formula wraps to 000 (or grows a digit): the day is full.
+    const bool sameDay = result.number.startsWith(dayPrefix) && result.number.size() >= 11;
+    if (sameDay && !isDayNumber(result.number, dayPrefix)) {
+        result.outcome = Outcome::DayFull;
+        return result;
+    }
+    if (!sameDay) {
+        transaction.rollback();
+        WriteErrorLog(DbError{}, QStringLiteral("번호를 만들 수 없습니다: ") + result.number, location);
+        return result;
+    }
+
+    const std::optional<QStringList> statements = build(result.number);
+    if (!statements) {
+        result.outcome = Outcome::DayFull;
+        return result;
+    }
+    for (const QString& statement : *statements) {
+        const QueryResult r = connection.execute(statement);
+        if (!r.ok()) {
+            transaction.rollback();
+            WriteErrorLog(r.error, r.error.description, location);
+            return result;
+        }
+        // A driver that reports -1 for "no rows" must never pass the check.
+        if (expectedRows && r.rowsAffected != *expectedRows) {
+            transaction.rollback();
+            WriteErrorLog(DbError{}, QString(), location);
+            return result;
+        }
+    }
+    if (!transaction.commit()) {
+        WriteErrorLog(transaction.error(), transaction.error().description, location);
+        return result;
+    }
+    result.outcome = Outcome::Done;
+    return result;
+}
+
+} // namespace NumberedBatch

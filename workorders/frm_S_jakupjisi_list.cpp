@@ -1,0 +1,376 @@
+#include "workorders/frm_S_jakupjisi_list.h"
+
+#include "db/Db.h"
+#include "db/NumberedBatch.h"
+#include "db/SqlValue.h"
+#include "ui/MessageBox.h"
+#include "ui/NavigationBar.h"
+#include "ui/ScreenRegistry.h"
+#include "workorders/WorkOrderLook.h"
+#include "workorders/WorkOrderSql.h"
+#include "workorders/frm_MSG_001.h"
+#include "workorders/frm_S_Jakup.h"
+
+#include <QDate>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMetaObject>
+#include <QPushButton>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString kResultScreen = QStringLiteral("frm_S_dayReport");
+
+// The row's cells a job start needs, checked before anything is written.
+struct StartRow {
+    QString workOrderKey;
+    QString stepKey;
+    QString stepOrder;
+    QString processCode;
+    QString productCode;
+    QString orderQty;
+    QString okQty;
+    QString jisiDate;
+    QString day8;
+    QString employeeNo;
+    QString employeeSu;
+    QString finishedProduct;
+    QString orderNo;
+    QString orderLine;
+};
+
+// A number cell as decimal text; the notice to show when it is none.
+std::optional<QString> numberCell(const clsSpread& spread, const QString& id, int row, QString* notice)
+{
+    const auto n = SqlValue::sqlNumber(spread.ValueWithColID(id, row));
+    if (!n)
+        *notice = id + QStringLiteral(" 값이 숫자가 아닙니다.");
+    return n;
+}
+
+} // namespace
+
+frm_S_jakupjisi_list::frm_S_jakupjisi_list(QWidget* parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("frm_S_jakupjisi_list"));
+    setWindowTitle(QStringLiteral("작업지시목록"));
+    setStyleSheet(QStringLiteral("frm_S_jakupjisi_list { background: rgb(236,239,252); }"));
+    setAttribute(Qt::WA_StyledBackground);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(8, 8, 8, 8);
+    layout->setSpacing(8);
+
+    auto* top = new QHBoxLayout;
+    lblWC_name = WorkOrderLook::label(this, QStringLiteral("lblWC_name"), 20);
+    lblWC_name->setText(QStringLiteral("작업지시목록"));
+    lblWC_name->setMinimumWidth(260);
+    top->addWidget(lblWC_name, 1);
+    btnFind = WorkOrderLook::button(this, QStringLiteral("btnFind"), QStringLiteral("작업 전체조회"));
+    btnJakup = WorkOrderLook::button(this, QStringLiteral("btnJakup"), QStringLiteral("작업등록"));
+    btnCancel = WorkOrderLook::button(this, QStringLiteral("btnCancel"), QStringLiteral("작업취소"));
+    btnStart = WorkOrderLook::button(this, QStringLiteral("btnStart"), QStringLiteral("작업시작"));
+    btnStart->setStyleSheet(btnStart->styleSheet()
+                            + QStringLiteral("QPushButton { background: rgb(40,90,200); color: white; }"));
+    for (QPushButton* b : {btnFind, btnJakup, btnCancel, btnStart}) {
+        b->setMinimumWidth(130);
+        top->addWidget(b);
+    }
+    layout->addLayout(top);
+
+    ss = new QTableView(this);
+    ss->setObjectName(QStringLiteral("ss"));
+    layout->addWidget(ss, 1);
+
+    // The shared bar: its first button returns to the overview here ("작업목록"), and
+    // "생산작업현황" opens the selected running step.
+    m_navigation = new NavigationBar(NavigationBar::Target::WorkOrders, this);
+    m_navigation->setCaption(NavigationBar::Target::WorkOrders, QStringLiteral("작업목록"));
+    m_navigation->setAction(NavigationBar::Target::ProductionStatus, [this] { btnDayReport_Click(); });
+    connect(m_navigation->button(NavigationBar::Target::WorkOrders), &QPushButton::clicked, this,
+            &frm_S_jakupjisi_list::btnJakupJisi_Click);
+    layout->addWidget(m_navigation);
+
+    connect(btnFind, &QPushButton::clicked, this, &frm_S_jakupjisi_list::btnFind_Click);
+    connect(btnJakup, &QPushButton::clicked, this, &frm_S_jakupjisi_list::btnJakup_Click);
+    connect(btnCancel, &QPushButton::clicked, this, &frm_S_jakupjisi_list::btnCancel_Click);
+    connect(btnStart, &QPushButton::clicked, this, &frm_S_jakupjisi_list::btnStart_Click);
+
+    move(0, 0);
+    m_spread.Spr(ss);
+    defineGrid();
+    connect(&m_spread, &clsSpread::Click, this, &frm_S_jakupjisi_list::rowTouched);
+    m_fitter = new WorkOrderLook::ColumnFitter(ss);
+    m_fitter->capture();
+}
+
+void frm_S_jakupjisi_list::defineGrid()
+{
+    m_spread.SetInit(0, 22, 35, 0, 12, true, true, false, QStringLiteral("1"), true);
+    struct Col {
+        const char16_t* head;
+        const char16_t* id;
+        double width;
+        bool number;
+        int halign;  // 0 left, 1 right, 2 centre
+        bool hidden;
+    };
+    static const Col cols[] = {
+        {u"지시일자", u"지시일자", 10, false, 0, true},
+        {u"작업번호", u"작업지시번호", 13, false, 2, true},
+        {u"작업순서", u"작업순서", 12, false, 0, false},
+        {u"공정코드", u"공정코드", 6, false, 0, true},
+        {u"공정명", u"공정명", 14, false, 2, false},
+        {u"제품코드", u"제품코드", 6, false, 0, true},
+        {u"구분", u"구분", 8, false, 2, false},
+        {u"품번", u"품번", 32, false, 0, false},
+        {u"품명", u"제품명", 34, false, 0, false},
+        {u"규격", u"규격", 14, false, 0, true},
+        {u"단위", u"단위", 6, false, 2, false},
+        {u"지시\n수량", u"작업지시수량", 7, true, 1, false},
+        {u"양품\n수량", u"양품수량", 7, true, 1, false},
+        {u"작업인원", u"작업인원", 5, true, 2, false},
+        {u"작업자코드", u"작업자코드", 10, false, 0, true},
+        {u"작업자", u"작업자", 10, false, 0, false},
+        {u"수주번호", u"수주번호", 13, false, 2, true},
+        {u"No", u"No", 13, false, 2, true},
+        {u"전체작업지시번호", u"전체작업지시번호", 13, false, 2, true},
+        {u"LastNo", u"LastNo", 13, false, 2, true},
+        {u"완제품유무", u"완제품유무", 10, false, 2, true},
+        {u"완료\n여부", u"완료여부", 7, false, 2, false},
+    };
+    int n = 0;
+    for (const Col& c : cols)
+        m_spread.SetColType(++n, QString::fromUtf16(c.head), QString::fromUtf16(c.id), c.width, QString(),
+                            c.number ? 13 : 1, c.number ? 0 : 60, 0, c.number, c.halign, 2, c.hidden, true, false,
+                            false, Qt::white, QStringLiteral("-1000"));
+}
+
+void frm_S_jakupjisi_list::lsQuery()
+{
+    SqlBuffer = WorkOrderSql::stepList(WorkOrderLook::today(), lvSeq);
+    m_spread.SetbindRS(SqlBuffer, objectName());
+    lblWC_name->setText(btnFind->text());
+    WorkOrderLook::paintRowsByStatus(m_spread);
+}
+
+void frm_S_jakupjisi_list::btnFind_Click()
+{
+    lsQuery();
+}
+
+void frm_S_jakupjisi_list::rowTouched(int col, int row)
+{
+    Q_UNUSED(col);
+    lblWC_name->setText(QStringLiteral("공정명 : ") + m_spread.TextWithColID(QStringLiteral("공정명"), row));
+}
+
+void frm_S_jakupjisi_list::btnStart_Click()
+{
+    const int row = m_spread.ActiveRow();
+    if (row < 1 || row > m_spread.MaxRows()) {
+        frm_MSG_001::notify(QStringLiteral("작업을 시작할 공정을 선택하세요."), this);
+        return;
+    }
+    const QString status = m_spread.TextWithColID(QStringLiteral("완료여부"), row);
+    if (status == QLatin1String("진행중")) {
+        frm_MSG_001::notify(QStringLiteral("이미 진행중인 작업입니다."), this);
+        return;
+    }
+    if (status == QLatin1String("완료")) {
+        frm_MSG_001::notify(QStringLiteral("이미 완료된 작업입니다."), this);
+        return;
+    }
+
+    StartRow r;
+    r.workOrderKey = m_spread.TextWithColID(QStringLiteral("전체작업지시번호"), row);
+    r.stepKey = m_spread.TextWithColID(QStringLiteral("작업지시번호"), row);
+    r.stepOrder = m_spread.TextWithColID(QStringLiteral("작업순서"), row).trimmed();
+
+    // Every earlier step of the order must be finished. A failing check has been reported
+    // and counts as none open: the start goes on.
+    const QVariant earlier = DbGetValue(WorkOrderSql::earlierOpenStep(r.workOrderKey, r.stepOrder), DbConnection(),
+                                        windowTitle());
+    if (earlier.isValid() && !earlier.toString().isEmpty()) {
+        frm_MSG_001::notify(QStringLiteral("이전 공정작업이 완료되지 않았습니다.\r\n이전 공정을 마무리 하세요."), this);
+        return;
+    }
+
+    QString notice;
+    r.processCode = m_spread.TextWithColID(QStringLiteral("공정코드"), row);
+    r.productCode = m_spread.TextWithColID(QStringLiteral("제품코드"), row);
+    r.jisiDate = m_spread.TextWithColID(QStringLiteral("지시일자"), row).trimmed();
+    r.employeeNo = m_spread.TextWithColID(QStringLiteral("작업자코드"), row);
+    r.finishedProduct = m_spread.TextWithColID(QStringLiteral("완제품유무"), row);
+    r.orderNo = m_spread.TextWithColID(QStringLiteral("수주번호"), row);
+    r.orderLine = m_spread.TextWithColID(QStringLiteral("No"), row);
+    const auto orderQty = numberCell(m_spread, QStringLiteral("작업지시수량"), row, &notice);
+    const auto okQty = numberCell(m_spread, QStringLiteral("양품수량"), row, &notice);
+    const auto workers = numberCell(m_spread, QStringLiteral("작업인원"), row, &notice);
+    const QDate day = QDate::fromString(r.jisiDate.left(10), QStringLiteral("yyyy-MM-dd"));
+    if (notice.isEmpty() && !day.isValid())
+        notice = QStringLiteral("지시일자가 올바르지 않습니다: ") + r.jisiDate;
+    if (notice.isEmpty() && (workers->toDouble() < -32768 || workers->toDouble() > 32767))
+        notice = QStringLiteral("작업인원 값이 너무 큽니다.");
+    if (!notice.isEmpty()) {
+        frm_MSG_001::notify(notice, this);
+        return;
+    }
+    r.orderQty = *orderQty;
+    r.okQty = *okQty;
+    r.employeeSu = QString::number(qRound(workers->toDouble()));
+    r.day8 = day.toString(QStringLiteral("yyyyMMdd"));
+
+    // The production result records the step's machine.
+    const QVariant equipment = DbGetValue(WorkOrderSql::stepEquipment(r.stepKey), DbConnection(), objectName());
+    if (!equipment.isValid()) {
+        MessageBox::show(QStringLiteral("저장실패"), QStringLiteral("오류"), MessageBox::Icon::Critical);
+        return;
+    }
+
+    WorkOrderSql::ResultStart start;
+    start.workOrderKey = r.workOrderKey;
+    start.stepKey = r.stepKey;
+    start.processCode = r.processCode;
+    start.equipmentCode = equipment.toString();
+    start.productCode = r.productCode;
+    start.orderQty = r.orderQty;
+    start.today = WorkOrderLook::today();
+    start.stime = WorkOrderLook::nowHHMM();
+    start.jisiDate = r.jisiDate;
+    start.employeeSu = r.employeeSu;
+    start.employeeNo = r.employeeNo;
+    start.lastTime = WorkOrderLook::nowHHMMSS();
+    start.userId = SessionUserId;
+
+    Connection& connection = DbConnection();
+    const auto result = NumberedBatch::run(
+        connection, WorkOrderSql::nextResultNumber(r.day8, NumberedBatch::rangeLockHint(connection)), r.day8,
+        [&](const QString& number) -> std::optional<QStringList> {
+            start.opSeq = number;
+            start.opSeqSub = number + QStringLiteral("001");
+            StatementList = QStringList{WorkOrderSql::insertProductionResult(start),
+                                        WorkOrderSql::markStepRunning(r.stepKey)};
+            return StatementList;
+        },
+        objectName());
+
+    switch (result.outcome) {
+    case NumberedBatch::Outcome::DayFull:
+        frm_MSG_001::notify(QStringLiteral("지시일자 ") + r.jisiDate
+                                + QStringLiteral("의 생산실적 번호 999개를 모두 사용했습니다.\r\n"
+                                                 "작업을 시작할 수 없습니다."),
+                            this);
+        return;
+    case NumberedBatch::Outcome::Failed:
+        MessageBox::show(QStringLiteral("저장실패"), QStringLiteral("오류"), MessageBox::Icon::Critical);
+        return;
+    case NumberedBatch::Outcome::Done:
+        break;
+    }
+
+    if (!ScreenRegistry::isRegistered(kResultScreen)) {
+        // Without the result screen the start ends here; the list shows the step running.
+        frm_MSG_001::notify(QStringLiteral("작업이 시작되었습니다."), this);
+        lsQuery();
+        return;
+    }
+    openResultScreen(r.stepKey, start.opSeqSub, r.processCode, r.okQty, r.finishedProduct, r.orderNo, r.orderLine);
+}
+
+void frm_S_jakupjisi_list::openResultScreen(const QString& stepKey, const QString& resultKey,
+                                            const QString& processCode, const QString& okCount,
+                                            const QString& finishedProduct, const QString& orderNo,
+                                            const QString& orderLine)
+{
+    QWidget* screen = ScreenRegistry::show(kResultScreen);
+    if (!screen)
+        return;
+    const auto set = [screen](const char* name, const QString& text) {
+        if (auto* l = screen->findChild<QLabel*>(QString::fromLatin1(name)))
+            l->setText(text);
+    };
+    set("lblseq", stepKey);
+    set("lblOp_seq_sub", resultKey);
+    set("lblProcess_code", processCode);
+    set("lblOk_Cnt", okCount);
+    set("lblBad_Cnt", QStringLiteral("0"));
+    set("lblWan_Yn", finishedProduct);
+    set("lblOrder_No", orderNo);
+    set("lblNo", orderLine);
+    QMetaObject::invokeMethod(screen, "lsQuery");
+}
+
+void frm_S_jakupjisi_list::btnDayReport_Click()
+{
+    const int row = m_spread.ActiveRow();
+    const QString status = m_spread.TextWithColID(QStringLiteral("완료여부"), row);
+    if (status == QLatin1String("미완료")) {
+        frm_MSG_001::notify(QStringLiteral("미완료인 품번은 작업시작을 눌러주세요."), this);
+        return;
+    }
+    if (status == QLatin1String("완료")) {
+        frm_MSG_001::notify(QStringLiteral("완료된 품번입니다."), this);
+        return;
+    }
+    if (!ScreenRegistry::isRegistered(kResultScreen)) {
+        frm_MSG_001::notify(QStringLiteral("생산작업현황 화면을 열 수 없습니다."), this);
+        return;
+    }
+    QWidget* screen = ScreenRegistry::show(kResultScreen);
+    if (!screen)
+        return;
+    const bool hasRow = m_spread.MaxRows() > 0 && row > 0;
+    const QString stepKey = m_spread.TextWithColID(QStringLiteral("작업지시번호"), row);
+    const auto set = [screen](const char* name, const QString& text) {
+        if (auto* l = screen->findChild<QLabel*>(QString::fromLatin1(name)))
+            l->setText(text);
+    };
+    set("lblseq", stepKey);
+    set("lblProcess_code", hasRow ? m_spread.TextWithColID(QStringLiteral("공정코드"), row) : QString());
+    set("lblWan_Yn", m_spread.TextWithColID(QStringLiteral("완제품유무"), row));
+    set("lblOrder_No", m_spread.TextWithColID(QStringLiteral("수주번호"), row));
+    set("lblNo", m_spread.TextWithColID(QStringLiteral("No"), row));
+    const QVariant key = DbGetValue(WorkOrderSql::runningResultKey(stepKey), DbConnection(), QString());
+    if (key.isValid() && !key.toString().isEmpty())
+        set("lblOp_seq_sub", key.toString());
+    QMetaObject::invokeMethod(screen, "lsQuery");
+}
+
+void frm_S_jakupjisi_list::btnCancel_Click()
+{
+    const int row = m_spread.ActiveRow();
+    if (m_spread.TextWithColID(QStringLiteral("완료여부"), row) != QLatin1String("미완료")) {
+        frm_MSG_001::notify(QStringLiteral("이미 진행,완료 된 품번입니다."), this);
+        return;
+    }
+    // Exactly the selected step row: its step key (held in PROD_NO) within its work order.
+    StatementList = QStringList{WorkOrderSql::cancelStep(m_spread.TextWithColID(QStringLiteral("작업지시번호"), row),
+                                                         m_spread.TextWithColID(QStringLiteral("전체작업지시번호"), row))};
+    if (DbExecuteBatchCount(StatementList, DbConnection(), objectName(), 1)) {
+        frm_MSG_001::notify(QStringLiteral("작업취소가 완료되었습니다."), this);
+        btnFind_Click();
+    } else {
+        frm_MSG_001::notify(QStringLiteral("취소 실패"), this);
+    }
+}
+
+void frm_S_jakupjisi_list::btnJakup_Click()
+{
+    auto* jakup = qobject_cast<frm_S_Jakup*>(ScreenRegistry::show(QStringLiteral("frm_S_Jakup")));
+    if (!jakup)
+        return;
+    jakup->setHeader(QString(), QString(), QString(), QString());
+    jakup->prefillFromTerminal();
+    jakup->lsQuery();
+}
+
+void frm_S_jakupjisi_list::btnJakupJisi_Click()
+{
+    QWidget* overview = ScreenRegistry::show(QStringLiteral("frm_S_jakupjisi_list_Total"));
+    if (overview)
+        QMetaObject::invokeMethod(overview, "lsQuery");
+}
