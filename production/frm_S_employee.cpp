@@ -1,0 +1,126 @@
+#include "production/frm_S_employee.h"
+
+#include "db/Db.h"
+#include "production/DialogLook.h"
+#include "production/ProductionSql.h"
+#include "ui/TouchLook.h"
+#include "ui/clsSpread.h"
+#include "workorders/frm_MSG_001.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QVBoxLayout>
+
+frm_S_employee::frm_S_employee(QWidget* resultScreen, QWidget* parent)
+    : QDialog(parent ? parent : resultScreen)
+    , m_screen(resultScreen)
+{
+    DialogLook::frame(this, QStringLiteral("frm_S_employee"));
+    resize(720, 640);
+
+    auto* page = new QVBoxLayout(this);
+    page->setContentsMargins(20, 16, 20, 20);
+    page->setSpacing(10);
+
+    auto* heading = new QLabel(QStringLiteral("작 업 자"), this);
+    heading->setObjectName(QStringLiteral("Label3"));
+    heading->setFont(TouchLook::nanumGothic(24, true));
+    heading->setAlignment(Qt::AlignCenter);
+    heading->setStyleSheet(QStringLiteral("QLabel { background: rgb(39,63,197); color: white; border-radius: 6px; }"));
+    heading->setMinimumHeight(56);
+    page->addWidget(heading);
+
+    auto* filters = new QGridLayout;
+    filters->setSpacing(8);
+    auto filter = [&](const QString& name, const QString& caption, int row) {
+        auto* c = new QLabel(caption, this);
+        c->setFont(TouchLook::nanumGothic(16, true));
+        auto* edit = new QLineEdit(this);
+        edit->setObjectName(name);
+        edit->setFont(TouchLook::nanumGothic(18));
+        edit->setMinimumHeight(TouchLook::MinTouchTarget);
+        filters->addWidget(c, row, 0);
+        filters->addWidget(edit, row, 1);
+        return edit;
+    };
+    m_name = filter(QStringLiteral("txtemployee_name"), QStringLiteral("작업자명"), 0);
+    m_number = filter(QStringLiteral("txtemployee_no"), QStringLiteral("사번"), 1);
+    QPushButton* query = DialogLook::button(this, QStringLiteral("cmd_query"), QStringLiteral("조회"), QColor(40, 90, 200));
+    query->setMinimumWidth(140);
+    filters->addWidget(query, 0, 2, 2, 1);
+    page->addLayout(filters);
+
+    m_ss = new QTableView(this);
+    m_ss->setObjectName(QStringLiteral("ss"));
+    page->addWidget(m_ss, 1);
+
+    m_opSeqSub = new QLabel(this);
+    m_opSeqSub->setObjectName(QStringLiteral("lblOp_seq_sub"));
+    m_processCode = new QLabel(this);
+    m_processCode->setObjectName(QStringLiteral("lblProcess_code"));
+    m_opSeqSub->hide();
+    m_processCode->hide();
+
+    auto* buttons = new QHBoxLayout;
+    buttons->setSpacing(20);
+    QPushButton* save = DialogLook::button(this, QStringLiteral("cmdSave"), QStringLiteral("선택"), TouchLook::ConfirmBlue, 22);
+    QPushButton* close = DialogLook::button(this, QStringLiteral("Command14"), QStringLiteral("닫기"), TouchLook::CancelPink, 22);
+    buttons->addWidget(save);
+    buttons->addWidget(close);
+    page->addLayout(buttons);
+
+    connect(query, &QPushButton::clicked, this, &frm_S_employee::cmd_query_Click);
+    connect(save, &QPushButton::clicked, this, &frm_S_employee::cmdSave_Click);
+    connect(close, &QPushButton::clicked, this, &QDialog::reject);
+
+    // Loading: the list, the copies of the result screen's keys, the first search.
+    m_spread = new clsSpread(this);
+    m_spread->Spr(m_ss);
+    m_spread->SetInit(0, 3, 45, 0, 18, true, true, false, QStringLiteral("1"), true);
+    const QString h = QStringLiteral("-1000");
+    m_spread->SetColType(1, QStringLiteral("idx"), QStringLiteral("idx"), 0, {}, 1, 10, 0, false, 0, 2, true, true, false, false, Qt::white, h);
+    m_spread->SetColType(2, QStringLiteral("사번"), QStringLiteral("사번"), 25, {}, 1, 20, 0, false, 0, 2, false, true, false, false, Qt::white, h);
+    m_spread->SetColType(3, QStringLiteral("작업자명"), QStringLiteral("작업자명"), 25, {}, 1, 30, 0, false, 0, 2, false, true, false, false, Qt::white, h);
+    m_processCode->setText(screenText(QStringLiteral("lblProcess_code")));
+    m_opSeqSub->setText(screenText(QStringLiteral("lblOp_seq_sub")));
+    cmd_query_Click();
+    DialogLook::centre(this);
+}
+
+QString frm_S_employee::screenText(const QString& name) const
+{
+    const QLabel* l = m_screen ? m_screen->findChild<QLabel*>(name) : nullptr;
+    return l ? l->text() : QString();
+}
+
+void frm_S_employee::setScreenText(const QString& name, const QString& value)
+{
+    if (QLabel* l = m_screen ? m_screen->findChild<QLabel*>(name) : nullptr)
+        l->setText(value);
+}
+
+void frm_S_employee::cmd_query_Click()
+{
+    m_spread->SetbindRS(ProductionSql::employeeSearch(m_name->text(), m_number->text()), QStringLiteral("frm_S_employee"));
+}
+
+void frm_S_employee::cmdSave_Click()
+{
+    const int row = m_spread->ActiveRow();
+    if (row < 1 || row > m_spread->MaxRows()) {
+        frm_MSG_001::notify(QStringLiteral("작업자를 선택하십시오."), this);
+        return;
+    }
+    const QString name = m_spread->TextWithColID(QStringLiteral("작업자명"), row);
+    const QString number = m_spread->TextWithColID(QStringLiteral("사번"), row);
+    if (!DbExecute(ProductionSql::employeeUpdate(number, m_opSeqSub->text()), DbConnection(),
+                   QStringLiteral("frm_S_employee cmdSave_Click")))
+        frm_MSG_001::notify(QStringLiteral("저장 실패"), this);
+    setScreenText(QStringLiteral("lblEmployee_name"), name);
+    setScreenText(QStringLiteral("lblemployee_no"), number);
+    accept();
+}
