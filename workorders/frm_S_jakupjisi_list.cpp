@@ -176,11 +176,11 @@ void frm_S_jakupjisi_list::btnStart_Click()
         return;
     }
     const QString status = m_spread.TextWithColID(QStringLiteral("완료여부"), row);
-    if (status == QLatin1String("진행중")) {
+    if (status == QStringLiteral("진행중")) {
         frm_MSG_001::notify(QStringLiteral("이미 진행중인 작업입니다."), this);
         return;
     }
-    if (status == QLatin1String("완료")) {
+    if (status == QStringLiteral("완료")) {
         frm_MSG_001::notify(QStringLiteral("이미 완료된 작업입니다."), this);
         return;
     }
@@ -308,11 +308,11 @@ void frm_S_jakupjisi_list::btnDayReport_Click()
 {
     const int row = m_spread.ActiveRow();
     const QString status = m_spread.TextWithColID(QStringLiteral("완료여부"), row);
-    if (status == QLatin1String("미완료")) {
+    if (status == QStringLiteral("미완료")) {
         frm_MSG_001::notify(QStringLiteral("미완료인 품번은 작업시작을 눌러주세요."), this);
         return;
     }
-    if (status == QLatin1String("완료")) {
+    if (status == QStringLiteral("완료")) {
         frm_MSG_001::notify(QStringLiteral("완료된 품번입니다."), this);
         return;
     }
@@ -343,7 +343,7 @@ void frm_S_jakupjisi_list::btnDayReport_Click()
 void frm_S_jakupjisi_list::btnCancel_Click()
 {
     const int row = m_spread.ActiveRow();
-    if (m_spread.TextWithColID(QStringLiteral("완료여부"), row) != QLatin1String("미완료")) {
+    if (m_spread.TextWithColID(QStringLiteral("완료여부"), row) != QStringLiteral("미완료")) {
         frm_MSG_001::notify(QStringLiteral("이미 진행,완료 된 품번입니다."), this);
         return;
     }
