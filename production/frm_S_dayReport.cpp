@@ -516,7 +516,7 @@ void frm_S_dayReport::ss_Click(int col, int row)
     const auto good = wholeNumber(text(QStringLiteral("lblOk_Cnt"))).value_or(0);
     const auto bad = wholeNumber(text(QStringLiteral("lblBad_Cnt"))).value_or(0);
     const bool counted = good != 0 || bad != 0;
-    if (id == QLatin1String("투입수량")) {
+    if (id == QStringLiteral("투입수량")) {
         if (!counted) {
             MessageBox::show(EnterQuantitiesFirst, QStringLiteral("입력순서 오류"), MessageBox::Icon::Critical);
             return;

@@ -1,0 +1,692 @@
+// The production result screen on a real embedded database with the demo plant, opened the
+// way the work-order list opens it, driven through its touch fields, keypads and dialogs,
+// with the clock pinned.
+#include "app/Clock.h"
+#include "app/Style.h"
+#include "db/Db.h"
+#include "production/ProductionScreens.h"
+#include "production/frm_S_dayReport.h"
+#include "support/ModalAnswer.h"
+#include "support/TestSupport.h"
+#include "ui/ScreenRegistry.h"
+#include "ui/clsSpread.h"
+#include "workorders/WorkOrderScreens.h"
+#include "workorders/frm_S_jakupjisi_list.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTableView>
+#include <QTest>
+
+#include <memory>
+
+namespace {
+
+const QDateTime Now(QDate(2024, 3, 11), QTime(10, 45, 30));
+const QString Today = QStringLiteral("2024-03-11");
+// The demo plant's running press job (FG-1002 order, step 1 on P-01): stored defect 3.
+const QString PressJob = QStringLiteral("20240311005001");
+
+QList<QVariantList> rows(const QString& sql)
+{
+    const QueryResult r = DbConnection().execute(sql);
+    if (!r.ok())
+        qWarning("%s: %s", qPrintable(sql), qPrintable(r.error.description));
+    return r.rows;
+}
+
+QString value(const QString& sql)
+{
+    const auto r = rows(sql);
+    return r.isEmpty() || r.first().isEmpty() || r.first().first().isNull() ? QString() : r.first().first().toString();
+}
+
+// The first row, nulls as empty texts.
+QStringList firstRow(const QString& sql)
+{
+    QStringList out;
+    const auto r = rows(sql);
+    if (!r.isEmpty())
+        for (const QVariant& v : r.first())
+            out << v.toString();
+    return out;
+}
+
+void exec(const QString& sql)
+{
+    const QueryResult r = DbConnection().execute(sql);
+    QVERIFY2(r.ok(), qPrintable(sql + QStringLiteral(": ") + r.error.description));
+}
+
+// A running job of our own: a work order with one step, started, with its production result.
+struct JobFixture {
+    QString workOrder = QStringLiteral("20240311901001");
+    QString step = QStringLiteral("20240311901001001");
+    QString result = QStringLiteral("20240311901001");
+    QString product = QStringLiteral("FG-1001");
+    QString process = QStringLiteral("5000");
+    QString flag = QStringLiteral("완");
+    int orderQty = 200;
+    int storedGood = 0;
+    int storedBad = 0;
+    QString jisiDate = QStringLiteral("2024-03-10");  // instructed yesterday, started today
+    QString startDate = Today;
+    QString startTime = QStringLiteral("08:59");
+};
+
+void insertJob(const JobFixture& j)
+{
+    exec(QStringLiteral("INSERT INTO B_JAKUPJISI_MASTER (seq, prod_no, process_code, jisi_date, equipment_code, "
+                        "product_code, order_qty, Qty, end_yn, Order_No, No, Last_No) VALUES ('%1', '%2', '%3', '%4', "
+                        "'I-01', '%5', %6, 0, '2', 'SO-9001', '7', '')")
+             .arg(j.workOrder, j.workOrder.left(11), j.process, j.jisiDate, j.product)
+             .arg(j.orderQty));
+    exec(QStringLiteral("INSERT INTO B_JAKUPJISI_MASTER_SUB (Seq, seq_SUB, Jakup_Sun, process_code, equipment_code, "
+                        "product_code, jisi_date, ORDER_QTY, QTY, Bad_Qty, EMPLOYEE_Su, EMPLOYEE_No, Order_No, No, "
+                        "Wan_Yn, end_yn, PROD_NO) VALUES ('%1', '%2', 1, '%3', 'I-01', '%4', '%5', %6, 0, 0, 1, "
+                        "'E1006', 'SO-9001', '7', '%7', '2', '%2')")
+             .arg(j.workOrder, j.step, j.process, j.product, j.jisiDate)
+             .arg(j.orderQty)
+             .arg(j.flag));
+    exec(QStringLiteral("INSERT INTO P_SANGSAN_MASTER (Prod_no, Seq, Op_Seq, Op_Seq_sub, Process_Code, "
+                        "Equipment_Code, Product_Code, JisiQty, Qty, Bad_Qty, Sdate, Stime, Min, JISI_DATE, "
+                        "jakup_Date, employee_Su, employee_No) VALUES ('%1', '%2', '%3', '%4', '%5', 'I-01', '%6', "
+                        "%7, %8, %9, '%10', '%11', 0, '%12', '%10', 1, 'E1006')")
+             .arg(j.workOrder, j.step, j.result.left(11), j.result, j.process, j.product)
+             .arg(j.orderQty)
+             .arg(j.storedGood)
+             .arg(j.storedBad)
+             .arg(j.startDate, j.startTime, j.jisiDate));
+}
+
+} // namespace
+
+class TestDayReport : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void loading_data();
+    void loading();
+    void goodAndDefect();
+    void progress_data();
+    void progress();
+    void elapsedMinutes();
+    void goodZeroBlocksEnd();
+    void intermediateEnd();
+    void finalEnd_data();
+    void finalEnd();
+    void failedEndWritesNothing();
+    void consumptionSheet();
+    void lotCellTouches();
+    void startTimeDialog();
+    void workerDialogAndCount();
+    void countsSurviveRestart();
+    void workerStartsAndEndsEveryStep();
+
+private:
+    frm_S_dayReport* open(const QString& result, const QString& flag = QString(), const QString& step = QString());
+    QString f(const char* name) const { return m_screen->field(QString::fromLatin1(name))->text(); }
+    void touch(const char* name);
+    void enterGood(const QString& typed);
+    // Ends the job and answers its notices; returns the notices shown.
+    QStringList end(int notices = 1);
+
+    std::unique_ptr<EmbeddedTestDb> m_db;
+    frm_S_dayReport* m_screen = nullptr;
+};
+
+void TestDayReport::initTestCase()
+{
+    applyTerminalStyle(*qApp);
+}
+
+void TestDayReport::init()
+{
+    Clock::setFixed(Now);
+    m_db = std::make_unique<EmbeddedTestDb>(EmbeddedTestDb::Content::DemoPlant);
+    QVERIFY(m_db->ok());
+    registerProductionScreens();
+}
+
+void TestDayReport::cleanup()
+{
+    m_screen = nullptr;
+    ScreenRegistry::clear();
+    m_db.reset();
+    Clock::reset();
+}
+
+frm_S_dayReport* TestDayReport::open(const QString& result, const QString& flag, const QString& step)
+{
+    // As the work-order list does: show, write the keys, load.
+    QWidget* w = ScreenRegistry::show(QStringLiteral("frm_S_dayReport"));
+    const auto set = [w](const char* name, const QString& text) {
+        w->findChild<QLabel*>(QString::fromLatin1(name))->setText(text);
+    };
+    set("lblseq", step);
+    set("lblOp_seq_sub", result);
+    set("lblProcess_code", QStringLiteral("5000"));
+    set("lblOk_Cnt", QStringLiteral("0"));
+    set("lblBad_Cnt", QStringLiteral("0"));
+    set("lblWan_Yn", flag);
+    set("lblOrder_No", QStringLiteral("SO-9001"));
+    set("lblNo", QStringLiteral("7"));
+    QMetaObject::invokeMethod(w, "lsQuery");
+    m_screen = qobject_cast<frm_S_dayReport*>(w);
+    return m_screen;
+}
+
+void TestDayReport::touch(const char* name)
+{
+    QTest::mouseClick(m_screen->field(QString::fromLatin1(name)), Qt::LeftButton);
+}
+
+void TestDayReport::enterGood(const QString& typed)
+{
+    ModalAnswer answer;
+    answer.type(QStringLiteral("frmKey2"), typed);
+    touch("lblOk_Cnt");
+    QVERIFY2(answer.allAnswered(), qPrintable(answer.error()));
+}
+
+QStringList TestDayReport::end(int notices)
+{
+    ModalAnswer answer;
+    for (int i = 0; i < notices; ++i)
+        answer.press(QStringLiteral("frm_MSG_001"), {QStringLiteral("Command14")});
+    QTest::mouseClick(m_screen->findChild<QPushButton*>(QStringLiteral("btnEnd")), Qt::LeftButton);
+    answer.wait();
+    return answer.messages();
+}
+
+void TestDayReport::loading_data()
+{
+    QTest::addColumn<QString>("result");
+    QTest::addColumn<QStringList>("expected");  // ok, bad, produced, remaining, equipment, product name
+    QTest::newRow("running press job: stored defects shown") << PressJob
+        << QStringList{"0", "3", "3", "197", "P-01", "사이드 멤버 (프레스)"};
+    QTest::newRow("finished job: empty screen") << QStringLiteral("20240311002001")
+                                                << QStringList{"0", "0", "0", "0", "", ""};
+}
+
+void TestDayReport::loading()
+{
+    QFETCH(QString, result);
+    QFETCH(QStringList, expected);
+    open(result, QString());
+    m_screen->Timer1_Timer();
+    QCOMPARE((QStringList{f("lblOk_Cnt"), f("lblBad_Cnt"), f("lblJakup_Cnt"), f("lblJisi_Cnt"), f("lblEquipment_code"),
+                          f("lblproduct_name")}),
+             expected);
+    QCOMPARE(m_screen->derivesGood(), !expected.at(4).isEmpty());
+    if (expected.at(4).isEmpty()) {
+        QVERIFY(f("lblOp_seq_sub").isEmpty());
+        QCOMPARE(m_screen->CS1()->MaxRows(), 0);
+        QVERIFY(end(0).isEmpty());  // no job: the end does nothing
+    } else {
+        QCOMPARE(f("lblWC_name"), QStringLiteral("공정명 : 프레스"));
+        QCOMPARE(f("lblStTime"), QStringLiteral("09:10"));
+        QCOMPARE(f("lblEmployee_name"), QStringLiteral("이서연"));
+        QCOMPARE(m_screen->CS1()->MaxRows(), 1);  // SF-2003 is pressed from one steel sheet
+    }
+}
+
+void TestDayReport::goodAndDefect()
+{
+    JobFixture j;
+    j.storedBad = 5;
+    insertJob(j);
+    open(j.result, j.flag);
+    enterGood(QStringLiteral("120"));
+    QCOMPARE(f("lblOk_Cnt"), QStringLiteral("120"));
+    QCOMPARE(f("lblJakup_Cnt"), QStringLiteral("125"));
+    QVERIFY(!m_screen->derivesGood());
+    // The good quantity is stored the moment it is entered.
+    QCOMPARE(value(QStringLiteral("SELECT Qty FROM P_SANGSAN_MASTER WHERE Op_Seq_sub = '%1'").arg(j.result)),
+             QStringLiteral("120"));
+    m_screen->Timer1_Timer();
+    QCOMPARE(f("lblJakup_Cnt"), QStringLiteral("125"));
+    // A defect entry writes its new total and turns the derivation on: good stays.
+    m_screen->field(QStringLiteral("lblBad_Cnt"))->setText(QStringLiteral("8"));
+    m_screen->field(QStringLiteral("lblJakup_Cnt"))->setText(QStringLiteral("128"));
+    enterGood(QStringLiteral("120"));
+    m_screen->Timer1_Timer();
+    QCOMPARE(f("lblJakup_Cnt"), QStringLiteral("128"));
+    QCOMPARE(f("lblOk_Cnt"), QStringLiteral("120"));
+    // A cancelled keypad changes nothing and leaves the derivation on.
+    ModalAnswer cancel;
+    cancel.press(QStringLiteral("frmKey2"), {QStringLiteral("cmd5"), QStringLiteral("Command14")});
+    touch("lblOk_Cnt");
+    QVERIFY(cancel.allAnswered());
+    QVERIFY(m_screen->derivesGood());
+    m_screen->Timer1_Timer();
+    QCOMPARE(f("lblOk_Cnt"), QStringLiteral("120"));
+}
+
+void TestDayReport::progress_data()
+{
+    QTest::addColumn<int>("orderQty");
+    QTest::addColumn<QString>("good");
+    QTest::addColumn<QString>("progress");
+    QTest::newRow("150 of 200") << 200 << "150" << "75%";
+    QTest::newRow("2 of 3 cut toward zero") << 3 << "2" << "66%";
+    QTest::newRow("nothing remaining") << 0 << "10" << "0%";
+}
+
+void TestDayReport::progress()
+{
+    QFETCH(int, orderQty);
+    QFETCH(QString, good);
+    QFETCH(QString, progress);
+    JobFixture j;
+    j.orderQty = orderQty;
+    insertJob(j);
+    open(j.result, j.flag);
+    QCOMPARE(f("lblProgress"), QStringLiteral("0%"));
+    enterGood(good);
+    QCOMPARE(f("lblProgress"), progress);
+}
+
+void TestDayReport::elapsedMinutes()
+{
+    JobFixture j;  // started at 08:59
+    insertJob(j);
+    Clock::setFixed(QDateTime(QDate(2024, 3, 11), QTime(9, 0, 5)));
+    open(j.result, j.flag);
+    m_screen->Timer1_Timer();
+    QCOMPARE(f("lblMin"), QStringLiteral("1분"));
+    QCOMPARE(m_screen->findChild<QLabel*>(QStringLiteral("lblTime"))->text(), QStringLiteral("09:00:05"));
+    Clock::advance((59 * 60 + 55) * 1000);
+    m_screen->Timer1_Timer();
+    QCOMPARE(f("lblMin"), QStringLiteral("61분"));
+    QCOMPARE(m_screen->findChild<QLabel*>(QStringLiteral("lblDate"))->text(), Today);
+}
+
+void TestDayReport::goodZeroBlocksEnd()
+{
+    JobFixture j;
+    j.storedBad = 4;  // defects alone do not end a job
+    insertJob(j);
+    open(j.result, j.flag);
+    QCOMPARE(end(), QStringList{QStringLiteral("양품수량이 0입니다.")});
+    QCOMPARE(value(QStringLiteral("SELECT end_yn FROM B_JAKUPJISI_MASTER_SUB WHERE seq_SUB = '%1'").arg(j.step)),
+             QStringLiteral("2"));
+    QVERIFY(m_screen->isVisible());
+}
+
+void TestDayReport::intermediateEnd()
+{
+    JobFixture j;
+    j.flag.clear();
+    j.process = QStringLiteral("2000");
+    insertJob(j);
+    const QString ledgerBefore = value(QStringLiteral("SELECT COUNT(*) FROM P_PRODUCT_STORE"));
+    open(j.result, j.flag);
+    enterGood(QStringLiteral("90"));
+    QCOMPARE(end(), QStringList{QStringLiteral("저장이 완료되었습니다.")});
+    QCOMPARE(rows(QStringLiteral("SELECT end_yn, Qty, Bad_Qty, end_date FROM B_JAKUPJISI_MASTER_SUB WHERE seq_SUB = '%1'")
+                      .arg(j.step)),
+             (QList<QVariantList>{{QStringLiteral("3"), 90, 0, Today}}));
+    QCOMPARE(value(QStringLiteral("SELECT end_yn FROM B_JAKUPJISI_MASTER WHERE seq = '%1'").arg(j.workOrder)),
+             QStringLiteral("2"));
+    QCOMPARE(value(QStringLiteral("SELECT COUNT(*) FROM P_PRODUCT_IPGO WHERE ipgo_no_sub = '%1'").arg(j.result)),
+             QStringLiteral("0"));
+    QCOMPARE(value(QStringLiteral("SELECT COUNT(*) FROM P_PRODUCT_STORE")), ledgerBefore);
+    QCOMPARE(firstRow(QStringLiteral("SELECT lot_no, Order_No, Edate, Etime, Sdate FROM P_SANGSAN_MASTER WHERE Op_Seq_sub = '%1'")
+                          .arg(j.result)),
+             (QStringList{QStringLiteral("0"), QString(), Today, QStringLiteral("10:45"), Today}));
+    QVERIFY(!m_screen->isVisible());
+    QVERIFY(f("lblOp_seq_sub").isEmpty());
+    QCOMPARE(f("lblOk_Cnt"), QStringLiteral("0"));
+}
+
+void TestDayReport::finalEnd_data()
+{
+    // Ledger rows of the job's product before the end (date, balance), in writing order;
+    // the balance of the new row; the balances of all rows afterwards, in idx order.
+    QTest::addColumn<QStringList>("ledger");
+    QTest::addColumn<int>("newBalance");
+    QTest::addColumn<QList<int>>("after");
+    QTest::newRow("first receipt") << QStringList{} << 40 << QList<int>{40};
+    QTest::newRow("latest row by date, then idx")
+        << QStringList{"2024-03-09=900", "2024-03-10=480", "2024-03-10=500"} << 540 << QList<int>{900, 480, 500, 540};
+    QTest::newRow("a later-dated row is raised")
+        << QStringList{"2024-03-10=500", "2024-03-12=700", "2024-03-11=460"} << 500 << QList<int>{500, 740, 460, 500};
+}
+
+void TestDayReport::finalEnd()
+{
+    QFETCH(QStringList, ledger);
+    QFETCH(int, newBalance);
+    QFETCH(QList<int>, after);
+    JobFixture j;
+    j.product = QStringLiteral("FG-1003");
+    j.storedBad = 2;
+    insertJob(j);
+    exec(QStringLiteral("DELETE FROM P_PRODUCT_STORE WHERE PRODUCT_CODE = 'FG-1003'"));
+    for (const QString& row : ledger)
+        exec(QStringLiteral("INSERT INTO P_PRODUCT_STORE (IPGO_NO, PRODUCT_CODE, IPGO_SU, JEGO_SU, REG_DATE) "
+                            "VALUES ('X', 'FG-1003', 0, %2, '%1')")
+                 .arg(row.section(QLatin1Char('='), 0, 0), row.section(QLatin1Char('='), 1, 1)));
+    const QString otherBefore = value(QStringLiteral("SELECT SUM(JEGO_SU) FROM P_PRODUCT_STORE WHERE PRODUCT_CODE <> 'FG-1003'"));
+
+    open(j.result, j.flag);
+    enterGood(QStringLiteral("40"));
+    QCOMPARE(end(), QStringList{QStringLiteral("저장이 완료되었습니다.")});
+
+    QList<int> balances;
+    for (const QVariantList& r : rows(QStringLiteral("SELECT JEGO_SU FROM P_PRODUCT_STORE WHERE PRODUCT_CODE = 'FG-1003' ORDER BY idx")))
+        balances << r.first().toInt();
+    QCOMPARE(balances, after);
+    QCOMPARE(rows(QStringLiteral("SELECT IPGO_NO, IPGO_NO_SUB, IPGO_SU, CULGO_TYPE, lot_no, JEGO_SU, REG_DATE, last_date, "
+                                 "last_time FROM P_PRODUCT_STORE WHERE PRODUCT_CODE = 'FG-1003' ORDER BY idx DESC")).first(),
+             (QVariantList{j.result.left(11), j.result, 40, QStringLiteral("제품입고"), QStringLiteral("0"), newBalance,
+                           Today, Today, QStringLiteral("104530")}));
+    QCOMPARE(value(QStringLiteral("SELECT SUM(JEGO_SU) FROM P_PRODUCT_STORE WHERE PRODUCT_CODE <> 'FG-1003'")), otherBefore);
+    QCOMPARE(rows(QStringLiteral("SELECT ipgo_no, ipgo_date, product_code, lot_no, operation_no_sub, ipgo_su, last_time "
+                                 "FROM P_PRODUCT_IPGO WHERE ipgo_no_sub = '%1'").arg(j.result)),
+             (QList<QVariantList>{{j.result.left(11), Today, QStringLiteral("FG-1003"), QStringLiteral("0"), j.result, 40,
+                                   QStringLiteral("104530")}}));
+    QCOMPARE(rows(QStringLiteral("SELECT end_yn, Qty, end_date FROM B_JAKUPJISI_MASTER WHERE seq = '%1'").arg(j.workOrder)),
+             (QList<QVariantList>{{QStringLiteral("3"), 40, Today}}));
+    QCOMPARE(rows(QStringLiteral("SELECT end_yn, Qty, Bad_Qty FROM B_JAKUPJISI_MASTER_SUB WHERE seq_SUB = '%1'").arg(j.step)),
+             (QList<QVariantList>{{QStringLiteral("3"), 40, 2}}));
+    // The start date written is the job's start date, not the instruction date.
+    QCOMPARE(rows(QStringLiteral("SELECT Qty, Bad_Qty, Sdate, Stime, Min, employee_Su, Order_No, No, lot_no "
+                                 "FROM P_SANGSAN_MASTER WHERE Op_Seq_sub = '%1'").arg(j.result)),
+             (QList<QVariantList>{{40, 2, Today, QStringLiteral("08:59"), 106, 1, QStringLiteral("SO-9001"),
+                                   QStringLiteral("7"), QStringLiteral("0")}}));
+}
+
+void TestDayReport::failedEndWritesNothing()
+{
+    JobFixture j;
+    j.storedBad = 1;
+    insertJob(j);
+    // The ledger refuses every new row: the last statement but three of the batch fails.
+    QSqlQuery trigger(QSqlDatabase::database(DbConnection().qtConnectionName()));
+    QVERIFY2(trigger.exec(QStringLiteral("CREATE TRIGGER ledger_closed BEFORE INSERT ON P_PRODUCT_STORE "
+                                         "BEGIN SELECT RAISE(ABORT, 'ledger closed for stocktaking'); END")),
+             qPrintable(trigger.lastError().text()));
+    open(j.result, j.flag);
+    enterGood(QStringLiteral("75"));
+    const auto snapshot = [this] {
+        QStringList s;
+        for (const char* n : {"lblOp_seq_sub", "lblOk_Cnt", "lblBad_Cnt", "lblJakup_Cnt", "lblStTime", "lblJakupsu",
+                              "lblproduct_name", "lblProgress"})
+            s << f(n);
+        return s;
+    };
+    const QStringList before = snapshot();
+    const int gridRows = m_screen->CS1()->MaxRows();
+    MessageRecorder messages;
+    QCOMPARE(end(), QStringList{QStringLiteral("저장 실패")});
+    QVERIFY(messages.texts().join(QLatin1Char('\n')).contains(QStringLiteral("ledger closed")));
+    QCOMPARE(snapshot(), before);
+    QCOMPARE(m_screen->CS1()->MaxRows(), gridRows);
+    QVERIFY(m_screen->isVisible());
+    QCOMPARE(value(QStringLiteral("SELECT end_yn FROM B_JAKUPJISI_MASTER_SUB WHERE seq_SUB = '%1'").arg(j.step)),
+             QStringLiteral("2"));
+    QCOMPARE(value(QStringLiteral("SELECT end_yn FROM B_JAKUPJISI_MASTER WHERE seq = '%1'").arg(j.workOrder)),
+             QStringLiteral("2"));
+    QCOMPARE(value(QStringLiteral("SELECT COUNT(*) FROM P_PRODUCT_IPGO WHERE ipgo_no_sub = '%1'").arg(j.result)),
+             QStringLiteral("0"));
+    QCOMPARE(firstRow(QStringLiteral("SELECT lot_no, Order_No, Edate FROM P_SANGSAN_MASTER WHERE Op_Seq_sub = '%1'")
+                          .arg(j.result)),
+             (QStringList{QString(), QString(), QString()}));
+    // Once the ledger takes rows again the same screen ends the job.
+    QVERIFY(trigger.exec(QStringLiteral("DROP TRIGGER ledger_closed")));
+    QCOMPARE(end(), QStringList{QStringLiteral("저장이 완료되었습니다.")});
+    QCOMPARE(value(QStringLiteral("SELECT Bad_Qty FROM P_SANGSAN_MASTER WHERE Op_Seq_sub = '%1'").arg(j.result)),
+             QStringLiteral("1"));
+}
+
+void TestDayReport::consumptionSheet()
+{
+    JobFixture j;  // FG-1001: SF-2001 ×1, SF-2002 ×2, RM-3003 ×4, RM-3004 ×0.35
+    j.storedBad = 4;
+    insertJob(j);
+    open(j.result, j.flag);
+    clsSpread* cs = m_screen->CS1();
+    QCOMPARE(cs->MaxRows(), 4);
+    enterGood(QStringLiteral("100"));
+    int bracket = 0;
+    int paint = 0;
+    for (int r = 1; r <= cs->MaxRows(); ++r) {
+        if (cs->TextWithColID(QStringLiteral("제품코드"), r) == QLatin1String("SF-2002"))
+            bracket = r;
+        if (cs->TextWithColID(QStringLiteral("제품코드"), r) == QLatin1String("RM-3004"))
+            paint = r;
+    }
+    QVERIFY(bracket && paint);
+    QCOMPARE(cs->ValueWithColID(QStringLiteral("투입수량"), bracket), QStringLiteral("208"));
+    // 104 × 0.35 in decimals: exactly 36.4.
+    QCOMPARE(cs->ValueWithColID(QStringLiteral("계산수량"), paint), QStringLiteral("36.4000"));
+
+    // A lot of 150 for the 208 needed: the row splits into 150 from that lot and 58 to go.
+    const auto chooseLot = [cs](int row, const QString& lot, const QString& stock) {
+        cs->SetFocus(cs->ColByID(QStringLiteral("LOT NO")), row);
+        cs->setTextWithColID(QStringLiteral("LOT NO"), row, lot);
+        cs->setValueWithColID(QStringLiteral("LOT재고"), row, stock);
+    };
+    chooseLot(bracket, QStringLiteral("20240309/1000"), QStringLiteral("150"));
+    m_screen->lsChk_Lot();
+    QCOMPARE(cs->MaxRows(), 5);
+    const auto row = [cs](int r) {
+        return QStringList{cs->TextWithColID(QStringLiteral("제품코드"), r), cs->TextWithColID(QStringLiteral("LOT NO"), r),
+                           cs->ValueWithColID(QStringLiteral("LOT재고"), r),
+                           cs->ValueWithColID(QStringLiteral("투입수량"), r)};
+    };
+    QCOMPARE(row(bracket), (QStringList{"SF-2002", "20240309/1000", "150", "150"}));
+    QCOMPARE(row(bracket + 1), (QStringList{"SF-2002", "0", "0", "58"}));
+    // A lot of 500 for the rest, and a lot holding exactly the need: no further split.
+    chooseLot(bracket + 1, QStringLiteral("20240310/1000"), QStringLiteral("500"));
+    m_screen->lsChk_Lot();
+    chooseLot(paint < bracket ? paint : paint + 1, QStringLiteral("L-36"), QStringLiteral("36.4"));
+    m_screen->lsChk_Lot();
+    QCOMPARE(cs->MaxRows(), 5);
+    // A new good quantity rebuilds the sheet: the chosen lots are gone.
+    enterGood(QStringLiteral("10"));
+    QCOMPARE(cs->MaxRows(), 4);
+    QCOMPARE(cs->ValueWithColID(QStringLiteral("투입수량"), bracket), QStringLiteral("28"));
+    QCOMPARE(cs->TextWithColID(QStringLiteral("LOT NO"), bracket), QStringLiteral("0"));
+}
+
+void TestDayReport::lotCellTouches()
+{
+    JobFixture j;
+    insertJob(j);
+    open(j.result, j.flag);
+    QVERIFY(QTest::qWaitForWindowExposed(m_screen));
+    auto* view = m_screen->findChild<QTableView*>(QStringLiteral("ss"));
+    clsSpread* cs = m_screen->CS1();
+    const auto tap = [&](const QString& id, int row) {
+        const QModelIndex index = view->model()->index(row - 1, cs->ColByID(id) - 1);
+        view->scrollTo(index);
+        QTest::qWait(QApplication::doubleClickInterval() + 20);  // two taps, not a double tap
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(index).center());
+    };
+    MessageRecorder boxes;
+    ModalAnswer first;
+    first.press(QStringLiteral("frm_MSG_001"), {QStringLiteral("Command14")});
+    tap(QStringLiteral("LOT NO"), 1);
+    QVERIFY(first.wait());
+    tap(QStringLiteral("투입수량"), 1);
+    QCOMPARE(first.messages(), QStringList{QStringLiteral("양품수량이나 불량수량을 먼저 입력 하십시오.")});
+    QCOMPARE(boxes.shown().size(), 1);
+    QCOMPARE(boxes.shown().first().title, QStringLiteral("입력순서 오류"));
+    QCOMPARE(boxes.shown().first().icon, MessageBox::Icon::Critical);
+
+    enterGood(QStringLiteral("10"));
+    cs->setTextWithColID(QStringLiteral("LOT NO"), 1, QStringLiteral("20240309/1000"));
+    ModalAnswer answers;
+    answers.press(QStringLiteral("frm_MSG_001"), {QStringLiteral("Command14")});
+    answers.type(QStringLiteral("frmKey2"), QStringLiteral("12"));
+    tap(QStringLiteral("LOT NO"), 1);
+    tap(QStringLiteral("투입수량"), 1);
+    QVERIFY2(answers.wait(), qPrintable(answers.error()));
+    QCOMPARE(answers.messages(), QStringList{QStringLiteral("등록한 LOT NO는 변경할 수 없습니다.")});
+    QCOMPARE(cs->ValueWithColID(QStringLiteral("투입수량"), 1), QStringLiteral("12"));
+}
+
+void TestDayReport::startTimeDialog()
+{
+    JobFixture j;
+    insertJob(j);
+    open(j.result, j.flag);
+    MessageRecorder boxes;
+    QString afterRefusal;
+    bool stillOpen = false;
+    ModalAnswer answer;
+    answer.handle(QStringLiteral("frm_S_starttime"), [&](QWidget* d) {
+        QCOMPARE(d->findChild<QLabel*>(QStringLiteral("lblOp_seq_sub"))->text(), j.result);
+        for (const char* k : {"cmdNum2", "cmdNum4", "cmdNum0", "cmdNum0", "cmdSave"})
+            ModalAnswer::click(d, QString::fromLatin1(k));
+        afterRefusal = d->findChild<QLabel*>(QStringLiteral("lblStarttime"))->text();
+        stillOpen = d->isVisible();
+        for (const char* k : {"cmdNum0", "cmdNum7", "cmdNum3", "cmdNum0", "cmdNum9", "cmdSave"})
+            ModalAnswer::click(d, QString::fromLatin1(k));
+    });
+    touch("lblStTime");
+    QVERIFY2(answer.allAnswered(), qPrintable(answer.error()));
+    QVERIFY(stillOpen);
+    QVERIFY(afterRefusal.isEmpty());
+    QCOMPARE(boxes.shown().size(), 1);
+    QCOMPARE(boxes.shown().first().text, QStringLiteral("시작시간이 잘못 입력되었습니다."));
+    QCOMPARE(boxes.shown().first().title, QStringLiteral("입력오류"));
+    QCOMPARE(f("lblStTime"), QStringLiteral("07:30"));
+    // Stored at job end only, with the elapsed time counted from it.
+    QCOMPARE(value(QStringLiteral("SELECT Stime FROM P_SANGSAN_MASTER WHERE Op_Seq_sub = '%1'").arg(j.result)),
+             QStringLiteral("08:59"));
+    m_screen->Timer1_Timer();
+    QCOMPARE(f("lblMin"), QStringLiteral("195분"));
+
+    // Cancelling leaves the start time alone.
+    ModalAnswer cancel;
+    cancel.press(QStringLiteral("frm_S_starttime"), {QStringLiteral("cmdNum1"), QStringLiteral("Command14")});
+    touch("lblStTime");
+    QVERIFY(cancel.allAnswered());
+    QCOMPARE(f("lblStTime"), QStringLiteral("07:30"));
+}
+
+void TestDayReport::workerDialogAndCount()
+{
+    JobFixture j;
+    insertJob(j);
+    open(j.result, j.flag);
+    QStringList listed;
+    ModalAnswer answer;
+    answer.handle(QStringLiteral("frm_S_employee"), [&](QWidget* d) {
+        d->findChild<QLineEdit*>(QStringLiteral("txtemployee_name"))->setText(QStringLiteral("민"));
+        ModalAnswer::click(d, QStringLiteral("cmd_query"));
+        auto* model = d->findChild<QTableView*>(QStringLiteral("ss"))->model();
+        for (int r = 0; r < model->rowCount(); ++r)
+            listed << model->index(r, 2).data().toString();
+        d->findChild<QTableView*>(QStringLiteral("ss"))->setCurrentIndex(model->index(1, 1));
+        ModalAnswer::click(d, QStringLiteral("cmdSave"));
+    });
+    touch("lblEmployee_name");
+    QVERIFY2(answer.allAnswered(), qPrintable(answer.error()));
+    QCOMPARE(listed, (QStringList{"김민준", "윤지민"}));
+    QCOMPARE(f("lblEmployee_name"), QStringLiteral("윤지민"));
+    QCOMPARE(f("lblemployee_no"), QStringLiteral("E1008"));
+    QCOMPARE(value(QStringLiteral("SELECT employee_No FROM P_SANGSAN_MASTER WHERE Op_Seq_sub = '%1'").arg(j.result)),
+             QStringLiteral("E1008"));
+
+    ModalAnswer count;
+    count.type(QStringLiteral("frmKey2"), QStringLiteral("3"));
+    touch("lblJakupsu");
+    QVERIFY(count.allAnswered());
+    QCOMPARE(f("lblJakupsu"), QStringLiteral("3"));
+    QCOMPARE(value(QStringLiteral("SELECT employee_Su FROM P_SANGSAN_MASTER WHERE Op_Seq_sub = '%1'").arg(j.result)),
+             QStringLiteral("3"));
+}
+
+void TestDayReport::countsSurviveRestart()
+{
+    open(PressJob, QString());
+    enterGood(QStringLiteral("120"));
+    QCOMPARE(f("lblJisi_Cnt"), QStringLiteral("197"));
+    // The terminal restarts: every screen is gone and the job is opened anew.
+    ScreenRegistry::clear();
+    registerProductionScreens();
+    open(PressJob, QString());
+    m_screen->Timer1_Timer();
+    QCOMPARE(f("lblOk_Cnt"), QStringLiteral("120"));
+    QCOMPARE(f("lblBad_Cnt"), QStringLiteral("3"));
+    QCOMPARE(f("lblJakup_Cnt"), QStringLiteral("123"));
+    QCOMPARE(f("lblJisi_Cnt"), QStringLiteral("197"));
+    QCOMPARE(f("lblProgress"), QStringLiteral("60%"));
+    QCOMPARE(end(), QStringList{QStringLiteral("저장이 완료되었습니다.")});
+    QCOMPARE(rows(QStringLiteral("SELECT Qty, Bad_Qty FROM P_SANGSAN_MASTER WHERE Op_Seq_sub = '%1'").arg(PressJob)),
+             (QList<QVariantList>{{120, 3}}));
+}
+
+void TestDayReport::workerStartsAndEndsEveryStep()
+{
+    // The demo plant's order for FG-1003: four steps, nothing started; the last one yields
+    // the finished product. The worker starts each step from the step list, counts, names
+    // the worker, corrects the start time and ends the job.
+    registerWorkOrderScreens();
+    const QString order = QStringLiteral("20240311003001");
+    auto* list = qobject_cast<frm_S_jakupjisi_list*>(ScreenRegistry::show(QStringLiteral("frm_S_jakupjisi_list")));
+    QVERIFY(list);
+    list->lvSeq = order;
+    QMetaObject::invokeMethod(list, "btnFind_Click");
+    const auto rowOf = [list](const QString& step) {
+        for (int r = 1; r <= list->spread().MaxRows(); ++r)
+            if (list->spread().TextWithColID(QStringLiteral("작업지시번호"), r) == step)
+                return r;
+        return 0;
+    };
+    for (int n = 1; n <= 4; ++n) {
+        const QString step = order + QStringLiteral("%1").arg(n, 3, 10, QLatin1Char('0'));
+        const int row = rowOf(step);
+        QVERIFY2(row > 0, qPrintable(step));
+        list->spread().SetFocus(1, row);
+        QMetaObject::invokeMethod(list, "btnStart_Click");
+        m_screen = qobject_cast<frm_S_dayReport*>(ScreenRegistry::screen(QStringLiteral("frm_S_dayReport")));
+        QVERIFY(m_screen && m_screen->isVisible());
+        QCOMPARE(f("lblseq"), step);
+        enterGood(QStringLiteral("100"));
+        ModalAnswer worker;
+        worker.handle(QStringLiteral("frm_S_employee"), [](QWidget* d) {
+            auto* view = d->findChild<QTableView*>(QStringLiteral("ss"));
+            view->setCurrentIndex(view->model()->index(0, 1));
+            ModalAnswer::click(d, QStringLiteral("cmdSave"));
+        });
+        touch("lblEmployee_name");
+        QVERIFY(worker.allAnswered());
+        ModalAnswer time;
+        time.press(QStringLiteral("frm_S_starttime"),
+                   {QStringLiteral("cmdNum1"), QStringLiteral("cmdNum0"), QStringLiteral("cmdNum0"),
+                    QStringLiteral("cmdNum0"), QStringLiteral("cmdSave")});
+        touch("lblStTime");
+        QVERIFY(time.allAnswered());
+        QCOMPARE(end(), QStringList{QStringLiteral("저장이 완료되었습니다.")});
+        QVERIFY(!m_screen->isVisible());
+        QVERIFY(list->isVisible());
+        QCOMPARE(list->spread().TextWithColID(QStringLiteral("완료여부"), rowOf(step)), QStringLiteral("완료"));
+        Clock::advance(60 * 1000);
+    }
+    QCOMPARE(value(QStringLiteral("SELECT end_yn FROM B_JAKUPJISI_MASTER WHERE seq = '%1'").arg(order)),
+             QStringLiteral("3"));
+    QCOMPARE(value(QStringLiteral("SELECT COUNT(*) FROM P_PRODUCT_IPGO WHERE product_code = 'FG-1003'")),
+             QStringLiteral("1"));
+    QCOMPARE(value(QStringLiteral("SELECT JEGO_SU FROM P_PRODUCT_STORE WHERE PRODUCT_CODE = 'FG-1003' ORDER BY idx DESC")),
+             QStringLiteral("100"));
+    QCOMPARE(value(QStringLiteral("SELECT COUNT(*) FROM P_SANGSAN_MASTER WHERE Prod_no = '%1' AND Stime = '10:00' AND "
+                                  "employee_No = 'E1006' AND lot_no = '0'").arg(order)),
+             QStringLiteral("4"));
+}
+
+QTEST_MAIN(TestDayReport)
+#include "tst_dayreport.moc"
