@@ -243,8 +243,8 @@ void frm_S_dayReport::setupGrid()
                           hidden, true, popup, false, white, h);
     };
     col(1, QStringLiteral("제품코드"), QStringLiteral("제품코드"), 6, 1, 0, false, 0, true, false);
-    col(2, QStringLiteral("구분"), QStringLiteral("구분"), 8, 1, 0, false, 0, false, false);
-    col(3, QStringLiteral("품번"), QStringLiteral("품번"), 32, 1, 0, false, 0, false, false);
+    col(2, QStringLiteral("구분"), QStringLiteral("구분"), 10, 1, 0, false, 0, false, false);  // wide enough for "완제품"
+    col(3, QStringLiteral("품번"), QStringLiteral("품번"), 30, 1, 0, false, 0, false, false);
     col(4, QStringLiteral("품명"), QStringLiteral("제품명"), 35, 1, 0, false, 0, false, false);
     col(5, QStringLiteral("usage"), QStringLiteral("usage"), 7, 1, 0, false, 0, false, false);
     col(6, QStringLiteral("LOT NO"), QStringLiteral("LOT NO"), 25, 1, 0, false, 0, false, true);

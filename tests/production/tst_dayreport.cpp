@@ -6,14 +6,19 @@
 #include "db/Db.h"
 #include "production/ProductionScreens.h"
 #include "production/frm_S_dayReport.h"
+#include "production/frm_S_employee.h"
+#include "production/frm_S_starttime.h"
 #include "support/ModalAnswer.h"
 #include "support/TestSupport.h"
 #include "ui/ScreenRegistry.h"
+#include "ui/Screenshot.h"
 #include "ui/clsSpread.h"
 #include "workorders/WorkOrderScreens.h"
 #include "workorders/frm_S_jakupjisi_list.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -21,6 +26,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTableView>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <memory>
@@ -130,6 +136,7 @@ private slots:
     void workerDialogAndCount();
     void countsSurviveRestart();
     void workerStartsAndEndsEveryStep();
+    void pictures();
 
 private:
     frm_S_dayReport* open(const QString& result, const QString& flag = QString(), const QString& step = QString());
@@ -686,6 +693,42 @@ void TestDayReport::workerStartsAndEndsEveryStep()
     QCOMPARE(value(QStringLiteral("SELECT COUNT(*) FROM P_SANGSAN_MASTER WHERE Prod_no = '%1' AND Stime = '10:00' AND "
                                   "employee_No = 'E1006' AND lot_no = '0'").arg(order)),
              QStringLiteral("4"));
+}
+
+void TestDayReport::pictures()
+{
+    // With ROVEZ_SCREENSHOT_DIR set the pictures go there (docs/screens).
+    QTemporaryDir temp;
+    const QDir dir(qEnvironmentVariable("ROVEZ_SCREENSHOT_DIR", temp.path()));
+    JobFixture j;
+    j.storedBad = 4;
+    insertJob(j);
+    open(j.result, j.flag);
+    enterGood(QStringLiteral("100"));
+    m_screen->Timer1_Timer();
+    const QImage screen = Screenshot::render(m_screen);
+    QVERIFY(screen.save(dir.filePath(QStringLiteral("frm_S_dayReport.png"))));
+    // Every touch target is at least a finger wide and high.
+    for (const char* name : {"lblOk_Cnt", "lblBad_Cnt", "lblJakupsu", "lblEmployee_name", "lblStTime"}) {
+        const QSize size = m_screen->field(QString::fromLatin1(name))->size();
+        QVERIFY2(size.height() >= 60 && size.width() >= 60, name);
+    }
+    for (QAbstractButton* b : m_screen->findChildren<QAbstractButton*>())
+        QVERIFY2(b->objectName().isEmpty() || b->height() >= 60, qPrintable(b->objectName()));  // unnamed: grid corner
+
+    frm_S_employee employee(m_screen);
+    employee.findChild<QLineEdit*>(QStringLiteral("txtemployee_name"))->setText(QString());
+    QVERIFY(Screenshot::render(&employee, m_screen).save(dir.filePath(QStringLiteral("dialog_frm_S_employee.png"))));
+    frm_S_starttime start(m_screen);
+    start.show();
+    for (const char* k : {"cmdNum0", "cmdNum7", "cmdNum3"})
+        QTest::mouseClick(start.findChild<QAbstractButton*>(QString::fromLatin1(k)), Qt::LeftButton);
+    QVERIFY(Screenshot::render(&start, m_screen).save(dir.filePath(QStringLiteral("dialog_frm_S_starttime.png"))));
+    for (QDialog* d : {static_cast<QDialog*>(&employee), static_cast<QDialog*>(&start)}) {
+        QVERIFY(d->width() <= 1024 && d->height() <= 768);
+        for (QAbstractButton* b : d->findChildren<QAbstractButton*>())
+            QVERIFY2(b->objectName().isEmpty() || (b->height() >= 60 && b->width() >= 60), qPrintable(b->objectName()));
+    }
 }
 
 QTEST_MAIN(TestDayReport)
