@@ -5,6 +5,8 @@
 #include "ui/clsSpread.h"
 
 #include <QEvent>
+
+#include <algorithm>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
@@ -20,7 +22,8 @@ QPushButton* button(QWidget* parent, const QString& name, const QString& caption
     b->setMinimumSize(150, TouchLook::MinTouchTarget + 10);
     b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     b->setStyleSheet(QStringLiteral("QPushButton { background: rgb(250,250,252); color: rgb(20,30,80);"
-                                    " border: 2px solid rgb(128,128,255); border-radius: 8px; }"
+                                    " border: 2px solid rgb(128,128,255); border-radius: 8px;"
+                                    " min-width: 150px; min-height: 70px; }"
                                     "QPushButton:pressed { background: rgb(217,222,253); }"
                                     "QPushButton:disabled { color: rgb(170,170,180); border-color: rgb(210,210,220); }"));
     return b;
@@ -65,6 +68,7 @@ ColumnFitter::ColumnFitter(QTableView* grid)
     : QObject(grid)
     , m_grid(grid)
 {
+    grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     grid->viewport()->installEventFilter(this);
 }
 
@@ -78,24 +82,47 @@ void ColumnFitter::capture()
 
 void ColumnFitter::fit()
 {
+    const int n = m_base.size();
     int total = 0;
-    for (int c = 0; c < m_base.size(); ++c)
+    for (int c = 0; c < n; ++c)
         if (!m_grid->isColumnHidden(c))
             total += m_base.at(c);
-    const int available = m_grid->viewport()->width();
+    // A pixel or two short of the width, so no horizontal scroll bar appears.
+    const int available = m_grid->viewport()->width() - 2;
     if (total <= 0 || available <= 0)
         return;
-    int used = 0;
-    int last = -1;
-    for (int c = 0; c < m_base.size(); ++c) {
+    // Widths in the defined proportions; a column too narrow for its header or its texts
+    // takes what it needs from the columns with room to spare.
+    QList<int> width(n, 0);
+    QList<int> needed(n, 0);
+    int deficit = 0;
+    int slack = 0;
+    for (int c = 0; c < n; ++c) {
         if (m_grid->isColumnHidden(c))
             continue;
-        const int w = m_base.at(c) * available / total;
+        width[c] = m_base.at(c) * available / total;
+        needed[c] = std::min(std::max(static_cast<const QAbstractItemView*>(m_grid)->sizeHintForColumn(c), m_grid->horizontalHeader()->sectionSizeHint(c)),
+                             available / 3);
+        if (needed[c] > width[c])
+            deficit += needed[c] - width[c];
+        else
+            slack += width[c] - needed[c];
+    }
+    int used = 0;
+    int last = -1;
+    for (int c = 0; c < n; ++c) {
+        if (m_grid->isColumnHidden(c))
+            continue;
+        int w = width[c];
+        if (needed[c] > w)
+            w = needed[c];
+        else if (slack > 0)
+            w -= int(qint64(std::min(deficit, slack)) * (width[c] - needed[c]) / slack);
         m_grid->setColumnWidth(c, w);
         used += w;
         last = c;
     }
-    if (last >= 0)
+    if (last >= 0 && used < available)
         m_grid->setColumnWidth(last, m_grid->columnWidth(last) + available - used);
 }
 

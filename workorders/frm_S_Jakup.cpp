@@ -49,7 +49,8 @@ QPushButton* pictureButton(QWidget* parent, const QString& name, const QString& 
     b->setObjectName(name);
     b->setFont(TouchLook::nanumGothic(20, true));
     b->setMinimumSize(180, TouchLook::MinTouchTarget + 20);
-    b->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; border-radius: 10px; }"
+    b->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; border-radius: 10px;"
+                                    " min-width: 180px; min-height: 80px; }"
                                     "QPushButton:pressed { background: %2; }")
                          .arg(face.name(), face.darker(130).name()));
     return b;

@@ -75,10 +75,8 @@ frm_S_jakupjisi_list::frm_S_jakupjisi_list(QWidget* parent)
     btnStart = WorkOrderLook::button(this, QStringLiteral("btnStart"), QStringLiteral("작업시작"));
     btnStart->setStyleSheet(btnStart->styleSheet()
                             + QStringLiteral("QPushButton { background: rgb(40,90,200); color: white; }"));
-    for (QPushButton* b : {btnFind, btnJakup, btnCancel, btnStart}) {
-        b->setMinimumWidth(130);
+    for (QPushButton* b : {btnFind, btnJakup, btnCancel, btnStart})
         top->addWidget(b);
-    }
     layout->addLayout(top);
 
     ss = new QTableView(this);
@@ -155,6 +153,7 @@ void frm_S_jakupjisi_list::lsQuery()
     m_spread.SetbindRS(SqlBuffer, objectName());
     lblWC_name->setText(btnFind->text());
     WorkOrderLook::paintRowsByStatus(m_spread);
+    m_fitter->fit();
 }
 
 void frm_S_jakupjisi_list::btnFind_Click()

@@ -106,6 +106,7 @@ void frm_S_jakupjisi_list_Total::lsQuery()
     m_spread.SetbindRS(SqlBuffer, objectName());
     lblWC_name->setText(btnFind->text());
     WorkOrderLook::paintRowsByStatus(m_spread);
+    m_fitter->fit();
 }
 
 void frm_S_jakupjisi_list_Total::btnFind_Click()

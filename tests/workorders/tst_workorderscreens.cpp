@@ -6,6 +6,7 @@
 #include "support/ModalAnswer.h"
 #include "support/TestSupport.h"
 #include "ui/ScreenRegistry.h"
+#include "ui/Screenshot.h"
 #include "ui/clsSpread.h"
 #include "workorders/WorkOrderScreens.h"
 #include "workorders/frm_S_Jakup.h"
@@ -13,6 +14,8 @@
 #include "workorders/frm_S_jakupjisi_list_Total.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QTemporaryDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -155,6 +158,7 @@ private slots:
     void registrationNumbers();
     void registrationDayFull();
     void quitCancelledKeepsRunning();
+    void pictures();
 
 private:
     frm_S_jakupjisi_list* openSteps(const QString& seq);
@@ -555,6 +559,29 @@ void TestWorkOrderScreens::quitCancelledKeepsRunning()
     touch(overview, QStringLiteral("btnExit"));
     QVERIFY(answer.wait());
     QCOMPARE(m_quits, 1);
+}
+
+// The three screens on the demo plant at the panel's size; with ROVEZ_SCREENSHOT_DIR set
+// they are written there (docs/screens).
+void TestWorkOrderScreens::pictures()
+{
+    QTemporaryDir temp;
+    const QDir dir(qEnvironmentVariable("ROVEZ_SCREENSHOT_DIR", temp.path()));
+    auto* overview = qobject_cast<frm_S_jakupjisi_list_Total*>(
+        ScreenRegistry::open(QStringLiteral("frm_S_jakupjisi_list_Total")));
+    touchRow(overview->spread(), findRow(overview->spread(), QStringLiteral("작업번호"), T + "003001"));
+    QVERIFY(Screenshot::save(overview, dir.filePath(QStringLiteral("frm_S_jakupjisi_list_Total.png"))));
+
+    auto* steps = openSteps(T + "001001");
+    touchRow(steps->spread(), findRow(steps->spread(), QStringLiteral("작업지시번호"), T + "001001003"));
+    QVERIFY(Screenshot::save(steps, dir.filePath(QStringLiteral("frm_S_jakupjisi_list.png"))));
+
+    touch(steps, QStringLiteral("btnJakup"));
+    auto* jakup = qobject_cast<frm_S_Jakup*>(ScreenRegistry::screen(QStringLiteral("frm_S_Jakup")));
+    touchRow(jakup->spread(), 1);
+    QVERIFY(Screenshot::save(jakup, dir.filePath(QStringLiteral("frm_S_Jakup.png"))));
+    for (QWidget* w : {static_cast<QWidget*>(overview), static_cast<QWidget*>(steps), static_cast<QWidget*>(jakup)})
+        QVERIFY(w->width() <= 1024 && w->height() <= 768);
 }
 
 QTEST_MAIN(TestWorkOrderScreens)
