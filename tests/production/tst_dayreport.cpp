@@ -126,6 +126,8 @@ private slots:
     void progress();
     void elapsedMinutes();
     void goodZeroBlocksEnd();
+    void jobChange_data();
+    void jobChange();
     void intermediateEnd();
     void finalEnd_data();
     void finalEnd();
@@ -327,6 +329,30 @@ void TestDayReport::goodZeroBlocksEnd()
     QCOMPARE(value(QStringLiteral("SELECT end_yn FROM B_JAKUPJISI_MASTER_SUB WHERE seq_SUB = '%1'").arg(j.step)),
              QStringLiteral("2"));
     QVERIFY(m_screen->isVisible());
+}
+
+void TestDayReport::jobChange_data()
+{
+    QTest::addColumn<QString>("process");
+    QTest::addColumn<QStringList>("notices");
+    QTest::newRow("press: nothing to do") << "1000" << QStringList{};
+    QTest::newRow("inspection") << "5000" << QStringList{QStringLiteral("작업전환은\n프레스작업만 가능합니다.")};
+}
+
+void TestDayReport::jobChange()
+{
+    QFETCH(QString, process);
+    QFETCH(QStringList, notices);
+    JobFixture j;
+    j.process = process;
+    insertJob(j);
+    open(j.result, j.flag);
+    ModalAnswer answer(notices.isEmpty() ? 300 : 5000);
+    if (!notices.isEmpty())
+        answer.press(QStringLiteral("frm_MSG_001"), {QStringLiteral("Command14")});
+    QTest::mouseClick(m_screen->findChild<QPushButton*>(QStringLiteral("CmdChange")), Qt::LeftButton);
+    answer.wait();
+    QCOMPARE(answer.messages(), notices);
 }
 
 void TestDayReport::intermediateEnd()
