@@ -1,5 +1,10 @@
 #include "app/Screens.h"
 
+#include "production/ProductionScreens.h"
+#include "workorders/WorkOrderScreens.h"
+
 void registerScreens()
 {
+    registerWorkOrderScreens();
+    registerProductionScreens();
 }
