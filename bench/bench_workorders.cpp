@@ -1,0 +1,176 @@
+// The work-order statements on a plant of 100,000 work orders and 500,000 steps, with the
+// schema's indexes and without them, and a job start end to end through the step list.
+#include "app/AppPaths.h"
+#include "app/Config.h"
+#include "db/Db.h"
+#include "support/PlantGenerator.h"
+#include "ui/MessageBox.h"
+#include "ui/ScreenRegistry.h"
+#include "ui/clsSpread.h"
+#include "workorders/WorkOrderLook.h"
+#include "workorders/WorkOrderScreens.h"
+#include "workorders/WorkOrderSql.h"
+#include "workorders/frm_S_jakupjisi_list.h"
+
+#include <QApplication>
+#include <QDate>
+#include <QFile>
+#include <QPushButton>
+#include <QTemporaryDir>
+
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+constexpr int Orders = 100000;
+constexpr int StepsPerOrder = 5;
+
+// Takes the result screen's place after a start.
+class ResultScreenStub : public QWidget {
+    Q_OBJECT
+public slots:
+    void lsQuery() {}
+};
+
+struct Plants {
+    QTemporaryDir dir;
+    QString indexed;
+    QString bare;
+    bool ok = false;
+    int nextOrder = 0;
+
+    Plants()
+    {
+        MessageBox::setHandler([](const MessageBox::Shown& m) {
+            fprintf(stderr, "message: %s\n", qPrintable(m.text));
+            return MessageBox::Answer::Cancel;
+        });
+        AppPaths::setDataDir(dir.path());
+        WriteConfigDefaults();
+        ReadConfig();
+        indexed = dir.filePath(QStringLiteral("plant.sqlite"));
+        bare = dir.filePath(QStringLiteral("plant_noindex.sqlite"));
+        QString error;
+        UseEmbeddedDatabase(indexed);
+        ok = DbConnect()
+          && PlantGenerator::fill(DbConnection().qtConnectionName(), QDate::currentDate(), Orders, StepsPerOrder, &error);
+        DbConnection().release();
+        ok = ok && QFile::copy(indexed, bare);
+        UseEmbeddedDatabase(bare);
+        ok = ok && DbConnect() && PlantGenerator::dropIndexes(DbConnection().qtConnectionName(), &error);
+        DbConnection().release();
+        if (!ok)
+            fprintf(stderr, "plant: %s\n", qPrintable(error));
+        registerWorkOrderScreens();
+        ScreenRegistry::registerScreen(QStringLiteral("frm_S_dayReport"), [] { return new ResultScreenStub; });
+    }
+
+    bool use(bool withIndexes)
+    {
+        const QString file = withIndexes ? indexed : bare;
+        if (DbConnection().isOpen() && DbConnection().settings().embeddedFile == file)
+            return true;
+        DbConnection().release();
+        UseEmbeddedDatabase(file);
+        return DbConnect();
+    }
+};
+
+Plants& plants()
+{
+    static Plants p;
+    return p;
+}
+
+void runStatement(benchmark::State& state, const QString& sql)
+{
+    Plants& p = plants();
+    if (!p.ok || !p.use(state.range(0) != 0)) {
+        state.SkipWithError("no plant");
+        return;
+    }
+    qint64 rows = 0;
+    for (auto _ : state) {
+        const QueryResult r = DbConnection().execute(sql);
+        if (!r.ok()) {
+            state.SkipWithError(qPrintable(r.error.description));
+            return;
+        }
+        rows = r.rows.size();
+    }
+    state.counters["rows"] = double(rows);
+}
+
+void BM_OverviewStatement(benchmark::State& state)
+{
+    runStatement(state, WorkOrderSql::overviewList(WorkOrderLook::today()));
+}
+
+void BM_StepListStatement(benchmark::State& state)
+{
+    runStatement(state, WorkOrderSql::stepList(WorkOrderLook::today(), PlantGenerator::orderKey(0)));
+}
+
+void BM_ResultNumberStatement(benchmark::State& state)
+{
+    runStatement(state, WorkOrderSql::nextResultNumber(QDate::currentDate().toString(QStringLiteral("yyyyMMdd"))));
+}
+
+// One touch on "작업시작" of an open order's next step: checks, number, insert and status in
+// one transaction, the result screen opened. Loading the list and touching the row are
+// not timed.
+void BM_JobStart(benchmark::State& state)
+{
+    Plants& p = plants();
+    if (!p.ok || !p.use(state.range(0) != 0)) {
+        state.SkipWithError("no plant");
+        return;
+    }
+    auto* steps = qobject_cast<frm_S_jakupjisi_list*>(ScreenRegistry::show(QStringLiteral("frm_S_jakupjisi_list")));
+    auto* start = steps->findChild<QPushButton*>(QStringLiteral("btnStart"));
+    for (auto _ : state) {
+        state.PauseTiming();
+        while (p.nextOrder < Orders && !PlantGenerator::isOpen(p.nextOrder))
+            ++p.nextOrder;
+        const int order = p.nextOrder++;
+        const QString stepKey = PlantGenerator::orderKey(order)
+                              + QStringLiteral("%1").arg(PlantGenerator::nextStep(order), 3, 10, QLatin1Char('0'));
+        steps->lvSeq = PlantGenerator::orderKey(order);
+        steps->lsQuery();
+        clsSpread& s = steps->spread();
+        int row = 0;
+        for (int r = 1; r <= s.MaxRows() && !row; ++r)
+            if (s.TextWithColID(QStringLiteral("작업지시번호"), r) == stepKey)
+                row = r;
+        s.SetFocus(3, row);
+        state.ResumeTiming();
+        start->click();
+    }
+    const QueryResult check = DbConnection().execute(
+        QStringLiteral("SELECT COUNT(*) FROM B_JAKUPJISI_MASTER_SUB WHERE end_yn = '2'"));
+    state.counters["running"] = check.rows.value(0).value(0).toDouble();
+}
+
+} // namespace
+
+BENCHMARK(BM_OverviewStatement)->ArgName("indexes")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StepListStatement)->ArgName("indexes")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ResultNumberStatement)->ArgName("indexes")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_JobStart)->ArgName("indexes")->Arg(1)->Iterations(200)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_JobStart)->ArgName("indexes")->Arg(0)->Iterations(20)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
+
+#include "bench_workorders.moc"
