@@ -1,5 +1,6 @@
 // Figures for the database helpers on the embedded database: a job-end batch of seven
 // statements in one transaction, and a DbGetValue round trip.
+#include "support/BenchSupport.h"
 #include "app/AppPaths.h"
 #include "app/Config.h"
 #include "db/Db.h"
@@ -19,20 +20,12 @@ const QString kStep = QStringLiteral("20261212001001S1");
 const QString kOrder = QStringLiteral("20261212001001");
 const QString kProduct = QStringLiteral("FG-100");
 
-struct BenchDb {
-    QTemporaryDir dir;
+struct BenchDb : EmbeddedBenchDb {
     bool ok = false;
+
     BenchDb()
     {
-        MessageBox::setHandler([](const MessageBox::Shown& m) {
-            fprintf(stderr, "message: %s\n", qPrintable(m.text));
-            return MessageBox::Answer::Cancel;
-        });
-        AppPaths::setDataDir(dir.path());
-        UseEmbeddedDatabase(dir.filePath(QStringLiteral("bench.sqlite")));
-        WriteConfigDefaults();
-        ReadConfig();
-        ok = DbConnect();
+        ok = EmbeddedBenchDb::ok();
         const QStringList setup{
             QStringLiteral("insert into B_PRODUCT_MASTER (product_code, pumbun, product_name, type, use_yn) values ('")
                 + kProduct + QStringLiteral("', 'FG-100-A', '완제품', '완제품', '1')"),
@@ -48,11 +41,6 @@ struct BenchDb {
                 + kProduct + QStringLiteral("', 500, 500, '2026-12-11')"),
         };
         ok = ok && DbExecuteBatch(setup, DbConnection(), QStringLiteral("bench"));
-    }
-    ~BenchDb()
-    {
-        DbConnection().release();
-        AppPaths::setDataDir(QString());
     }
 };
 
@@ -148,9 +136,5 @@ BENCHMARK(BM_GetValueRoundTrip)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runBenchmarks(argc, argv);
 }

@@ -1,6 +1,7 @@
 // Figures for the demo plant: a new embedded database file with the schema and the demo
 // plant, as the terminal makes it at its first start without a server; and the demo rows
 // alone on a database that already has its schema.
+#include "support/BenchSupport.h"
 #include "db/Connection.h"
 #include "db/DemoPlant.h"
 
@@ -55,9 +56,5 @@ BENCHMARK(BM_DemoPlantRows)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runBenchmarks(argc, argv);
 }

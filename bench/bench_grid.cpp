@@ -1,5 +1,6 @@
 // Filling a grid of 23 columns from the embedded database through clsSpread::SetbindRS,
 // next to the same statement merely iterated with QSqlQuery (every value read once).
+#include "support/BenchSupport.h"
 #include "app/AppPaths.h"
 #include "app/Config.h"
 #include "db/Db.h"
@@ -33,20 +34,12 @@ QSqlDatabase database()
     return QSqlDatabase::database(DbConnection().qtConnectionName());
 }
 
-struct BenchDb {
-    QTemporaryDir dir;
+struct BenchDb : EmbeddedBenchDb {
     bool ok = false;
-    BenchDb()
+
+    BenchDb() : EmbeddedBenchDb(QStringLiteral("grid.sqlite"))
     {
-        MessageBox::setHandler([](const MessageBox::Shown& m) {
-            fprintf(stderr, "message: %s\n", qPrintable(m.text));
-            return MessageBox::Answer::Cancel;
-        });
-        AppPaths::setDataDir(dir.path());
-        UseEmbeddedDatabase(dir.filePath(QStringLiteral("grid.sqlite")));
-        WriteConfigDefaults();
-        ReadConfig();
-        ok = DbConnect();
+        ok = EmbeddedBenchDb::ok();
     }
     // A table of `rows` rows like a result list: texts, dates and quantities.
     void ensureTable(int rows)
@@ -142,13 +135,5 @@ BENCHMARK(BM_QSqlQueryIterate)->Arg(10000)->Arg(30000)->Arg(100000)->Unit(benchm
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runBenchmarks(argc, argv, true);
 }

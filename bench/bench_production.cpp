@@ -3,6 +3,7 @@
 // its running balance, step, work order, production result) against a finished-goods ledger
 // of 1,000,000 rows of other products and 10,000 rows of the job's own product; and the
 // batch of an intermediate process next to it.
+#include "support/BenchSupport.h"
 #include "app/AppPaths.h"
 #include "app/Config.h"
 #include "db/Db.h"
@@ -24,26 +25,12 @@ constexpr int kOtherProducts = 1000;
 constexpr int kRowsPerOtherProduct = 1000;  // 1,000,000 rows of other products
 constexpr int kOwnRows = 10000;             // of which 20 are dated after today
 
-struct BenchDb {
-    QTemporaryDir dir;
+struct BenchDb : EmbeddedBenchDb {
     bool ok = false;
 
     BenchDb()
     {
-        MessageBox::setHandler([](const MessageBox::Shown& m) {
-            fprintf(stderr, "message: %s\n", qPrintable(m.text));
-            return MessageBox::Answer::Cancel;
-        });
-        AppPaths::setDataDir(dir.path());
-        UseEmbeddedDatabase(dir.filePath(QStringLiteral("bench.sqlite")));
-        WriteConfigDefaults();
-        ReadConfig();
-        ok = DbConnect() && fill();
-    }
-    ~BenchDb()
-    {
-        DbConnection().release();
-        AppPaths::setDataDir(QString());
+        ok = EmbeddedBenchDb::ok() && fill();
     }
 
     bool fill()
@@ -171,9 +158,5 @@ BENCHMARK(BM_JobEndStatement)->DenseRange(0, 7)->Iterations(3)->Unit(benchmark::
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runBenchmarks(argc, argv);
 }

@@ -5,6 +5,7 @@
 //
 // Reported: wall time seen from here (start request to marker line) and, as counter
 // self_ms, the time the terminal itself measured since the system started its process.
+#include "support/BenchSupport.h"
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -126,9 +127,5 @@ BENCHMARK(BM_StartToFirstScreen_DemoPlantCreated)->UseManualTime()->Iterations(3
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runBenchmarks(argc, argv);
 }

@@ -1,5 +1,6 @@
 // The work-order statements on a plant of 100,000 work orders and 500,000 steps, with the
 // schema's indexes and without them, and a job start end to end through the step list.
+#include "support/BenchSupport.h"
 #include "app/AppPaths.h"
 #include "app/Config.h"
 #include "db/Db.h"
@@ -42,10 +43,7 @@ struct Plants {
 
     Plants()
     {
-        MessageBox::setHandler([](const MessageBox::Shown& m) {
-            fprintf(stderr, "message: %s\n", qPrintable(m.text));
-            return MessageBox::Answer::Cancel;
-        });
+        printMessagesInsteadOfShowing();
         AppPaths::setDataDir(dir.path());
         WriteConfigDefaults();
         ReadConfig();
@@ -162,15 +160,7 @@ BENCHMARK(BM_JobStart)->ArgName("indexes")->Arg(0)->Iterations(20)->Unit(benchma
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runBenchmarks(argc, argv, true);
 }
 
 #include "bench_workorders.moc"

@@ -1,0 +1,56 @@
+#include "support/BenchSupport.h"
+
+#include "app/AppPaths.h"
+#include "app/Config.h"
+#include "db/Db.h"
+#include "ui/MessageBox.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <memory>
+
+void printMessagesInsteadOfShowing()
+{
+    MessageBox::setHandler([](const MessageBox::Shown& m) {
+        fprintf(stderr, "message: %s\n", qPrintable(m.text));
+        return MessageBox::Answer::Cancel;
+    });
+}
+
+EmbeddedBenchDb::EmbeddedBenchDb(const QString& fileName)
+{
+    printMessagesInsteadOfShowing();
+    AppPaths::setDataDir(m_dir.path());
+    UseEmbeddedDatabase(m_dir.filePath(fileName));
+    WriteConfigDefaults();
+    ReadConfig();
+    m_ok = DbConnect();
+}
+
+EmbeddedBenchDb::~EmbeddedBenchDb()
+{
+    DbConnection().release();
+    AppPaths::setDataDir(QString());
+}
+
+int runBenchmarks(int argc, char** argv, bool widgets)
+{
+    std::unique_ptr<QCoreApplication> app;
+    if (widgets) {
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        app = std::make_unique<QApplication>(argc, argv);
+    } else {
+        app = std::make_unique<QCoreApplication>(argc, argv);
+    }
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
