@@ -23,7 +23,7 @@ QString rangeLockHint(const Connection& connection)
 }
 
 Result run(Connection& connection, const QString& numberStatement, const QString& dayPrefix, const Build& build,
-           const QString& location, std::optional<qint16> expectedRows)
+           const QString& location, std::optional<qint16> expectedRows, const Check& check)
 {
     Result result;
     if (!connection.isOpen())
@@ -52,6 +52,11 @@ Result run(Connection& connection, const QString& numberStatement, const QString
     if (!sameDay) {
         transaction.rollback();
         WriteErrorLog(DbError{}, QStringLiteral("번호를 만들 수 없습니다: ") + result.number, location);
+        return result;
+    }
+
+    if (check && !check(connection)) {
+        result.outcome = Outcome::Refused;
         return result;
     }
 

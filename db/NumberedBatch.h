@@ -24,6 +24,7 @@ namespace NumberedBatch {
 enum class Outcome {
     Done,     // committed
     DayFull,  // the day has used all 999 numbers; nothing written, nothing reported
+    Refused,  // the caller's check refused the batch; nothing written, nothing reported
     Failed,   // a database error or an unusable number, reported by the helpers; nothing written
 };
 
@@ -36,12 +37,16 @@ struct Result {
 // cannot be used (an adjusted number that left the day), which ends as DayFull.
 using Build = std::function<std::optional<QStringList>(const QString& number)>;
 
+// Runs inside the transaction after the number has been drawn, so it sees what another
+// terminal committed before this one got its turn; false refuses the batch.
+using Check = std::function<bool(Connection& connection)>;
+
 // Runs `numberStatement` (one value: the next number of `dayPrefix`) and then the built
 // statements, in one transaction. Database errors are reported like the other helpers do
 // (message box with the database's text, error log record at `location`). With
 // expectedRows every built statement must touch exactly that many rows.
 Result run(Connection& connection, const QString& numberStatement, const QString& dayPrefix, const Build& build,
-           const QString& location, std::optional<qint16> expectedRows = std::nullopt);
+           const QString& location, std::optional<qint16> expectedRows = std::nullopt, const Check& check = {});
 
 // True when `number` is the day prefix followed by a counter 001..999.
 bool isDayNumber(const QString& number, const QString& dayPrefix);

@@ -176,6 +176,14 @@ QString stepEquipment(const QString& stepKey)
     return s.text();
 }
 
+QString stepStatus(const QString& stepKey)
+{
+    SqlLines s;
+    s << QStringLiteral("select end_yn from B_JAKUPJISI_MASTER_SUB")
+      << QStringLiteral("where seq_SUB = ") + quoted(stepKey);
+    return s.text();
+}
+
 QString runningResultKey(const QString& stepKey)
 {
     SqlLines s;

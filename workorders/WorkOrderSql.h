@@ -46,6 +46,9 @@ QString markStepRunning(const QString& stepKey);
 // The machine of a step.
 QString stepEquipment(const QString& stepKey);
 
+// The status (end_yn) of a step as stored now.
+QString stepStatus(const QString& stepKey);
+
 // The production-result key of a running step.
 QString runningResultKey(const QString& stepKey);
 

@@ -216,6 +216,7 @@ void frm_S_Jakup::cmdSave_Click()
                                            "더 이상 작업을 등록할 수 없습니다."),
                             this);
         break;
+    case NumberedBatch::Outcome::Refused:
     case NumberedBatch::Outcome::Failed:
         frm_MSG_001::notify(QStringLiteral("저장 실패"), this);
         break;

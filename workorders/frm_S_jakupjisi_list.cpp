@@ -246,6 +246,7 @@ void frm_S_jakupjisi_list::btnStart_Click()
     start.userId = SessionUserId;
 
     Connection& connection = DbConnection();
+    QString staleStatus;
     const auto result = NumberedBatch::run(
         connection, WorkOrderSql::nextResultNumber(r.day8, NumberedBatch::rangeLockHint(connection)), r.day8,
         [&](const QString& number) -> std::optional<QStringList> {
@@ -255,9 +256,25 @@ void frm_S_jakupjisi_list::btnStart_Click()
                                         WorkOrderSql::markStepRunning(r.stepKey)};
             return StatementList;
         },
-        objectName());
+        objectName(), std::nullopt,
+        // The list may be stale: another terminal can have started or finished this step
+        // since it was loaded. Looked at again inside the transaction, so one step never
+        // gets two production results.
+        [&](Connection& c) {
+            const QueryResult now = c.execute(WorkOrderSql::stepStatus(r.stepKey));
+            const QString stored = now.rows.isEmpty() ? QString() : now.rows.first().value(0).toString().trimmed();
+            if (stored == QLatin1String("2"))
+                staleStatus = QStringLiteral("이미 진행중인 작업입니다.");
+            else if (stored == QLatin1String("3"))
+                staleStatus = QStringLiteral("이미 완료된 작업입니다.");
+            return staleStatus.isEmpty();
+        });
 
     switch (result.outcome) {
+    case NumberedBatch::Outcome::Refused:
+        frm_MSG_001::notify(staleStatus, this);
+        lsQuery();
+        return;
     case NumberedBatch::Outcome::DayFull:
         frm_MSG_001::notify(QStringLiteral("지시일자 ") + r.jisiDate
                                 + QStringLiteral("의 생산실적 번호 999개를 모두 사용했습니다.\r\n"

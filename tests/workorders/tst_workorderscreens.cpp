@@ -150,6 +150,7 @@ private slots:
     void firstAndSecondStartOfInstructionDay();
     void startWithoutResultScreen();
     void failedStartWritesNothing();
+    void staleListStartRefused();
     void dayOfResultsFull();
     void productionStatus();
     void cancel_data();
@@ -380,6 +381,25 @@ void TestWorkOrderScreens::failedStartWritesNothing()
     QCOMPARE(shown.at(1).text, QStringLiteral("저장실패"));
     QCOMPARE(shown.at(1).title, QStringLiteral("오류"));
     QCOMPARE(shown.at(1).icon, MessageBox::Icon::Critical);
+}
+
+void TestWorkOrderScreens::staleListStartRefused()
+{
+    // The list was loaded before another terminal started the same step.
+    auto* steps = openSteps(T + "003001");
+    const QString step = T + "003001001";
+    touchRow(steps->spread(), findRow(steps->spread(), QStringLiteral("작업지시번호"), step));
+    QCOMPARE(steps->spread().TextWithColID(QStringLiteral("완료여부"), steps->spread().ActiveRow()),
+             QStringLiteral("미완료"));
+    exec("UPDATE B_JAKUPJISI_MASTER_SUB SET end_yn = '2' WHERE seq_SUB = '" + step + "'");
+    const int results = count(QStringLiteral("SELECT COUNT(*) FROM P_SANGSAN_MASTER"));
+
+    QCOMPARE(touchForNotice(steps, QStringLiteral("btnStart")), QStringLiteral("이미 진행중인 작업입니다."));
+    QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM P_SANGSAN_MASTER")), results);
+    QCOMPARE(steps->spread().TextWithColID(QStringLiteral("완료여부"),
+                                           findRow(steps->spread(), QStringLiteral("작업지시번호"), step)),
+             QStringLiteral("진행중"));
+    QVERIFY(m_messages->shown().isEmpty());
 }
 
 void TestWorkOrderScreens::dayOfResultsFull()
