@@ -111,8 +111,8 @@ QString frm_S_starttime::backspaced(const QString& entry)
     case 0:
     case 1: return QString();
     case 2: return entry.left(1);
-    case 3:
-    case 4: return entry.left(2);  // the colon goes with the digit after it: 07:3 becomes 07
+    case 3: return entry.left(2);  // a colon left alone goes: 07: becomes 07
+    case 4: return entry.left(3);
     case 5: return entry.left(4);
     default: return entry;
     }

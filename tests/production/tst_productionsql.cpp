@@ -366,9 +366,10 @@ void TestProductionSql::startTimeTyping_data()
     QTest::addColumn<QString>("keys");  // digits, and "<" for backspace
     QTest::addColumn<QStringList>("entries");
     QTest::newRow("0730 then a fifth digit") << "07305" << QStringList{"0", "07", "07:3", "07:30", "07:30"};
-    QTest::newRow("backspace from 07:30") << "0730<<<<<"
-                                           << QStringList{"0", "07", "07:3", "07:30", "07:3", "07", "0", "", ""};
-    QTest::newRow("colon goes with the digit after it") << "123<4" << QStringList{"1", "12", "12:3", "12", "12:4"};
+    QTest::newRow("backspace from 07:30") << "0730<<<<<<"
+                                           << QStringList{"0", "07", "07:3", "07:30", "07:3", "07:", "07", "0", "", ""};
+    QTest::newRow("digit after a lone colon") << "073<<5" << QStringList{"0", "07", "07:3", "07:", "07", "07:5"};
+    QTest::newRow("digit typed after a lone colon") << "123<4" << QStringList{"1", "12", "12:3", "12:", "12:4"};
 }
 
 void TestProductionSql::startTimeTyping()
