@@ -134,10 +134,13 @@ void NavigationBar::showEvent(QShowEvent* event)
 
 void NavigationBar::activate(Target target)
 {
-    if (target == m_current)
+    // The current screen's own button does nothing, unless the screen gave it an action
+    // (the step list's "작업목록" goes back to the overview).
+    const auto action = m_actions.value(target);
+    if (target == m_current && !action)
         return;
     emit navigated(target);
-    if (const auto action = m_actions.value(target)) {
+    if (action) {
         action();
     } else if (target == Target::Exit) {
         frm_MSG_002 confirm;

@@ -88,8 +88,7 @@ frm_S_jakupjisi_list::frm_S_jakupjisi_list(QWidget* parent)
     m_navigation = new NavigationBar(NavigationBar::Target::WorkOrders, this);
     m_navigation->setCaption(NavigationBar::Target::WorkOrders, QStringLiteral("작업목록"));
     m_navigation->setAction(NavigationBar::Target::ProductionStatus, [this] { btnDayReport_Click(); });
-    connect(m_navigation->button(NavigationBar::Target::WorkOrders), &QPushButton::clicked, this,
-            &frm_S_jakupjisi_list::btnJakupJisi_Click);
+    m_navigation->setAction(NavigationBar::Target::WorkOrders, [this] { btnJakupJisi_Click(); });
     layout->addWidget(m_navigation);
 
     connect(btnFind, &QPushButton::clicked, this, &frm_S_jakupjisi_list::btnFind_Click);
