@@ -43,6 +43,23 @@ KeypadDialog::KeypadDialog(const QString& name, QWidget* parent)
     Text2->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 }
 
+QGridLayout* KeypadDialog::addDigitPad(const std::function<void(const QString& digit)>& typed)
+{
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(Text2);
+    auto* grid = new QGridLayout;
+    grid->setSpacing(6);
+    layout->addLayout(grid);
+    const int rows[10] = {3, 2, 2, 2, 1, 1, 1, 0, 0, 0};
+    const int cols[10] = {1, 0, 1, 2, 0, 1, 2, 0, 1, 2};
+    for (int d = 0; d <= 9; ++d) {
+        const QString digit = QString::number(d);
+        connect(addKey(grid, QStringLiteral("cmd") + digit, digit, rows[d], cols[d]), &QPushButton::clicked, this,
+                [typed, digit] { typed(digit); });
+    }
+    return grid;
+}
+
 QPushButton* KeypadDialog::addKey(QGridLayout* grid, const QString& name, const QString& caption, int row, int col,
                                   int rowSpan, int colSpan)
 {
@@ -101,18 +118,7 @@ void KeypadDialog::showEvent(QShowEvent* event)
 frmKey2::frmKey2(QWidget* parent)
     : KeypadDialog(QStringLiteral("frmKey2"), parent)
 {
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(Text2);
-    auto* grid = new QGridLayout;
-    grid->setSpacing(6);
-    layout->addLayout(grid);
-    const int rows[10] = {3, 2, 2, 2, 1, 1, 1, 0, 0, 0};
-    const int cols[10] = {1, 0, 1, 2, 0, 1, 2, 0, 1, 2};
-    for (int d = 0; d <= 9; ++d) {
-        const QString digit = QString::number(d);
-        connect(addKey(grid, QStringLiteral("cmd") + digit, digit, rows[d], cols[d]), &QPushButton::clicked, this,
-                [this, digit] { append(digit); });
-    }
+    QGridLayout* grid = addDigitPad([this](const QString& digit) { append(digit); });
     connect(addKey(grid, QStringLiteral("cmdBackSpace"), QStringLiteral("←"), 0, 3), &QPushButton::clicked, this, [this] {
         if (!Text2->text().isEmpty())
             Text2->setText(Text2->text().chopped(1));
@@ -276,22 +282,11 @@ frmKey2_English::frmKey2_English(QWidget* parent)
 frmKey2_jaju::frmKey2_jaju(QWidget* parent)
     : KeypadDialog(QStringLiteral("frmKey2_jaju"), parent)
 {
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(Text2);
-    auto* grid = new QGridLayout;
-    grid->setSpacing(6);
-    layout->addLayout(grid);
-    const int rows[10] = {3, 2, 2, 2, 1, 1, 1, 0, 0, 0};
-    const int cols[10] = {1, 0, 1, 2, 0, 1, 2, 0, 1, 2};
-    for (int d = 0; d <= 9; ++d) {
-        const QString digit = QString::number(d);
-        connect(addKey(grid, QStringLiteral("cmd") + digit, digit, rows[d], cols[d]), &QPushButton::clicked, this,
-                [this, digit] {
-                    if (holdsVerdict())
-                        Text2->clear();
-                    append(digit);
-                });
-    }
+    QGridLayout* grid = addDigitPad([this](const QString& digit) {
+        if (holdsVerdict())
+            Text2->clear();
+        append(digit);
+    });
     connect(addKey(grid, QStringLiteral("Command3"), QStringLiteral("."), 3, 0), &QPushButton::clicked, this, [this] {
         if (holdsVerdict())
             Text2->clear();

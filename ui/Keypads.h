@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include <QDialog>
 #include <QString>
 
@@ -26,6 +28,9 @@ protected:
     KeypadDialog(const QString& name, QWidget* parent);
     QPushButton* addKey(QGridLayout* grid, const QString& name, const QString& caption, int row, int col,
                         int rowSpan = 1, int colSpan = 1);
+    // The display field over a calculator-style block of the digit keys cmd0..cmd9
+    // (7 8 9 / 4 5 6 / 1 2 3 / 0); the grid's fourth column is left for the other keys.
+    QGridLayout* addDigitPad(const std::function<void(const QString& digit)>& typed);
     void append(const QString& text);
     void confirm();
     void cancel();
