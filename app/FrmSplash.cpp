@@ -2,7 +2,6 @@
 
 #include "app/AppPaths.h"
 #include "app/Config.h"
-#include "app/DemoWindow.h"
 #include "ui/ScreenRegistry.h"
 #include "app/ServerClock.h"
 #include "app/SingleInstance.h"
@@ -256,22 +255,8 @@ constexpr const char* kFirstScreen = "frm_S_jakupjisi_list_Total";
 
 void FrmSplash::openFirstScreen()
 {
-    // The work-order overview is the first working screen; the plain status window stands
-    // in where no overview is registered.
-    if (ScreenRegistry::isRegistered(QString::fromLatin1(kFirstScreen))) {
-        ScreenRegistry::open(QString::fromLatin1(kFirstScreen));
-        close();
-        QTimer::singleShot(0, this, &reportFirstScreen);
-        return;
-    }
-    auto* window = new DemoWindow;
-    m_firstScreen.reset(window);
-    if (m_settings.windowed) {
-        window->resize(1024, 768);
-        window->show();
-    } else {
-        window->showFullScreen();
-    }
+    // The work-order overview is the first working screen.
+    m_firstScreen = ScreenRegistry::open(QString::fromLatin1(kFirstScreen));
     // Closed after the first screen is up, so the application never sees a moment without
     // a window and does not take it for the end.
     close();

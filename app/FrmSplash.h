@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QPointer>
 #include <QWidget>
 
 #include <memory>
@@ -36,7 +37,7 @@ public:
     int exitCode() const { return m_exitCode; }
 
     // The first working screen once the start-up has finished.
-    QWidget* firstScreen() const { return m_firstScreen.get(); }
+    QWidget* firstScreen() const { return m_firstScreen; }
 
     static QString LocalVersionFile();   // TALO_pnversion.txt in the program folder
     static QString UpdaterProgram();     // the updater in the program folder
@@ -63,7 +64,7 @@ private:
     QTimer* Timer1 = nullptr;
     DownLoadControl* DN = nullptr;
     std::unique_ptr<SingleInstance> m_instance;
-    std::unique_ptr<QWidget> m_firstScreen;
+    QPointer<QWidget> m_firstScreen;
     int m_exitCode = 0;
 };
 
