@@ -22,6 +22,8 @@ QAtomicInt g_connectionCounter;
 // driver gives no number of its own.
 constexpr int kCommandErrorNumber = -2147217900;
 constexpr int kNotOpenNumber = 3704;
+// ADO's number for a failed connection.
+constexpr int kLinkFailureNumber = -2147467259;
 
 DbError toDbError(const QSqlError& e)
 {
@@ -181,8 +183,12 @@ QueryResult Connection::execute(const QString& tsql)
         if (!q.exec(text)) {
             const QSqlError e = q.lastError();
             result.error = toDbError(e);
-            if (!isEmbedded() && isLinkFailure(e))
+            if (!isEmbedded() && isLinkFailure(e)) {
+                // The link to the server is gone: report it with the number the screens
+                // recognise as a lost connection (the grid fill reconnects on it).
+                result.error.number = kLinkFailureNumber;
                 db.close();
+            }
         } else if (q.isSelect()) {
             const QSqlRecord rec = q.record();
             const int n = rec.count();
