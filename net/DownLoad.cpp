@@ -350,16 +350,32 @@ void DownLoadControl::receiveInto(const QString& path, qint64 offset, bool appen
     m_request->cancel();
 }
 
+bool DownLoadControl::refusedWithoutConnection()
+{
+    if (!m_onlineCheck || m_connected)
+        return false;
+    reportNoConnection();
+    if (m_request)
+        m_request->cancel();
+    return true;
+}
+
+void DownLoadControl::reportDownloadError()
+{
+    m_inDL = false;
+    emit DLError(QStringLiteral("Error Downloading File from : ") + m_url);
+    emit StatusChange(QStringLiteral("Download Aborted Due To Error In Download!"));
+    emit DLECode(ErrDownload);
+    if (m_request)
+        m_request->cancel();
+}
+
 void DownLoadControl::DownLoad()
 {
     if (m_cancel)
         return;
-    if (m_onlineCheck && !m_connected) {
-        reportNoConnection();
-        if (m_request)
-            m_request->cancel();
+    if (refusedWithoutConnection())
         return;
-    }
     try {
         QString path = m_saveLocation;
         if (m_keepType)
@@ -368,12 +384,7 @@ void DownLoadControl::DownLoad()
             throw StepFailed{};
         receiveInto(path, 0, false);
     } catch (const StepFailed&) {
-        m_inDL = false;
-        emit DLError(QStringLiteral("Error Downloading File from : ") + m_url);
-        emit StatusChange(QStringLiteral("Download Aborted Due To Error In Download!"));
-        emit DLECode(ErrDownload);
-        if (m_request)
-            m_request->cancel();
+        reportDownloadError();
     }
 }
 
@@ -381,12 +392,8 @@ void DownLoadControl::DLResume()
 {
     if (m_cancel)
         return;
-    if (m_onlineCheck && !m_connected) {
-        reportNoConnection();
-        if (m_request)
-            m_request->cancel();
+    if (refusedWithoutConnection())
         return;
-    }
     const QString path = m_saveLocation;
     if (!QFileInfo::exists(path)) {
         emit DLError(QStringLiteral("Resume File Not Found!"));
@@ -411,12 +418,7 @@ void DownLoadControl::DLResume()
             QCoreApplication::processEvents();
         receiveInto(path, have, true);
     } catch (const StepFailed&) {
-        m_inDL = false;
-        emit DLError(QStringLiteral("Error Downloading File from : ") + m_url);
-        emit StatusChange(QStringLiteral("Download Aborted Due To Error In Download!"));
-        emit DLECode(ErrDownload);
-        if (m_request)
-            m_request->cancel();
+        reportDownloadError();
     }
 }
 

@@ -109,6 +109,10 @@ signals:
 private:
     bool runOnlineCheck();
     void reportNoConnection();
+    // With the online check on and no connection: reported, request cancelled, true.
+    bool refusedWithoutConnection();
+    // The error path of a download or a resume.
+    void reportDownloadError();
     bool chooseTarget(QString* path);
     // Reads the current request to its end into `path`; `offset` bytes are already there.
     void receiveInto(const QString& path, qint64 offset, bool append);
