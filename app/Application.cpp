@@ -1,13 +1,14 @@
 #include "app/Application.h"
 
 #include "BuildConfig.h"
-#include "app/AppPaths.h"
+#include "core/AppPaths.h"
 #include "app/CommandLine.h"
 #include "app/FrmSplash.h"
 #include "app/Style.h"
 #include "db/Db.h"
 #include "db/SqlTrace.h"
 #include "app/Screens.h"
+#include "ui/MessageBox.h"
 #include "ui/ScreenRegistry.h"
 
 #include <QApplication>
@@ -24,6 +25,7 @@ int runTerminal(int argc, char* argv[])
         return 2;
     }
     applyTerminalStyle(app);
+    MessageBox::installOnPanel();
     ScreenRegistry::setWindowed(options.windowed);
     registerScreens();
     if (!options.dataDir.isEmpty())

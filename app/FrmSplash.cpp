@@ -1,7 +1,7 @@
 #include "app/FrmSplash.h"
 
-#include "app/AppPaths.h"
-#include "app/Config.h"
+#include "core/AppPaths.h"
+#include "core/Config.h"
 #include "ui/ScreenRegistry.h"
 #include "app/ServerClock.h"
 #include "app/SingleInstance.h"
@@ -11,7 +11,7 @@
 #include "net/DownLoad.h"
 #include "net/HttpRequest.h"
 #include "net/LocalAddress.h"
-#include "ui/MessageBox.h"
+#include "core/Reporter.h"
 
 #include <QApplication>
 #include <QDir>
@@ -152,7 +152,7 @@ FrmSplash::LoadResult FrmSplash::Form_Load()
     // 1. One running copy per data folder; the running one is left alone.
     m_instance = std::make_unique<SingleInstance>(AppPaths::inData(QStringLiteral("rovez_talo.lock")));
     if (!m_instance->acquire()) {
-        MessageBox::show(QStringLiteral("이미 실행중입니다."), QStringLiteral("알림"), MessageBox::Icon::Information);
+        Reporter::report(QStringLiteral("이미 실행중입니다."), QStringLiteral("알림"), Reporter::Icon::Information);
         m_exitCode = 0;
         return LoadResult::EndProcess;
     }
@@ -164,7 +164,7 @@ FrmSplash::LoadResult FrmSplash::Form_Load()
     // 3. Version check and template refresh.
     bool updaterStarted = false;
     if (!checkVersionAndTemplate(&updaterStarted)) {
-        MessageBox::show(ServerUnreachableText(), QStringLiteral("에러"), MessageBox::Icon::Critical);
+        Reporter::report(ServerUnreachableText(), QStringLiteral("에러"), Reporter::Icon::Critical);
         m_exitCode = 1;
         return LoadResult::EndProcess;
     }
@@ -227,14 +227,14 @@ void FrmSplash::Timer1_Timer()
     if (!m_settings.demoPlantFile.isEmpty()) {
         DbError error;
         if (!DemoPlant::ensure(m_settings.demoPlantFile, GetLocalIPAddress(), &error)) {
-            MessageBox::show(QStringLiteral("데모 공장을 만들 수 없습니다.\n") + error.description, QString(),
-                             MessageBox::Icon::Critical);
+            Reporter::report(QStringLiteral("데모 공장을 만들 수 없습니다.\n") + error.description, QString(),
+                             Reporter::Icon::Critical);
             failStartup(1);
             return;
         }
     }
     if (!DbConnect()) {
-        MessageBox::show(ServerUnreachableText(), QStringLiteral("에러"), MessageBox::Icon::Critical);
+        Reporter::report(ServerUnreachableText(), QStringLiteral("에러"), Reporter::Icon::Critical);
         failStartup(1);
         return;
     }

@@ -1,11 +1,11 @@
 // Figures for the database helpers on the embedded database: a job-end batch of seven
 // statements in one transaction, and a DbGetValue round trip.
 #include "support/BenchSupport.h"
-#include "app/AppPaths.h"
-#include "app/Config.h"
+#include "core/AppPaths.h"
+#include "core/Config.h"
 #include "db/Db.h"
 #include "db/SqlLines.h"
-#include "ui/MessageBox.h"
+#include "core/Reporter.h"
 
 #include <QCoreApplication>
 #include <QTemporaryDir>

@@ -1,10 +1,10 @@
 // Filling a grid of 23 columns from the embedded database through clsSpread::SetbindRS,
 // next to the same statement merely iterated with QSqlQuery (every value read once).
 #include "support/BenchSupport.h"
-#include "app/AppPaths.h"
-#include "app/Config.h"
+#include "core/AppPaths.h"
+#include "core/Config.h"
 #include "db/Db.h"
-#include "ui/MessageBox.h"
+#include "core/Reporter.h"
 #include "ui/clsSpread.h"
 
 #include <QApplication>

@@ -4,11 +4,11 @@
 // of 1,000,000 rows of other products and 10,000 rows of the job's own product; and the
 // batch of an intermediate process next to it.
 #include "support/BenchSupport.h"
-#include "app/AppPaths.h"
-#include "app/Config.h"
+#include "core/AppPaths.h"
+#include "core/Config.h"
 #include "db/Db.h"
 #include "production/ProductionSql.h"
-#include "ui/MessageBox.h"
+#include "core/Reporter.h"
 
 #include <QCoreApplication>
 #include <QSqlDatabase>

@@ -1,14 +1,14 @@
 // The work-order statements on a plant of 100,000 work orders and 500,000 steps, with the
 // schema's indexes and without them, and a job start end to end through the step list.
 #include "support/BenchSupport.h"
-#include "app/AppPaths.h"
-#include "app/Config.h"
+#include "core/AppPaths.h"
+#include "core/Config.h"
 #include "db/Db.h"
 #include "support/PlantGenerator.h"
-#include "ui/MessageBox.h"
+#include "core/Reporter.h"
 #include "ui/ScreenRegistry.h"
 #include "ui/clsSpread.h"
-#include "workorders/WorkOrderLook.h"
+#include "core/Clock.h"
 #include "workorders/WorkOrderScreens.h"
 #include "workorders/WorkOrderSql.h"
 #include "workorders/frm_S_jakupjisi_list.h"
@@ -102,12 +102,12 @@ void runStatement(benchmark::State& state, const QString& sql)
 
 void BM_OverviewStatement(benchmark::State& state)
 {
-    runStatement(state, WorkOrderSql::overviewList(WorkOrderLook::today()));
+    runStatement(state, WorkOrderSql::overviewList(Clock::todayText()));
 }
 
 void BM_StepListStatement(benchmark::State& state)
 {
-    runStatement(state, WorkOrderSql::stepList(WorkOrderLook::today(), PlantGenerator::orderKey(0)));
+    runStatement(state, WorkOrderSql::stepList(Clock::todayText(), PlantGenerator::orderKey(0)));
 }
 
 void BM_ResultNumberStatement(benchmark::State& state)

@@ -1,11 +1,11 @@
 #include "db/Db.h"
 
 #include "BuildConfig.h"
-#include "app/AppPaths.h"
-#include "app/Clock.h"
-#include "app/Config.h"
+#include "core/AppPaths.h"
+#include "core/Clock.h"
+#include "core/Config.h"
 #include "db/Transaction.h"
-#include "ui/MessageBox.h"
+#include "core/Reporter.h"
 
 #include <QFile>
 #include <QCursor>
@@ -165,8 +165,8 @@ bool DbConnect()
     if (connection.open(settings, &error) && connection.setDefaultDatabase(settings.databaseName, &error))
         return true;
     busy.restore();
-    MessageBox::show(DbText::OpenFailed + QLatin1Char('\n') + DbText::CausePrefix + error.description, QString(),
-                     MessageBox::Icon::Exclamation);
+    Reporter::report(DbText::OpenFailed + QLatin1Char('\n') + DbText::CausePrefix + error.description, QString(),
+                     Reporter::Icon::Exclamation);
     connection.release();
     return false;
 }
@@ -174,14 +174,14 @@ bool DbConnect()
 void DbReconnectPrompt()
 {
     const QString title = QStringLiteral(ROVEZ_PRODUCT_NAME);
-    const auto answer = MessageBox::show(DbText::Disconnected + QLatin1Char('\n') + DbText::RetryQuestion, title,
-                                         MessageBox::Icon::Question, MessageBox::Buttons::RetryCancel);
-    if (answer != MessageBox::Answer::Retry)
+    const auto answer = Reporter::report(DbText::Disconnected + QLatin1Char('\n') + DbText::RetryQuestion, title,
+                                         Reporter::Icon::Question, Reporter::Buttons::RetryCancel);
+    if (answer != Reporter::Answer::Retry)
         return;
     if (DbConnect())
-        MessageBox::show(DbText::Reconnected, title, MessageBox::Icon::Information);
+        Reporter::report(DbText::Reconnected, title, Reporter::Icon::Information);
     else
-        MessageBox::show(DbText::ReconnectFailed, title, MessageBox::Icon::Exclamation);
+        Reporter::report(DbText::ReconnectFailed, title, Reporter::Icon::Exclamation);
 }
 
 bool DbExecute(const QString& statement, Connection& connection, const QString& location)
@@ -285,7 +285,7 @@ void WriteErrorLog(const DbError& error, const QString& description, const QStri
         DbReconnectPrompt();
     BusyCursor::clearAll();
     if (!description.isEmpty())
-        MessageBox::show(description);
+        Reporter::report(description);
     // The log never fails its caller: a file that cannot be opened is skipped.
     QFile file(AppPaths::errorLogFile());
     if (file.open(QIODevice::WriteOnly | QIODevice::Append))

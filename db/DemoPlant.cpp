@@ -1,6 +1,6 @@
 #include "db/DemoPlant.h"
 
-#include "app/Clock.h"
+#include "core/Clock.h"
 #include "db/Connection.h"
 #include "db/SqlValue.h"
 #include "db/Transaction.h"

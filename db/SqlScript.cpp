@@ -1,7 +1,7 @@
 #include "db/SqlScript.h"
 
-#include "app/AppPaths.h"
-#include "app/Config.h"
+#include "core/AppPaths.h"
+#include "core/Config.h"
 #include "db/Connection.h"
 #include "db/Db.h"
 #include "db/TsqlBridge.h"

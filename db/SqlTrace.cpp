@@ -1,6 +1,6 @@
 #include "db/SqlTrace.h"
 
-#include "app/Clock.h"
+#include "core/Clock.h"
 
 #include <QFile>
 

@@ -1,6 +1,6 @@
 #include "db/TsqlFunctions.h"
 
-#include "app/Clock.h"
+#include "core/Clock.h"
 
 #include <QByteArray>
 

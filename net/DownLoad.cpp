@@ -1,17 +1,16 @@
 #include "net/DownLoad.h"
 
 #include "net/HttpRequest.h"
-#include "ui/MessageBox.h"
+#include "core/Reporter.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
-#include <QInputDialog>
 #include <QThread>
 #include <QTime>
 
-#include <QLineEdit>
 
 #include <cmath>
 #include <limits>
@@ -25,7 +24,6 @@ const QString kCrLf = QStringLiteral("\r\n");
 // Raised inside a method to leave for its error path, as an error anywhere in the steps does.
 struct StepFailed {};
 
-DownLoadControl::InputBox g_inputBox;
 
 // Half-to-even rounding, the way the terminal's arithmetic has always rounded.
 double roundEven(double v)
@@ -53,19 +51,9 @@ int extensionDot(const QString& text)
     return dot >= from ? dot : -1;
 }
 
-QString defaultInputBox(const QString& prompt, const QString& title, const QString& defaultText)
-{
-    // Unattended runs and runs without a screen answer with the proposed text.
-    if (!qobject_cast<QApplication*>(QCoreApplication::instance()) || qEnvironmentVariableIsSet("ROVEZ_MESSAGE_LOG"))
-        return defaultText;
-    bool ok = false;
-    const QString text = QInputDialog::getText(nullptr, title, prompt, QLineEdit::Normal, defaultText, &ok);
-    return ok ? text : QString();
-}
-
 QString inputBox(const QString& prompt, const QString& title, const QString& defaultText)
 {
-    return g_inputBox ? g_inputBox(prompt, title, defaultText) : defaultInputBox(prompt, title, defaultText);
+    return Reporter::askText(prompt, title, defaultText);
 }
 
 QString headerValue(const QString& headers, const QString& name)
@@ -89,11 +77,6 @@ DownLoadControl::DownLoadControl(QObject* parent)
 }
 
 DownLoadControl::~DownLoadControl() = default;
-
-void DownLoadControl::setInputBoxHandler(InputBox handler)
-{
-    g_inputBox = std::move(handler);
-}
 
 QString DownLoadControl::RateText(double r)
 {
@@ -193,7 +176,7 @@ void DownLoadControl::GetFileInformation()
     m_cancel = false;
     if (m_onlineCheck) {
         if (!runOnlineCheck()) {
-            MessageBox::show(QStringLiteral("You are not currently connected to the internet!") + kCrLf
+            Reporter::report(QStringLiteral("You are not currently connected to the internet!") + kCrLf
                              + QStringLiteral("The download will be aborted!"));
             m_connected = false;
             reportNoConnection();
@@ -273,26 +256,26 @@ bool DownLoadControl::chooseTarget(QString* path)
     if (!QFileInfo::exists(*path))
         return true;
     if (m_promptOverwrite) {
-        const auto answer = MessageBox::show(QStringLiteral("Would you like to overwrite the file at: ") + *path
+        const auto answer = Reporter::report(QStringLiteral("Would you like to overwrite the file at: ") + *path
                                                  + QStringLiteral(" ?"),
-                                             QStringLiteral("Overwrite?"), MessageBox::Icon::Information,
-                                             MessageBox::Buttons::YesNo);
-        if (answer == MessageBox::Answer::Yes)
+                                             QStringLiteral("Overwrite?"), Reporter::Icon::Information,
+                                             Reporter::Buttons::YesNo);
+        if (answer == Reporter::Answer::Yes)
             return QFile::remove(*path);
         for (;;) {
             const QString typed = inputBox(QStringLiteral("Please type in a new file path and name.") + kCrLf
                                                + QStringLiteral("Example: C:\\File2.txt"),
                                            QStringLiteral("New File..."), *path);
             if (typed.trimmed().isEmpty()) {
-                MessageBox::show(QStringLiteral("You didn't specify a file!"), QStringLiteral("Error!"),
-                                 MessageBox::Icon::Exclamation);
+                Reporter::report(QStringLiteral("You didn't specify a file!"), QStringLiteral("Error!"),
+                                 Reporter::Icon::Exclamation);
                 continue;
             }
             if (typed == *path) {
-                const auto again = MessageBox::show(
+                const auto again = Reporter::report(
                     QStringLiteral("You typed in the same file! Would you like type in a different file?"),
-                    QStringLiteral("Try Again?"), MessageBox::Icon::Critical, MessageBox::Buttons::YesNo);
-                if (again == MessageBox::Answer::Yes)
+                    QStringLiteral("Try Again?"), Reporter::Icon::Critical, Reporter::Buttons::YesNo);
+                if (again == Reporter::Answer::Yes)
                     continue;
                 return true;
             }

@@ -90,11 +90,6 @@ public:
     static ConnectionKinds classifyConnection(const QList<Interface>& interfaces, const QString& proxySetting);
     static ConnectionKinds probeConnection();
 
-    // The input box of the overwrite question (prompt, title, default) returning the typed
-    // text, empty when cancelled. Replaceable so unattended runs can answer it.
-    using InputBox = std::function<QString(const QString& prompt, const QString& title, const QString& defaultText)>;
-    static void setInputBoxHandler(InputBox handler);
-
 signals:
     void DLComplete();
     void DLError(const QString& lpErrorDescription);

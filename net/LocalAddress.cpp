@@ -1,6 +1,6 @@
 #include "net/LocalAddress.h"
 
-#include "ui/MessageBox.h"
+#include "core/Reporter.h"
 
 #include <QStringList>
 
@@ -29,7 +29,7 @@ QString GetLocalIPAddress()
 {
     char host[256] = {};
     if (gethostname(host, sizeof host) == -1) {
-        MessageBox::show(SocketErrorText(errno));
+        Reporter::report(SocketErrorText(errno));
         return QString();
     }
     const QByteArray name = QByteArray(host).trimmed();
@@ -39,7 +39,7 @@ QString GetLocalIPAddress()
     hints.ai_socktype = SOCK_STREAM;
     addrinfo* list = nullptr;
     if (getaddrinfo(name.constData(), nullptr, &hints, &list) != 0 || !list) {
-        MessageBox::show(QStringLiteral("Winsock.dll is not responding."));
+        Reporter::report(QStringLiteral("Winsock.dll is not responding."));
         return QString();
     }
     QString result;

@@ -1,19 +1,19 @@
 #include "production/frm_S_dayReport.h"
 
-#include "app/Clock.h"
+#include "core/Clock.h"
 #include "db/Db.h"
 #include "production/ProductionSql.h"
 #include "production/Quantity.h"
-#include "production/TouchLabel.h"
+#include "ui/TouchLabel.h"
 #include "production/frm_S_employee.h"
 #include "production/frm_S_starttime.h"
 #include "ui/Keypads.h"
-#include "ui/MessageBox.h"
+#include "core/Reporter.h"
 #include "ui/NavigationBar.h"
 #include "ui/ScreenRegistry.h"
 #include "ui/TouchLook.h"
 #include "ui/clsSpread.h"
-#include "workorders/frm_MSG_001.h"
+#include "ui/frm_MSG_001.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -140,7 +140,7 @@ void frm_S_dayReport::buildLayout()
     banner->setFont(TouchLook::nanumGothic(22, true));
     banner->setAlignment(Qt::AlignCenter);
     banner->setMinimumHeight(52);
-    banner->setStyleSheet(QStringLiteral("QLabel { background: rgb(39,63,197); color: white; border-radius: 6px; }"));
+    banner->setStyleSheet(TouchLook::headingSheet());
     page->addWidget(banner);
 
     // Captions above their values.
@@ -194,21 +194,19 @@ void frm_S_dayReport::buildLayout()
     auto* buttons = new QHBoxLayout;
     buttons->setSpacing(8);
     auto button = [&](const QString& name, const QString& caption, const QColor& face, void (frm_S_dayReport::*slot)()) {
-        auto* b = new QPushButton(caption, this);
-        b->setObjectName(name);
-        b->setFont(TouchLook::nanumGothic(17, true));
-        b->setMinimumHeight(TouchLook::MinTouchTarget + 10);
-        b->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; border-radius: 8px; }")
-                             .arg(face.name()));
+        TouchLook::ButtonStyle style = TouchLook::dialogButton(face, 17);
+        style.radius = 8;
+        style.border = 0;
+        QPushButton* b = TouchLook::button(this, name, caption, style);
         connect(b, &QPushButton::clicked, this, slot);
         buttons->addWidget(b);
     };
-    button(QStringLiteral("btnEnd"), QStringLiteral("작업종료"), QColor(200, 40, 40), &frm_S_dayReport::btnEnd_Click);
-    button(QStringLiteral("btnGongJung"), QStringLiteral("공정이동표 출력"), QColor(40, 90, 200),
+    button(QStringLiteral("btnEnd"), QStringLiteral("작업종료"), TouchLook::EndRed, &frm_S_dayReport::btnEnd_Click);
+    button(QStringLiteral("btnGongJung"), QStringLiteral("공정이동표 출력"), TouchLook::ConfirmBlue,
            &frm_S_dayReport::btnGongJung_Click);
-    button(QStringLiteral("btnGongJung_Last"), QStringLiteral("공정이동표 출력(잔여)"), QColor(40, 90, 200),
+    button(QStringLiteral("btnGongJung_Last"), QStringLiteral("공정이동표 출력(잔여)"), TouchLook::ConfirmBlue,
            &frm_S_dayReport::btnGongJung_Last_Click);
-    button(QStringLiteral("CmdChange"), QStringLiteral("작업전환"), QColor(90, 110, 130),
+    button(QStringLiteral("CmdChange"), QStringLiteral("작업전환"), TouchLook::ChangeGrey,
            &frm_S_dayReport::CmdChange_Click);
     page->addLayout(buttons);
 
@@ -518,7 +516,7 @@ void frm_S_dayReport::ss_Click(int col, int row)
     const bool counted = good != 0 || bad != 0;
     if (id == QStringLiteral("투입수량")) {
         if (!counted) {
-            MessageBox::show(EnterQuantitiesFirst, QStringLiteral("입력순서 오류"), MessageBox::Icon::Critical);
+            Reporter::report(EnterQuantitiesFirst, QStringLiteral("입력순서 오류"), Reporter::Icon::Critical);
             return;
         }
         frmKey2 keypad(this);

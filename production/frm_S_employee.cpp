@@ -1,11 +1,11 @@
 #include "production/frm_S_employee.h"
 
 #include "db/Db.h"
-#include "production/DialogLook.h"
+#include "ui/TouchLook.h"
 #include "production/ProductionSql.h"
 #include "ui/TouchLook.h"
 #include "ui/clsSpread.h"
-#include "workorders/frm_MSG_001.h"
+#include "ui/frm_MSG_001.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -19,7 +19,7 @@ frm_S_employee::frm_S_employee(QWidget* resultScreen, QWidget* parent)
     : QDialog(parent ? parent : resultScreen)
     , m_screen(resultScreen)
 {
-    DialogLook::frame(this, QStringLiteral("frm_S_employee"));
+    TouchLook::frameDialog(this, QStringLiteral("frm_S_employee"));
     resize(720, 640);
 
     auto* page = new QVBoxLayout(this);
@@ -30,7 +30,7 @@ frm_S_employee::frm_S_employee(QWidget* resultScreen, QWidget* parent)
     heading->setObjectName(QStringLiteral("Label3"));
     heading->setFont(TouchLook::nanumGothic(24, true));
     heading->setAlignment(Qt::AlignCenter);
-    heading->setStyleSheet(QStringLiteral("QLabel { background: rgb(39,63,197); color: white; border-radius: 6px; }"));
+    heading->setStyleSheet(TouchLook::headingSheet());
     heading->setMinimumHeight(56);
     page->addWidget(heading);
 
@@ -49,7 +49,7 @@ frm_S_employee::frm_S_employee(QWidget* resultScreen, QWidget* parent)
     };
     m_name = filter(QStringLiteral("txtemployee_name"), QStringLiteral("작업자명"), 0);
     m_number = filter(QStringLiteral("txtemployee_no"), QStringLiteral("사번"), 1);
-    QPushButton* query = DialogLook::button(this, QStringLiteral("cmd_query"), QStringLiteral("조회"), QColor(40, 90, 200));
+    QPushButton* query = TouchLook::button(this, QStringLiteral("cmd_query"), QStringLiteral("조회"), TouchLook::dialogButton(TouchLook::ConfirmBlue));
     query->setMinimumWidth(140);
     filters->addWidget(query, 0, 2, 2, 1);
     page->addLayout(filters);
@@ -67,8 +67,8 @@ frm_S_employee::frm_S_employee(QWidget* resultScreen, QWidget* parent)
 
     auto* buttons = new QHBoxLayout;
     buttons->setSpacing(20);
-    QPushButton* save = DialogLook::button(this, QStringLiteral("cmdSave"), QStringLiteral("선택"), TouchLook::ConfirmBlue, 22);
-    QPushButton* close = DialogLook::button(this, QStringLiteral("Command14"), QStringLiteral("닫기"), TouchLook::CancelPink, 22);
+    QPushButton* save = TouchLook::button(this, QStringLiteral("cmdSave"), QStringLiteral("선택"), TouchLook::dialogButton(TouchLook::ConfirmBlue, 22));
+    QPushButton* close = TouchLook::button(this, QStringLiteral("Command14"), QStringLiteral("닫기"), TouchLook::dialogButton(TouchLook::CancelPink, 22));
     buttons->addWidget(save);
     buttons->addWidget(close);
     page->addLayout(buttons);
@@ -88,7 +88,7 @@ frm_S_employee::frm_S_employee(QWidget* resultScreen, QWidget* parent)
     m_processCode->setText(screenText(QStringLiteral("lblProcess_code")));
     m_opSeqSub->setText(screenText(QStringLiteral("lblOp_seq_sub")));
     cmd_query_Click();
-    DialogLook::centre(this);
+    TouchLook::centre(this);
 }
 
 QString frm_S_employee::screenText(const QString& name) const

@@ -1,7 +1,7 @@
 #include "production/frm_S_starttime.h"
 
-#include "production/DialogLook.h"
-#include "ui/MessageBox.h"
+#include "ui/TouchLook.h"
+#include "core/Reporter.h"
 #include "ui/TouchLook.h"
 
 #include <QGridLayout>
@@ -15,7 +15,7 @@ frm_S_starttime::frm_S_starttime(QWidget* resultScreen, QWidget* parent)
     : QDialog(parent ? parent : resultScreen)
     , m_screen(resultScreen)
 {
-    DialogLook::frame(this, QStringLiteral("frm_S_starttime"));
+    TouchLook::frameDialog(this, QStringLiteral("frm_S_starttime"));
     resize(560, 680);
 
     auto* page = new QVBoxLayout(this);
@@ -50,7 +50,7 @@ frm_S_starttime::frm_S_starttime(QWidget* resultScreen, QWidget* parent)
     heading->setObjectName(QStringLiteral("Label26"));
     heading->setFont(TouchLook::nanumGothic(20, true));
     heading->setAlignment(Qt::AlignCenter);
-    heading->setStyleSheet(QStringLiteral("QLabel { background: rgb(39,63,197); color: white; border-radius: 6px; }"));
+    heading->setStyleSheet(TouchLook::headingSheet());
     heading->setMinimumHeight(48);
     page->addWidget(heading);
 
@@ -66,7 +66,7 @@ frm_S_starttime::frm_S_starttime(QWidget* resultScreen, QWidget* parent)
     pad->setSpacing(8);
     const QColor key(250, 250, 252);
     for (int d = 0; d <= 9; ++d) {
-        QPushButton* b = DialogLook::button(this, QStringLiteral("cmdNum%1").arg(d), QString::number(d), key, 26);
+        QPushButton* b = TouchLook::button(this, QStringLiteral("cmdNum%1").arg(d), QString::number(d), TouchLook::dialogButton(key, 26));
         b->setProperty("index", d);
         connect(b, &QPushButton::clicked, this, [this, d] { cmdNum_Click(d); });
         if (d == 0)
@@ -74,14 +74,14 @@ frm_S_starttime::frm_S_starttime(QWidget* resultScreen, QWidget* parent)
         else
             pad->addWidget(b, (9 - d) / 3, (d - 1) % 3);
     }
-    QPushButton* back = DialogLook::button(this, QStringLiteral("cmdBackSpace"), QStringLiteral("←"), key, 26);
+    QPushButton* back = TouchLook::button(this, QStringLiteral("cmdBackSpace"), QStringLiteral("←"), TouchLook::dialogButton(key, 26));
     pad->addWidget(back, 3, 1, 1, 2);
     page->addLayout(pad, 1);
 
     auto* buttons = new QHBoxLayout;
     buttons->setSpacing(20);
-    QPushButton* save = DialogLook::button(this, QStringLiteral("cmdSave"), QStringLiteral("확인"), TouchLook::ConfirmBlue, 22);
-    QPushButton* close = DialogLook::button(this, QStringLiteral("Command14"), QStringLiteral("취소"), TouchLook::CancelPink, 22);
+    QPushButton* save = TouchLook::button(this, QStringLiteral("cmdSave"), QStringLiteral("확인"), TouchLook::dialogButton(TouchLook::ConfirmBlue, 22));
+    QPushButton* close = TouchLook::button(this, QStringLiteral("Command14"), QStringLiteral("취소"), TouchLook::dialogButton(TouchLook::CancelPink, 22));
     buttons->addWidget(save);
     buttons->addWidget(close);
     page->addLayout(buttons);
@@ -89,7 +89,7 @@ frm_S_starttime::frm_S_starttime(QWidget* resultScreen, QWidget* parent)
     connect(back, &QPushButton::clicked, this, &frm_S_starttime::cmdBackSpace_Click);
     connect(save, &QPushButton::clicked, this, &frm_S_starttime::cmdSave_Click);
     connect(close, &QPushButton::clicked, this, &QDialog::reject);
-    DialogLook::centre(this);
+    TouchLook::centre(this);
 }
 
 QString frm_S_starttime::typed(const QString& entry, int digit)
@@ -139,8 +139,8 @@ void frm_S_starttime::cmdSave_Click()
     const QString entry = m_entry->text();
     if (!acceptable(entry)) {
         // The dialog stays open for a new entry; nothing reaches the result screen.
-        MessageBox::show(QStringLiteral("시작시간이 잘못 입력되었습니다."), QStringLiteral("입력오류"),
-                         MessageBox::Icon::Critical);
+        Reporter::report(QStringLiteral("시작시간이 잘못 입력되었습니다."), QStringLiteral("입력오류"),
+                         Reporter::Icon::Critical);
         m_entry->clear();
         return;
     }

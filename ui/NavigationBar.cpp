@@ -1,9 +1,9 @@
 #include "ui/NavigationBar.h"
 
-#include "app/Clock.h"
+#include "core/Clock.h"
 #include "ui/ScreenRegistry.h"
 #include "ui/TouchLook.h"
-#include "workorders/frm_MSG_002.h"
+#include "ui/frm_MSG_002.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -32,12 +32,13 @@ QList<ButtonDef> buttonDefs()
     };
 }
 
-QString buttonStyle(const QColor& face, const QColor& text)
+QString buttonStyle(const QColor& face)
 {
-    return QStringLiteral("QPushButton { background: %1; color: %2; border: 2px solid rgb(128,128,255);"
-                          " border-radius: 8px; min-width: 120px; min-height: 70px; }"
-                          "QPushButton:disabled { color: rgb(170,170,180); border-color: rgb(210,210,220); }")
-        .arg(face.name(), text.name());
+    TouchLook::ButtonStyle style = TouchLook::commandButton();
+    style.face = face;
+    style.minWidth = 120;
+    style.pressed = face;
+    return TouchLook::buttonSheet(style);
 }
 
 } // namespace
@@ -57,8 +58,8 @@ NavigationBar::NavigationBar(Target current, QWidget* parent)
         b->setMinimumSize(120, TouchLook::MinTouchTarget + 10);
         b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
         const bool here = def.target == current;
-        b->setStyleSheet(here ? buttonStyle(TouchLook::CurrentScreenButton, Qt::white)
-                              : buttonStyle(TouchLook::OtherScreenButton, QColor(20, 30, 80)));
+        b->setStyleSheet(here ? buttonStyle(TouchLook::CurrentScreenButton)
+                              : buttonStyle(TouchLook::OtherScreenButton));
         const Target target = def.target;
         connect(b, &QPushButton::clicked, this, [this, target] { activate(target); });
         m_buttons.insert(def.target, b);

@@ -8,23 +8,6 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-namespace {
-
-QPushButton* pictureButton(QWidget* parent, const QString& name, const QString& word, const QColor& face)
-{
-    auto* b = new QPushButton(word, parent);
-    b->setObjectName(name);
-    b->setFont(TouchLook::nanumGothic(24, true));
-    b->setMinimumSize(170, TouchLook::MinTouchTarget + 16);
-    b->setAutoDefault(false);
-    b->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; border: 3px solid %2;"
-                                    " border-radius: 14px; min-width: 170px; min-height: 76px; }"
-                                    "QPushButton:pressed { background: %2; }")
-                         .arg(face.name(), face.darker(140).name()));
-    return b;
-}
-
-} // namespace
 
 TouchDialog::TouchDialog(const QString& name, double placementFraction, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
@@ -33,7 +16,7 @@ TouchDialog::TouchDialog(const QString& name, double placementFraction, QWidget*
     setObjectName(name);
     setWindowTitle(name);
     setModal(true);
-    setStyleSheet(QStringLiteral("TouchDialog { background: rgb(250,250,252); border: 4px solid rgb(39,63,197); }"));
+    setStyleSheet(QStringLiteral("TouchDialog { background: %1; border: 4px solid %2; }").arg(TouchLook::Paper.name(), TouchLook::Blue.name()));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(24, 24, 24, 24);
     layout->setSpacing(20);
@@ -68,14 +51,14 @@ QPoint TouchDialog::placement(const QRect& mainScreen) const
 
 QPushButton* TouchDialog::addConfirmButton(const QString& name)
 {
-    QPushButton* b = pictureButton(this, name, QStringLiteral("확인"), TouchLook::ConfirmBlue);
+    QPushButton* b = TouchLook::button(this, name, QStringLiteral("확인"), TouchLook::pictureButton(TouchLook::ConfirmBlue));
     m_buttons->insertWidget(m_buttons->count() - 1, b);
     return b;
 }
 
 QPushButton* TouchDialog::addCancelButton(const QString& name)
 {
-    QPushButton* b = pictureButton(this, name, QStringLiteral("취소"), TouchLook::CancelPink);
+    QPushButton* b = TouchLook::button(this, name, QStringLiteral("취소"), TouchLook::pictureButton(TouchLook::CancelPink));
     m_buttons->insertWidget(m_buttons->count() - 1, b);
     return b;
 }

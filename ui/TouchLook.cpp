@@ -1,5 +1,11 @@
 #include "ui/TouchLook.h"
 
+#include "ui/ScreenRegistry.h"
+
+#include <QDialog>
+#include <QLabel>
+#include <QPushButton>
+
 namespace TouchLook {
 
 namespace {
@@ -26,6 +32,103 @@ QFont gulim(int pointSize, bool bold)
 QFont nanumGothic(int pointSize, bool bold)
 {
     return make({QStringLiteral("NanumGothic")}, pointSize, bold);
+}
+
+ButtonStyle dialogButton(const QColor& face, int points)
+{
+    ButtonStyle s;
+    s.face = face;
+    s.points = points;
+    return s;
+}
+
+ButtonStyle commandButton(int points)
+{
+    ButtonStyle s;
+    s.points = points;
+    s.minWidth = 150;
+    s.radius = 8;
+    s.edge = Edge;
+    s.pressed = PressedFace;
+    s.expanding = true;
+    s.greyWhenDisabled = true;
+    return s;
+}
+
+ButtonStyle pictureButton(const QColor& face)
+{
+    ButtonStyle s;
+    s.face = face;
+    s.points = 24;
+    s.minWidth = 170;
+    s.minHeight = MinTouchTarget + 16;
+    s.radius = 14;
+    s.border = 3;
+    return s;
+}
+
+QString buttonSheet(const ButtonStyle& style)
+{
+    const QColor darker = style.face.darker(140);
+    const QColor edge = style.edge.isValid() ? style.edge : darker;
+    const QColor pressed = style.pressed.isValid() ? style.pressed : darker;
+    const QColor text = style.face.lightness() > 160 ? Ink : QColor(Qt::white);
+    QString sheet = QStringLiteral("QPushButton { background: %1; color: %2; border-radius: %3px;"
+                                   " min-width: %4px; min-height: %5px;")
+                        .arg(style.face.name(), text.name())
+                        .arg(style.radius)
+                        .arg(style.minWidth)
+                        .arg(style.minHeight);
+    if (style.border > 0)
+        sheet += QStringLiteral(" border: %1px solid %2;").arg(style.border).arg(edge.name());
+    else
+        sheet += QStringLiteral(" border: none;");
+    sheet += QStringLiteral(" } QPushButton:pressed { background: %1; }").arg(pressed.name());
+    if (style.greyWhenDisabled)
+        sheet += QStringLiteral(" QPushButton:disabled { color: rgb(170,170,180); border-color: rgb(210,210,220); }");
+    return sheet;
+}
+
+QPushButton* button(QWidget* parent, const QString& name, const QString& caption, const ButtonStyle& style)
+{
+    auto* b = new QPushButton(caption, parent);
+    b->setObjectName(name);
+    b->setFont(nanumGothic(style.points, true));
+    b->setMinimumSize(style.minWidth, style.minHeight);
+    b->setAutoDefault(false);
+    if (style.expanding)
+        b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    b->setStyleSheet(buttonSheet(style));
+    return b;
+}
+
+QLabel* label(QWidget* parent, const QString& name, int pointSize)
+{
+    auto* l = new QLabel(parent);
+    l->setObjectName(name);
+    l->setFont(nanumGothic(pointSize, true));
+    return l;
+}
+
+QString headingSheet()
+{
+    return QStringLiteral("QLabel { background: %1; color: white; border-radius: 6px; }").arg(Blue.name());
+}
+
+void frameDialog(QDialog* dialog, const QString& name)
+{
+    dialog->setObjectName(name);
+    dialog->setWindowTitle(name);
+    dialog->setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+    dialog->setModal(true);
+    dialog->setStyleSheet(QStringLiteral("QDialog#%1 { background: %2; border: 4px solid %3; }")
+                              .arg(name, Paper.name(), Blue.name()));
+}
+
+void centre(QDialog* dialog)
+{
+    const QRect main = ScreenRegistry::mainScreenGeometry();
+    dialog->move(main.x() + (main.width() - dialog->width()) / 2, main.y() + (main.height() - dialog->height()) / 2);
 }
 
 } // namespace TouchLook

@@ -2,9 +2,27 @@
 
 #include <QColor>
 #include <QFont>
+#include <QString>
 
-// Colours, fonts and sizes of the touch panel, in one place for every screen.
+class QDialog;
+class QLabel;
+class QPushButton;
+class QWidget;
+
+// Colours, fonts, sizes and the touch widgets of the panel, in one place for every screen.
 namespace TouchLook {
+
+// The panel's own colours: the blue of headings and frames, the paper of dialogs and
+// buttons, the ink of their texts, the light blue of edges and the screens' background.
+inline const QColor Blue(39, 63, 197);
+inline const QColor Paper(250, 250, 252);
+inline const QColor Ink(20, 30, 80);
+inline const QColor Edge(128, 128, 255);
+inline const QColor ScreenBackground(236, 239, 252);
+inline const QColor PressedFace(217, 222, 253);
+// Faces of the result screen's action buttons.
+inline const QColor EndRed(200, 40, 40);
+inline const QColor ChangeGrey(90, 110, 130);
 
 // Navigation buttons: the current screen's in orange, the others almost white.
 inline const QColor CurrentScreenButton(255, 128, 0);
@@ -20,7 +38,7 @@ inline const QColor Locked(255, 255, 255);
 inline const QColor GridLine(192, 192, 255);
 inline const QColor HeaderFace(217, 222, 253);
 inline const QColor HeaderEdge(128, 128, 255);
-inline const QColor HeaderText(39, 63, 197);
+inline const QColor HeaderText = Blue;
 inline const QColor Blink(255, 0, 0);
 inline const QColor Shaded(224, 224, 224);
 
@@ -36,5 +54,39 @@ constexpr int GridUnitPixels = 9;
 QFont arial(int pointSize, bool bold = false);
 QFont gulim(int pointSize, bool bold = false);
 QFont nanumGothic(int pointSize, bool bold = false);
+
+// How a touch button looks. Every button of the terminal comes from button() below.
+struct ButtonStyle {
+    QColor face = Paper;
+    int points = 20;              // caption size
+    int minWidth = MinTouchTarget + 10;
+    int minHeight = MinTouchTarget + 10;
+    int radius = 10;
+    int border = 2;               // 0: no edge
+    QColor edge;                  // invalid: a darker shade of the face
+    QColor pressed;               // invalid: a darker shade of the face
+    bool expanding = false;       // takes the row's free width
+    bool greyWhenDisabled = false;
+};
+// Styles in use: a coloured dialog button, a screen's command button (paper face, blue edge,
+// expanding) and the picture buttons of the notice dialogs.
+ButtonStyle dialogButton(const QColor& face, int points = 20);
+ButtonStyle commandButton(int points = 16);
+ButtonStyle pictureButton(const QColor& face);
+
+// A touch button named after its control. Captions are dark ink on light faces and white on
+// dark ones.
+QPushButton* button(QWidget* parent, const QString& name, const QString& caption, const ButtonStyle& style);
+QString buttonSheet(const ButtonStyle& style);
+
+// A bold header or clock label named after its control.
+QLabel* label(QWidget* parent, const QString& name, int pointSize);
+// The blue heading band of dialogs and screens.
+QString headingSheet();
+
+// A framed, modal touch window over the screens.
+void frameDialog(QDialog* dialog, const QString& name);
+// Centres a dialog on the main screen.
+void centre(QDialog* dialog);
 
 } // namespace TouchLook

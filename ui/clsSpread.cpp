@@ -1,10 +1,10 @@
 #include "ui/clsSpread.h"
 
-#include "app/AppPaths.h"
-#include "app/Clock.h"
-#include "app/Config.h"
+#include "core/AppPaths.h"
+#include "core/Clock.h"
+#include "core/Config.h"
 #include "db/Db.h"
-#include "ui/MessageBox.h"
+#include "core/Reporter.h"
 #include "ui/SpreadView.h"
 #include "ui/TouchLook.h"
 
@@ -599,7 +599,7 @@ void clsSpread::DeleteChk()
             m_model->setMarker(row - 1, MarkDeleted);
     }
     if (newRow) {
-        MessageBox::show(QStringLiteral("입력한 데이타는 행취소 버턴을 누르세요."));
+        Reporter::report(QStringLiteral("입력한 데이타는 행취소 버턴을 누르세요."));
         if (m_grid)
             m_grid->setFocus();
     }
@@ -884,7 +884,7 @@ QString clsSpread::exportWorkbook(const QString& form, const QString& center, co
                                   const QString& right)
 {
     if (m_model->rowCount() == 0) {
-        MessageBox::show(QStringLiteral("현재 레코드가 존재하지 않습니다\n엑셀로 변환할 데이터가 없습니다"));
+        Reporter::report(QStringLiteral("현재 레코드가 존재하지 않습니다\n엑셀로 변환할 데이터가 없습니다"));
         return QString();
     }
     const QString folder = AppPaths::inData(QStringLiteral("excel"));
@@ -1004,8 +1004,8 @@ bool clsSpread::DuplicateChk(const QString& argColID, int argRow)
     const QString text = m_model->text(argRow - 1, c);
     for (int r = 1; r <= m_model->rowCount(); ++r) {
         if (r != argRow && m_model->text(r - 1, c) == text) {
-            MessageBox::show(QString::number(r) + QStringLiteral(" 행에 중복된 값이 있습니다."),
-                             QStringLiteral("입력오류"), MessageBox::Icon::Exclamation);
+            Reporter::report(QString::number(r) + QStringLiteral(" 행에 중복된 값이 있습니다."),
+                             QStringLiteral("입력오류"), Reporter::Icon::Exclamation);
             return true;
         }
     }
@@ -1022,8 +1022,8 @@ bool clsSpread::DuplicateChk2(const QString& argColID, const QString& argColID2,
     const QString b = m_model->text(argRow - 1, c2);
     for (int r = 1; r <= m_model->rowCount(); ++r) {
         if (r != argRow && m_model->text(r - 1, c1) == a && m_model->text(r - 1, c2) == b) {
-            MessageBox::show(QString::number(r) + QStringLiteral(" 행에 중복된 값이 있습니다."),
-                             QStringLiteral("입력오류"), MessageBox::Icon::Exclamation);
+            Reporter::report(QString::number(r) + QStringLiteral(" 행에 중복된 값이 있습니다."),
+                             QStringLiteral("입력오류"), Reporter::Icon::Exclamation);
             return true;
         }
     }

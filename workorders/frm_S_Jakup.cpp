@@ -7,7 +7,9 @@
 #include "ui/TouchLook.h"
 #include "workorders/WorkOrderLook.h"
 #include "workorders/WorkOrderSql.h"
-#include "workorders/frm_MSG_001.h"
+#include "ui/frm_MSG_001.h"
+#include "core/Clock.h"
+#include "ui/ColumnFitter.h"
 
 #include <QEvent>
 #include <QGridLayout>
@@ -45,15 +47,11 @@ QLineEdit* box(QWidget* parent, const QString& name, bool editable)
 // The picture buttons of this screen: a word on a coloured face.
 QPushButton* pictureButton(QWidget* parent, const QString& name, const QString& word, const QColor& face)
 {
-    auto* b = new QPushButton(word, parent);
-    b->setObjectName(name);
-    b->setFont(TouchLook::nanumGothic(20, true));
-    b->setMinimumSize(180, TouchLook::MinTouchTarget + 20);
-    b->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; border-radius: 10px;"
-                                    " min-width: 180px; min-height: 80px; }"
-                                    "QPushButton:pressed { background: %2; }")
-                         .arg(face.name(), face.darker(130).name()));
-    return b;
+    TouchLook::ButtonStyle style = TouchLook::dialogButton(face);
+    style.minWidth = 180;
+    style.minHeight = TouchLook::MinTouchTarget + 20;
+    style.border = 0;
+    return TouchLook::button(parent, name, word, style);
 }
 
 } // namespace
@@ -70,7 +68,7 @@ frm_S_Jakup::frm_S_Jakup(QWidget* parent)
     layout->setContentsMargins(10, 10, 10, 10);
     layout->setSpacing(10);
 
-    auto* title = WorkOrderLook::label(this, QStringLiteral("lblTitle"), 22);
+    auto* title = TouchLook::label(this, QStringLiteral("lblTitle"), 22);
     title->setText(QStringLiteral("작업등록"));
     layout->addWidget(title);
 
@@ -80,9 +78,9 @@ frm_S_Jakup::frm_S_Jakup(QWidget* parent)
     txtprocess_name = box(this, QStringLiteral("txtprocess_name"), false);
     txtequipment_code = box(this, QStringLiteral("txtequipment_code"), true);
     txtequipment_name = box(this, QStringLiteral("txtequipment_name"), false);
-    auto* lblProcess = WorkOrderLook::label(this, QStringLiteral("lblProcess"), 18);
+    auto* lblProcess = TouchLook::label(this, QStringLiteral("lblProcess"), 18);
     lblProcess->setText(QStringLiteral("공 정 명"));
-    auto* lblEquipment = WorkOrderLook::label(this, QStringLiteral("lblEquipment"), 18);
+    auto* lblEquipment = TouchLook::label(this, QStringLiteral("lblEquipment"), 18);
     lblEquipment->setText(QStringLiteral("설 비 명"));
     header->addWidget(lblProcess, 0, 0);
     header->addWidget(txtprocess_code, 0, 1);
@@ -92,7 +90,7 @@ frm_S_Jakup::frm_S_Jakup(QWidget* parent)
     header->addWidget(txtequipment_name, 1, 2);
     header->setColumnStretch(1, 1);
     header->setColumnStretch(2, 2);
-    cmd_query = WorkOrderLook::button(this, QStringLiteral("cmd_query"), QStringLiteral("조회"));
+    cmd_query = TouchLook::button(this, QStringLiteral("cmd_query"), QStringLiteral("조회"), TouchLook::commandButton());
     cmd_query->setMinimumHeight(2 * TouchLook::MinTouchTarget + 10);
     cmd_query->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     header->addWidget(cmd_query, 0, 3, 2, 1);
@@ -118,7 +116,7 @@ frm_S_Jakup::frm_S_Jakup(QWidget* parent)
 
     m_spread.Spr(ss);
     defineGrid();
-    auto* fitter = new WorkOrderLook::ColumnFitter(ss);
+    auto* fitter = new ColumnFitter(ss);
     fitter->capture();
 }
 
@@ -183,7 +181,7 @@ void frm_S_Jakup::cmdSave_Click()
     WorkOrderSql::Registration r;
     r.processCode = processCode;
     r.equipmentCode = txtequipment_code->text();
-    r.today = WorkOrderLook::today();
+    r.today = Clock::todayText();
     r.productCode = m_spread.TextWithColID(QStringLiteral("product_code"), row);
     r.pumbun = m_spread.TextWithColID(QStringLiteral("품번"), row);
     r.userId = SessionUserId;
@@ -200,7 +198,7 @@ void frm_S_Jakup::cmdSave_Click()
                 if (!NumberedBatch::isDayNumber(r.number, day8))
                     return std::nullopt;
             }
-            r.lastTime = WorkOrderLook::nowHHMMSS();
+            r.lastTime = Clock::nowHHMMSS();
             StatementList = QStringList{WorkOrderSql::insertWorkOrder(r)};
             return StatementList;
         },

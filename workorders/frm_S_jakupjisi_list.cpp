@@ -3,13 +3,16 @@
 #include "db/Db.h"
 #include "db/NumberedBatch.h"
 #include "db/SqlValue.h"
-#include "ui/MessageBox.h"
+#include "core/Reporter.h"
 #include "ui/NavigationBar.h"
 #include "ui/ScreenRegistry.h"
 #include "workorders/WorkOrderLook.h"
 #include "workorders/WorkOrderSql.h"
-#include "workorders/frm_MSG_001.h"
+#include "ui/frm_MSG_001.h"
 #include "workorders/frm_S_Jakup.h"
+#include "core/Clock.h"
+#include "ui/TouchLook.h"
+#include "ui/ColumnFitter.h"
 
 #include <QDate>
 #include <QHBoxLayout>
@@ -65,14 +68,14 @@ frm_S_jakupjisi_list::frm_S_jakupjisi_list(QWidget* parent)
     layout->setSpacing(8);
 
     auto* top = new QHBoxLayout;
-    lblWC_name = WorkOrderLook::label(this, QStringLiteral("lblWC_name"), 20);
+    lblWC_name = TouchLook::label(this, QStringLiteral("lblWC_name"), 20);
     lblWC_name->setText(QStringLiteral("작업지시목록"));
     lblWC_name->setMinimumWidth(260);
     top->addWidget(lblWC_name, 1);
-    btnFind = WorkOrderLook::button(this, QStringLiteral("btnFind"), QStringLiteral("작업 전체조회"));
-    btnJakup = WorkOrderLook::button(this, QStringLiteral("btnJakup"), QStringLiteral("작업등록"));
-    btnCancel = WorkOrderLook::button(this, QStringLiteral("btnCancel"), QStringLiteral("작업취소"));
-    btnStart = WorkOrderLook::button(this, QStringLiteral("btnStart"), QStringLiteral("작업시작"));
+    btnFind = TouchLook::button(this, QStringLiteral("btnFind"), QStringLiteral("작업 전체조회"), TouchLook::commandButton());
+    btnJakup = TouchLook::button(this, QStringLiteral("btnJakup"), QStringLiteral("작업등록"), TouchLook::commandButton());
+    btnCancel = TouchLook::button(this, QStringLiteral("btnCancel"), QStringLiteral("작업취소"), TouchLook::commandButton());
+    btnStart = TouchLook::button(this, QStringLiteral("btnStart"), QStringLiteral("작업시작"), TouchLook::commandButton());
     btnStart->setStyleSheet(btnStart->styleSheet()
                             + QStringLiteral("QPushButton { background: rgb(40,90,200); color: white; }"));
     for (QPushButton* b : {btnFind, btnJakup, btnCancel, btnStart})
@@ -100,7 +103,7 @@ frm_S_jakupjisi_list::frm_S_jakupjisi_list(QWidget* parent)
     m_spread.Spr(ss);
     defineGrid();
     connect(&m_spread, &clsSpread::Click, this, &frm_S_jakupjisi_list::rowTouched);
-    m_fitter = new WorkOrderLook::ColumnFitter(ss);
+    m_fitter = new ColumnFitter(ss);
     m_fitter->capture();
 }
 
@@ -148,7 +151,7 @@ void frm_S_jakupjisi_list::defineGrid()
 
 void frm_S_jakupjisi_list::lsQuery()
 {
-    SqlBuffer = WorkOrderSql::stepList(WorkOrderLook::today(), lvSeq);
+    SqlBuffer = WorkOrderSql::stepList(Clock::todayText(), lvSeq);
     m_spread.SetbindRS(SqlBuffer, objectName());
     lblWC_name->setText(btnFind->text());
     WorkOrderLook::paintRowsByStatus(m_spread);
@@ -225,7 +228,7 @@ void frm_S_jakupjisi_list::btnStart_Click()
     // The production result records the step's machine.
     const QVariant equipment = DbGetValue(WorkOrderSql::stepEquipment(r.stepKey), DbConnection(), objectName());
     if (!equipment.isValid()) {
-        MessageBox::show(QStringLiteral("저장실패"), QStringLiteral("오류"), MessageBox::Icon::Critical);
+        Reporter::report(QStringLiteral("저장실패"), QStringLiteral("오류"), Reporter::Icon::Critical);
         return;
     }
 
@@ -236,12 +239,12 @@ void frm_S_jakupjisi_list::btnStart_Click()
     start.equipmentCode = equipment.toString();
     start.productCode = r.productCode;
     start.orderQty = r.orderQty;
-    start.today = WorkOrderLook::today();
-    start.stime = WorkOrderLook::nowHHMM();
+    start.today = Clock::todayText();
+    start.stime = Clock::nowHHMM();
     start.jisiDate = r.jisiDate;
     start.employeeSu = r.employeeSu;
     start.employeeNo = r.employeeNo;
-    start.lastTime = WorkOrderLook::nowHHMMSS();
+    start.lastTime = Clock::nowHHMMSS();
     start.userId = SessionUserId;
 
     Connection& connection = DbConnection();
@@ -281,7 +284,7 @@ void frm_S_jakupjisi_list::btnStart_Click()
                             this);
         return;
     case NumberedBatch::Outcome::Failed:
-        MessageBox::show(QStringLiteral("저장실패"), QStringLiteral("오류"), MessageBox::Icon::Critical);
+        Reporter::report(QStringLiteral("저장실패"), QStringLiteral("오류"), Reporter::Icon::Critical);
         return;
     case NumberedBatch::Outcome::Done:
         break;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/clsSpread.h"
+#include "ui/ColumnFitter.h"
 
 #include <QWidget>
 
@@ -52,5 +53,5 @@ private:
     QTableView* ss = nullptr;
     NavigationBar* m_navigation = nullptr;
     clsSpread m_spread;
-    WorkOrderLook::ColumnFitter* m_fitter = nullptr;
+    ColumnFitter* m_fitter = nullptr;
 };

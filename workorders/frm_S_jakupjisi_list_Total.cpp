@@ -1,12 +1,14 @@
 #include "workorders/frm_S_jakupjisi_list_Total.h"
 
-#include "app/Clock.h"
+#include "core/Clock.h"
 #include "db/Db.h"
 #include "ui/ScreenRegistry.h"
 #include "workorders/WorkOrderLook.h"
 #include "workorders/WorkOrderSql.h"
-#include "workorders/frm_MSG_002.h"
+#include "ui/frm_MSG_002.h"
 #include "workorders/frm_S_jakupjisi_list.h"
+#include "ui/TouchLook.h"
+#include "ui/ColumnFitter.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -29,12 +31,12 @@ frm_S_jakupjisi_list_Total::frm_S_jakupjisi_list_Total(QWidget* parent)
     layout->setSpacing(8);
 
     auto* header = new QHBoxLayout;
-    lblWC_name = WorkOrderLook::label(this, QStringLiteral("lblWC_name"), 22);
+    lblWC_name = TouchLook::label(this, QStringLiteral("lblWC_name"), 22);
     lblWC_name->setText(QStringLiteral("작업지시목록"));
     header->addWidget(lblWC_name, 1);
     auto* clock = new QVBoxLayout;
-    lblDate = WorkOrderLook::label(this, QStringLiteral("lblDate"), 15);
-    lblTime = WorkOrderLook::label(this, QStringLiteral("lblTime"), 15);
+    lblDate = TouchLook::label(this, QStringLiteral("lblDate"), 15);
+    lblTime = TouchLook::label(this, QStringLiteral("lblTime"), 15);
     for (QLabel* l : {lblDate, lblTime}) {
         l->setAlignment(Qt::AlignCenter);
         l->setMinimumWidth(140);
@@ -48,9 +50,9 @@ frm_S_jakupjisi_list_Total::frm_S_jakupjisi_list_Total(QWidget* parent)
     layout->addWidget(ss, 1);
 
     auto* buttons = new QHBoxLayout;
-    btnFind = WorkOrderLook::button(this, QStringLiteral("btnFind"), QStringLiteral("작업 전체조회"));
-    btnStart = WorkOrderLook::button(this, QStringLiteral("btnStart"), QStringLiteral("지시 세부현황"));
-    btnExit = WorkOrderLook::button(this, QStringLiteral("btnExit"), QStringLiteral("종료"));
+    btnFind = TouchLook::button(this, QStringLiteral("btnFind"), QStringLiteral("작업 전체조회"), TouchLook::commandButton());
+    btnStart = TouchLook::button(this, QStringLiteral("btnStart"), QStringLiteral("지시 세부현황"), TouchLook::commandButton());
+    btnExit = TouchLook::button(this, QStringLiteral("btnExit"), QStringLiteral("종료"), TouchLook::commandButton());
     buttons->addWidget(btnFind);
     buttons->addWidget(btnStart);
     buttons->addStretch(1);
@@ -71,7 +73,7 @@ frm_S_jakupjisi_list_Total::frm_S_jakupjisi_list_Total(QWidget* parent)
     move(0, 0);
     m_spread.Spr(ss);
     defineGrid();
-    m_fitter = new WorkOrderLook::ColumnFitter(ss);
+    m_fitter = new ColumnFitter(ss);
     m_fitter->capture();
 }
 
@@ -102,7 +104,7 @@ void frm_S_jakupjisi_list_Total::defineGrid()
 
 void frm_S_jakupjisi_list_Total::lsQuery()
 {
-    SqlBuffer = WorkOrderSql::overviewList(WorkOrderLook::today());
+    SqlBuffer = WorkOrderSql::overviewList(Clock::todayText());
     m_spread.SetbindRS(SqlBuffer, objectName());
     lblWC_name->setText(btnFind->text());
     WorkOrderLook::paintRowsByStatus(m_spread);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/clsSpread.h"
+#include "ui/ColumnFitter.h"
 
 #include <QWidget>
 
@@ -44,5 +45,5 @@ private:
     QTableView* ss = nullptr;
     QTimer* Timer1 = nullptr;
     clsSpread m_spread;
-    WorkOrderLook::ColumnFitter* m_fitter = nullptr;
+    ColumnFitter* m_fitter = nullptr;
 };

@@ -1,9 +1,9 @@
 #include "support/BenchSupport.h"
 
-#include "app/AppPaths.h"
-#include "app/Config.h"
+#include "core/AppPaths.h"
+#include "core/Config.h"
 #include "db/Db.h"
-#include "ui/MessageBox.h"
+#include "core/Reporter.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -15,9 +15,9 @@
 
 void printMessagesInsteadOfShowing()
 {
-    MessageBox::setHandler([](const MessageBox::Shown& m) {
+    Reporter::install([](const Reporter::Message& m) {
         fprintf(stderr, "message: %s\n", qPrintable(m.text));
-        return MessageBox::Answer::Cancel;
+        return Reporter::Answer::Cancel;
     });
 }
 

@@ -1,6 +1,6 @@
-#include "app/AppPaths.h"
-#include "app/Clock.h"
-#include "app/Config.h"
+#include "core/AppPaths.h"
+#include "core/Clock.h"
+#include "core/Config.h"
 #include "db/Db.h"
 #include "db/SqlTrace.h"
 #include "db/SqlValue.h"
@@ -224,12 +224,12 @@ void TestDbHelpers::closedConnectionReconnectsFirst()
 void TestDbHelpers::lostConnectionPromptsBeforeError()
 {
     DbConnection().release();
-    m_messages->queueAnswer(MessageBox::Answer::Cancel);
+    m_messages->queueAnswer(Reporter::Answer::Cancel);
     WriteErrorLog(DbError{-2147467259, QStringLiteral("연결 끊김")}, QStringLiteral("연결 끊김"), QStringLiteral("t"));
     QCOMPARE(m_messages->shown().size(), 2);
     QCOMPARE(m_messages->shown().at(0).text, QStringLiteral("데이터베이스와의 접속이 끊여졌습니다.\n재시도 하시겠습니까?"));
     QCOMPARE(m_messages->shown().at(0).title, QStringLiteral("ROVEZ_TALO"));
-    QCOMPARE(m_messages->shown().at(0).buttons, MessageBox::Buttons::RetryCancel);
+    QCOMPARE(m_messages->shown().at(0).buttons, Reporter::Buttons::RetryCancel);
     QCOMPARE(m_messages->shown().at(1).text, QStringLiteral("연결 끊김"));
     QVERIFY(!DbConnection().isOpen());
 }
@@ -237,13 +237,13 @@ void TestDbHelpers::lostConnectionPromptsBeforeError()
 void TestDbHelpers::reconnectPromptRetry()
 {
     DbConnection().release();
-    m_messages->queueAnswer(MessageBox::Answer::Retry);
+    m_messages->queueAnswer(Reporter::Answer::Retry);
     DbReconnectPrompt();
     QVERIFY(DbConnection().isOpen());
     QCOMPARE(m_messages->texts(),
              (QStringList{QStringLiteral("데이터베이스와의 접속이 끊여졌습니다.\n재시도 하시겠습니까?"),
                           QStringLiteral("접속되었습니다.")}));
-    QCOMPARE(m_messages->shown().at(1).icon, MessageBox::Icon::Information);
+    QCOMPARE(m_messages->shown().at(1).icon, Reporter::Icon::Information);
 }
 
 void TestDbHelpers::transactionGuardRollsBackUnlessCommitted()
@@ -347,7 +347,7 @@ void TestDbHelpers::sqlServerUnreachableReported()
     QVERIFY(!DbConnection().isOpen());
     QCOMPARE(m_messages->shown().size(), 1);
     QVERIFY(m_messages->shown().first().text.startsWith(QStringLiteral("데이타베이스를 OPEN 할수 없습니다.\nCAUSE - ")));
-    QCOMPARE(m_messages->shown().first().icon, MessageBox::Icon::Exclamation);
+    QCOMPARE(m_messages->shown().first().icon, Reporter::Icon::Exclamation);
     // A helper on the closed connection tries to connect, then fails on its own statement.
     m_messages->clear();
     QVERIFY(!DbExecute(QStringLiteral("update X set y = 1"), DbConnection(), QStringLiteral("t")));

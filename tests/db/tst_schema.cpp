@@ -1,4 +1,4 @@
-#include "app/Clock.h"
+#include "core/Clock.h"
 #include "db/Connection.h"
 #include "db/DemoPlant.h"
 #include "db/Schema.h"

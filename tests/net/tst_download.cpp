@@ -357,13 +357,13 @@ void TestDownload::resumeRefused()
 void TestDownload::keepTypeAndOverwriteQuestions()
 {
     MessageRecorder messages;
-    messages.queueAnswer(MessageBox::Answer::No);
+    messages.queueAnswer(Reporter::Answer::No);
     const QString existing = m_dir.filePath(QStringLiteral("ticket.xls"));
     const QString other = m_dir.filePath(QStringLiteral("ticket-new.xls"));
     writeFile(existing, QByteArrayLiteral("keep me"));
     QStringList typed{QString(), other};
     QStringList prompts;
-    DownLoadControl::setInputBoxHandler([&](const QString& prompt, const QString& title, const QString& def) {
+    Reporter::installTextInput([&](const QString& prompt, const QString& title, const QString& def) {
         prompts << title + QLatin1Char('|') + prompt + QLatin1Char('|') + def;
         return typed.takeFirst();
     });
@@ -376,7 +376,7 @@ void TestDownload::keepTypeAndOverwriteQuestions()
     dn.setSaveLocation(m_dir.filePath(QStringLiteral("ticket.tmp")));
     Events ev(dn);
     dn.DownLoad();
-    DownLoadControl::setInputBoxHandler({});
+    Reporter::installTextInput({});
 
     QCOMPARE(ev.complete, 1);
     QCOMPARE(readAll(existing), QByteArrayLiteral("keep me"));
@@ -385,7 +385,7 @@ void TestDownload::keepTypeAndOverwriteQuestions()
     QCOMPARE(messages.shown().at(0).title, QStringLiteral("Overwrite?"));
     QCOMPARE(messages.shown().at(0).text,
              QStringLiteral("Would you like to overwrite the file at: ") + existing + QStringLiteral(" ?"));
-    QCOMPARE(messages.shown().at(0).buttons, MessageBox::Buttons::YesNo);
+    QCOMPARE(messages.shown().at(0).buttons, Reporter::Buttons::YesNo);
     QCOMPARE(messages.shown().at(1).title, QStringLiteral("Error!"));
     QCOMPARE(messages.shown().at(1).text, QStringLiteral("You didn't specify a file!"));
     QCOMPARE(prompts.size(), 2);

@@ -1,7 +1,7 @@
 // The production result screen on a real embedded database with the demo plant, opened the
 // way the work-order list opens it, driven through its touch fields, keypads and dialogs,
 // with the clock pinned.
-#include "app/Clock.h"
+#include "core/Clock.h"
 #include "app/Style.h"
 #include "db/Db.h"
 #include "production/ProductionScreens.h"
@@ -556,7 +556,7 @@ void TestDayReport::lotCellTouches()
     QCOMPARE(first.messages(), QStringList{QStringLiteral("양품수량이나 불량수량을 먼저 입력 하십시오.")});
     QCOMPARE(boxes.shown().size(), 1);
     QCOMPARE(boxes.shown().first().title, QStringLiteral("입력순서 오류"));
-    QCOMPARE(boxes.shown().first().icon, MessageBox::Icon::Critical);
+    QCOMPARE(boxes.shown().first().icon, Reporter::Icon::Critical);
 
     enterGood(QStringLiteral("10"));
     cs->setTextWithColID(QStringLiteral("LOT NO"), 1, QStringLiteral("20240309/1000"));

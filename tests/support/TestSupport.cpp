@@ -1,8 +1,8 @@
 #include "support/TestSupport.h"
 
-#include "app/AppPaths.h"
-#include "app/Clock.h"
-#include "app/Config.h"
+#include "core/AppPaths.h"
+#include "core/Clock.h"
+#include "core/Config.h"
 #include "db/Db.h"
 #include "db/DemoPlant.h"
 
@@ -10,22 +10,22 @@
 
 MessageRecorder::MessageRecorder()
 {
-    MessageBox::setHandler([this](const MessageBox::Shown& m) {
+    Reporter::install([this](const Reporter::Message& m) {
         m_shown << m;
         if (!m_answers.empty()) {
             const auto a = m_answers.front();
             m_answers.pop_front();
             return a;
         }
-        return m.buttons == MessageBox::Buttons::Ok ? MessageBox::Answer::Ok
-             : m.buttons == MessageBox::Buttons::YesNo ? MessageBox::Answer::No
-                                                       : MessageBox::Answer::Cancel;
+        return m.buttons == Reporter::Buttons::Ok ? Reporter::Answer::Ok
+             : m.buttons == Reporter::Buttons::YesNo ? Reporter::Answer::No
+                                                       : Reporter::Answer::Cancel;
     });
 }
 
 MessageRecorder::~MessageRecorder()
 {
-    MessageBox::setHandler({});
+    Reporter::install({});
 }
 
 QStringList MessageRecorder::texts() const

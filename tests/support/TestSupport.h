@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/MessageBox.h"
+#include "core/Reporter.h"
 
 #include <QList>
 #include <QString>
@@ -14,14 +14,14 @@ class MessageRecorder {
 public:
     MessageRecorder();
     ~MessageRecorder();
-    void queueAnswer(MessageBox::Answer answer) { m_answers.push_back(answer); }
-    const QList<MessageBox::Shown>& shown() const { return m_shown; }
+    void queueAnswer(Reporter::Answer answer) { m_answers.push_back(answer); }
+    const QList<Reporter::Message>& shown() const { return m_shown; }
     QStringList texts() const;
     void clear() { m_shown.clear(); }
 
 private:
-    QList<MessageBox::Shown> m_shown;
-    std::deque<MessageBox::Answer> m_answers;
+    QList<Reporter::Message> m_shown;
+    std::deque<Reporter::Answer> m_answers;
 };
 
 // A fresh data folder (conf.ini, .err logs) for one test, removed afterwards.

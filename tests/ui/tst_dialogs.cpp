@@ -1,13 +1,13 @@
 // Notice and confirmation dialogs, the shared navigation bar and the screen registry,
 // answered through their real buttons.
-#include "app/Clock.h"
+#include "core/Clock.h"
 #include "app/Style.h"
 #include "support/ModalAnswer.h"
 #include "ui/NavigationBar.h"
 #include "ui/ScreenRegistry.h"
-#include "workorders/frm_MSG_001.h"
-#include "workorders/frm_MSG_002.h"
-#include "workorders/frm_MSG_004.h"
+#include "ui/frm_MSG_001.h"
+#include "ui/frm_MSG_002.h"
+#include "ui/frm_MSG_004.h"
 
 #include <QApplication>
 #include <QLabel>

@@ -1,15 +1,15 @@
 // Pictures of the keypads, dialogs and the navigation bar at the panel's 1024x768.
 // With ROVEZ_SCREENSHOT_DIR set they are written there (docs/screens); otherwise into a
 // temporary folder.
-#include "app/Clock.h"
+#include "core/Clock.h"
 #include "app/Style.h"
 #include "ui/Keypads.h"
 #include "ui/NavigationBar.h"
 #include "ui/Screenshot.h"
 #include "ui/clsSpread.h"
-#include "workorders/frm_MSG_001.h"
-#include "workorders/frm_MSG_002.h"
-#include "workorders/frm_MSG_004.h"
+#include "ui/frm_MSG_001.h"
+#include "ui/frm_MSG_002.h"
+#include "ui/frm_MSG_004.h"
 
 #include <QAbstractButton>
 #include <QApplication>

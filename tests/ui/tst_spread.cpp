@@ -1,5 +1,5 @@
 // The grid presenter on a real grid and a real embedded database.
-#include "app/AppPaths.h"
+#include "core/AppPaths.h"
 #include "app/Style.h"
 #include "db/Db.h"
 #include "support/TestSupport.h"

@@ -1,13 +1,13 @@
 // Two terminals on one embedded database drawing day numbers as fast as they can: every
 // production-result number and every work-order number is used once, and no start or
 // registration is lost. The test program runs itself twice more as the two terminals.
-#include "app/AppPaths.h"
-#include "app/Clock.h"
+#include "core/AppPaths.h"
+#include "core/Clock.h"
 #include "db/Db.h"
 #include "db/NumberedBatch.h"
 #include "support/TestSupport.h"
 #include "ui/ScreenRegistry.h"
-#include "workorders/WorkOrderLook.h"
+#include "core/Clock.h"
 #include "workorders/WorkOrderScreens.h"
 #include "workorders/WorkOrderSql.h"
 #include "workorders/frm_S_jakupjisi_list.h"
@@ -49,9 +49,9 @@ int runTerminal(const QString& mode, int part)
     UseEmbeddedDatabase(qEnvironmentVariable("TALO_DB"));
     AppPaths::setDataDir(qEnvironmentVariable("TALO_DATA"));
     QStringList reported;
-    MessageBox::setHandler([&reported](const MessageBox::Shown& s) {
+    Reporter::install([&reported](const Reporter::Message& s) {
         reported << s.text;
-        return MessageBox::Answer::Ok;
+        return Reporter::Answer::Ok;
     });
     if (!DbConnect())
         return 100;
@@ -70,7 +70,7 @@ int runTerminal(const QString& mode, int part)
                 ++lost;
         }
     } else {
-        const QString today = WorkOrderLook::today();
+        const QString today = Clock::todayText();
         const QString day8 = Clock::today().toString(QStringLiteral("yyyyMMdd"));
         for (int i = 0; i < PerTerminal; ++i) {
             WorkOrderSql::Registration r;

@@ -1,6 +1,6 @@
 // The work-order screens on the demo plant, driven by touches: overview, step list with
 // job start and cancel, and registration.
-#include "app/Clock.h"
+#include "core/Clock.h"
 #include "app/Style.h"
 #include "db/Db.h"
 #include "support/ModalAnswer.h"
@@ -380,7 +380,7 @@ void TestWorkOrderScreens::failedStartWritesNothing()
     QVERIFY(shown.at(0).text.contains(QStringLiteral("step locked by the office")));
     QCOMPARE(shown.at(1).text, QStringLiteral("저장실패"));
     QCOMPARE(shown.at(1).title, QStringLiteral("오류"));
-    QCOMPARE(shown.at(1).icon, MessageBox::Icon::Critical);
+    QCOMPARE(shown.at(1).icon, Reporter::Icon::Critical);
 }
 
 void TestWorkOrderScreens::staleListStartRefused()

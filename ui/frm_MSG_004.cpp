@@ -1,4 +1,4 @@
-#include "workorders/frm_MSG_004.h"
+#include "ui/frm_MSG_004.h"
 
 #include <QLabel>
 #include <QPushButton>

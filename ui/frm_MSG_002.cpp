@@ -1,4 +1,4 @@
-#include "workorders/frm_MSG_002.h"
+#include "ui/frm_MSG_002.h"
 
 #include <QPushButton>
 

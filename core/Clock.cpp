@@ -1,4 +1,4 @@
-#include "app/Clock.h"
+#include "core/Clock.h"
 
 namespace {
 QDateTime g_fixed;
@@ -30,6 +30,21 @@ void advance(qint64 msecs)
 void reset()
 {
     g_fixed = QDateTime();
+}
+
+QString todayText()
+{
+    return now().toString(QStringLiteral("yyyy-MM-dd"));
+}
+
+QString nowHHMM()
+{
+    return now().toString(QStringLiteral("HH:mm"));
+}
+
+QString nowHHMMSS()
+{
+    return now().toString(QStringLiteral("HHmmss"));
 }
 
 } // namespace Clock

@@ -1,4 +1,4 @@
-#include "workorders/frm_MSG_001.h"
+#include "ui/frm_MSG_001.h"
 
 #include <QPushButton>
 

@@ -1,6 +1,6 @@
-#include "app/AppPaths.h"
+#include "core/AppPaths.h"
 
-#include "app/Clock.h"
+#include "core/Clock.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,4 +1,4 @@
-#include "production/TouchLabel.h"
+#include "ui/TouchLabel.h"
 
 #include <QMouseEvent>
 

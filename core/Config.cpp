@@ -1,7 +1,7 @@
-#include "app/Config.h"
+#include "core/Config.h"
 
 #include "BuildConfig.h"
-#include "app/AppPaths.h"
+#include "core/AppPaths.h"
 
 #include <QFile>
 #include <QSaveFile>

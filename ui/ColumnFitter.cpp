@@ -1,0 +1,76 @@
+#include "ui/ColumnFitter.h"
+
+#include <algorithm>
+
+#include <QEvent>
+#include <QHeaderView>
+#include <QTableView>
+
+ColumnFitter::ColumnFitter(QTableView* grid)
+    : QObject(grid)
+    , m_grid(grid)
+{
+    grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    grid->viewport()->installEventFilter(this);
+}
+
+void ColumnFitter::capture()
+{
+    m_base.clear();
+    for (int c = 0; c < m_grid->horizontalHeader()->count(); ++c)
+        m_base << m_grid->columnWidth(c);
+    fit();
+}
+
+void ColumnFitter::fit()
+{
+    const int n = m_base.size();
+    int total = 0;
+    for (int c = 0; c < n; ++c)
+        if (!m_grid->isColumnHidden(c))
+            total += m_base.at(c);
+    // A pixel or two short of the width, so no horizontal scroll bar appears.
+    const int available = m_grid->viewport()->width() - 2;
+    if (total <= 0 || available <= 0)
+        return;
+    // Widths in the defined proportions; a column too narrow for its header or its texts
+    // takes what it needs from the columns with room to spare.
+    QList<int> width(n, 0);
+    QList<int> needed(n, 0);
+    int deficit = 0;
+    int slack = 0;
+    for (int c = 0; c < n; ++c) {
+        if (m_grid->isColumnHidden(c))
+            continue;
+        width[c] = m_base.at(c) * available / total;
+        needed[c] = std::min(std::max(static_cast<const QAbstractItemView*>(m_grid)->sizeHintForColumn(c), m_grid->horizontalHeader()->sectionSizeHint(c)),
+                             available / 3);
+        if (needed[c] > width[c])
+            deficit += needed[c] - width[c];
+        else
+            slack += width[c] - needed[c];
+    }
+    int used = 0;
+    int last = -1;
+    for (int c = 0; c < n; ++c) {
+        if (m_grid->isColumnHidden(c))
+            continue;
+        int w = width[c];
+        if (needed[c] > w)
+            w = needed[c];
+        else if (slack > 0)
+            w -= int(qint64(std::min(deficit, slack)) * (width[c] - needed[c]) / slack);
+        m_grid->setColumnWidth(c, w);
+        used += w;
+        last = c;
+    }
+    if (last >= 0 && used < available)
+        m_grid->setColumnWidth(last, m_grid->columnWidth(last) + available - used);
+}
+
+bool ColumnFitter::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_grid->viewport() && event->type() == QEvent::Resize)
+        fit();
+    return QObject::eventFilter(watched, event);
+}
