@@ -4,6 +4,8 @@
 #include "db/Schema.h"
 #include "db/Transaction.h"
 #include "db/TsqlBridge.h"
+#include "production/ProductionSql.h"
+#include "workorders/WorkOrderSql.h"
 
 #include <QTemporaryDir>
 #include <QTest>
@@ -298,6 +300,8 @@ void TestSchema::terminalStatementsRun_data()
     QTest::addColumn<QString>("check");
     QTest::addColumn<QString>("value");
 
+    const QString T = QStringLiteral("{T}");
+    const QString T8 = QStringLiteral("{T8}");
     const auto add = [](const char* name, const QStringList& statements, int rows, const QString& check = QString(),
                         const QString& value = QString()) {
         QTest::newRow(name) << statements << rows << check << value;
@@ -307,439 +311,109 @@ void TestSchema::terminalStatementsRun_data()
 select convert(char(10),getdate(),120) As SDATE,
 convert(char(8),getdate(),114) as STIME)")}, 1);
 
-    // Work-order overview.
-    add("overview list", {QStringLiteral(R"(
-select
-    B_JAK.Order_No as [수주번호],
-    B_JAK.No as [No],
-    B_JAK.JISI_DATE as [지시일자],
-    B_JAK.seq as [작업번호],
-    B_JAK.PRODUCT_CODE as [품번코드],
-    B_PM.type as [구분],
-    B_PM.PUMBUN as [품번],
-    B_PM.PRODUCT_NAME as [품명],
-    B_PM.standard as [규격],
-    B_PM.unit_code as [단위],
-    B_JM.Jakup_Sun as [작업순서],
-    B_PR.process_name As [공정명],
-    case when B_JAK.END_YN = '3' then '완료' 
-        when B_JAK.END_YN = '2' then '진행중'
-        when B_JAK.END_YN = '1' then '미완료' end  as [완료여부]
-from B_JAKUPJISI_MASTER B_JAK
-LEFT JOIN(
-    SELECT
-        B_JM.seq as seq,
-        B_JM.Jakup_Sun as jakup_SUn,
-        B_JM.process_code as process_code
-    FROM B_JAKUPJISI_MASTER_SUB B_JM
-    JOIN(
-        SELECT
-            Seq as seq,
-            MIN(Jakup_Sun) As Jakup_Sun
-        From B_JAKUPJISI_MASTER_SUB
-        Where end_yn <> 3
-        GROUP BY seq
-    )JAKUP on JAKUP.seq = B_JM.seq
-        AND JAKUP.Jakup_Sun = B_JM.Jakup_Sun
-)B_JM on B_JM.seq = B_JAK.seq
-JOIN B_PRODUCT_MASTER B_PM On B_JAK.product_code = B_PM.product_code
-left Join B_EMPLOYEE B_EM On B_EM.EMPLOYEE_NO = B_JAK.EMPLOYEE_NO
-left Join B_PROCESS B_PR On B_JM.process_code = B_PR.process_code
-WHERE B_JAK.end_date = '{T}' OR ISNULL(B_JAK.end_date,'') = ''
- ORDER BY [작업번호],[작업순서])")}, 5);
-
-    // Step list, job start and cancel.
-    add("step list", {QStringLiteral(R"(
-select
-    B_JAK.JISI_DATE as [지시일자],
-    B_JAK.Seq_Sub as [작업지시번호],
-    B_JAK.Jakup_Sun as [작업순서],
-    B_PR.process_code As [공정코드],
-    B_PR.process_name As [공정명],
-    B_JAK.PRODUCT_CODE as [제품코드],
-    B_PM.type as [구분],
-    B_PM.PUMBUN as [품번],
-    B_PM.PRODUCT_NAME as [품명],
-    B_PM.standard as [규격],
-    B_PM.unit_code as [단위],
-    B_JAK.ORDER_QTY as [지시수량],
-    B_JAK.QTY  as [양품수량],
-    B_JAK.EMPLOYEE_Su as [작업인원],
-    B_JAK.EMPLOYEE_No AS [작업자코드], 
-    ISNULL(B_EM.employee_name,'') as [작업자],
-    B_JAK.Order_No as [수주번호],
-    B_JAK.No as [No],
-    B_JAK.Seq as [전체작업지시번호],
-    B_JM.Last_No as [Last_No],
-    ISNULL(B_JAK.Wan_Yn, '') As [완제품유무],
-        case when B_JAK.END_YN = '3' then '완료' 
-             when B_JAK.END_YN = '2' then '진행중'
-             when B_JAK.END_YN = '1' then '미완료' end  as [완료여부]
-from B_JAKUPJISI_MASTER_SUB B_JAK
-JOIN B_JAKUPJISI_MASTER B_JM On B_JAK.Seq = B_JM.Seq
-JOIN B_PRODUCT_MASTER B_PM On B_JAK.product_code = B_PM.product_code
-left Join B_EMPLOYEE B_EM On B_EM.EMPLOYEE_NO = B_JAK.EMPLOYEE_NO
-left Join B_PROCESS B_PR On B_JAK.process_code = B_PR.process_code
-WHERE B_JAK.end_date = '{T}' OR ISNULL(B_JAK.end_date,'') = ''
-AND B_JAK.seq = '{T8}001001'
- ORDER BY [전체작업지시번호],[작업순서])")}, 7);
-    add("earlier steps not finished", {QStringLiteral(R"(
-Select Jakup_Sun
-From B_JAKUPJISI_MASTER_SUB
-Where seq = '{T8}001001'
-AND Jakup_Sun < '3'
-AND end_yn <> '3')")}, 1, QString(), QStringLiteral("2"));
-    add("next production-result number", {QStringLiteral(R"(
-SELECT 
-    CASE WHEN MAX(OP_SEQ) IS NULL THEN '{T8}'+'001' ELSE  LEFT(max(OP_SEQ),8) + RIGHT('000' + CAST(RIGHT(MAX(OP_SEQ),3) + 1 AS VARCHAR(12)),3) END
-From
-    P_SANGSAN_MASTER
-WHERE
-    OP_SEQ like '{T8}%')")}, 1, QString(), QStringLiteral("{T8}006"));
-    add("first production-result number of a day", {QStringLiteral(R"(
-SELECT 
-    CASE WHEN MAX(OP_SEQ) IS NULL THEN '20240601'+'001' ELSE  LEFT(max(OP_SEQ),8) + RIGHT('000' + CAST(RIGHT(MAX(OP_SEQ),3) + 1 AS VARCHAR(12)),3) END
-From
-    P_SANGSAN_MASTER
-WHERE
-    OP_SEQ like '20240601%')")}, 1, QString(), QStringLiteral("20240601001"));
-    add("job start", {QStringLiteral(R"(
-Insert Into  P_SANGSAN_MASTER
-(
-    Prod_no,
-    Seq,
-    Op_Seq,
-    Op_Seq_sub,
-    Process_Code,
-    Product_Code,
-    JisiQty,
-    Qty,
-    Bad_Qty,
-    Sdate,
-    Edate,
-    Stime,
-    Etime,
-    Min,
-    JISI_DATE,
-    jakup_Date,
-    employee_Su,
-    employee_No,
-    Last_date,
-    Last_time,
-    User_id )
- Values 
-    ('{T8}003001',
-    '{T8}003001001',
-    '{T8}006',
-    '{T8}006001',
-    '1000',
-    'FG-1003',
-    '100',
-    '0',
-    '0',
-    '{T}',
-    '',
-    '10:00',
-    '',
-    '0',
-    '{T}',
-    '{T}',
-    '1',
-    '',
-    '{T}',
-    '100000',
-    ''))"),
-                      QStringLiteral(R"(
-UPDATE B_JAKUPJISI_MASTER_SUB 
-SET
-    end_yn = '2'
-Where seq_SUB = '{T8}003001001')")},
-        1, QStringLiteral("SELECT JisiQty + 1 FROM P_SANGSAN_MASTER WHERE Op_Seq_sub = '{T8}006001'"), QStringLiteral("101"));
-    add("running step's production result", {QStringLiteral(R"(
-select op_seq_Sub from p_sangsan_master
-where seq = '{T8}002001001')")}, 1, QString(), QStringLiteral("{T8}005001"));
-    add("cancel a step", {QStringLiteral(R"(
- DELETE  FROM B_JAKUPJISI_MASTER_SUB
-  WHERE PROD_NO = '{T8}003001002'
-    AND     SEQ = '{T8}003001')")}, 1);
+    // Work-order overview, step list, job start and cancel, through the screens' builders.
+    add("overview list", {WorkOrderSql::overviewList(T)}, 5);
+    add("step list", {WorkOrderSql::stepList(T, T8 + QStringLiteral("001001"))}, 7);
+    add("earlier steps not finished", {WorkOrderSql::earlierOpenStep(T8 + QStringLiteral("001001"), QStringLiteral("3"))},
+        1, QString(), QStringLiteral("2"));
+    add("next production-result number", {WorkOrderSql::nextResultNumber(T8)}, 1, QString(), T8 + QStringLiteral("006"));
+    add("first production-result number of a day", {WorkOrderSql::nextResultNumber(QStringLiteral("20240601"))}, 1,
+        QString(), QStringLiteral("20240601001"));
+    WorkOrderSql::ResultStart start;
+    start.workOrderKey = T8 + QStringLiteral("003001");
+    start.stepKey = T8 + QStringLiteral("003001001");
+    start.opSeq = T8 + QStringLiteral("006");
+    start.opSeqSub = T8 + QStringLiteral("006001");
+    start.processCode = QStringLiteral("1000");
+    start.equipmentCode = QStringLiteral("P-01");
+    start.productCode = QStringLiteral("FG-1003");
+    start.orderQty = QStringLiteral("100");
+    start.today = T;
+    start.stime = QStringLiteral("10:00");
+    start.jisiDate = T;
+    start.employeeSu = QStringLiteral("1");
+    start.lastTime = QStringLiteral("100000");
+    add("job start", {WorkOrderSql::insertProductionResult(start), WorkOrderSql::markStepRunning(start.stepKey)}, 1,
+        QStringLiteral("SELECT JisiQty + 1 FROM P_SANGSAN_MASTER WHERE Op_Seq_sub = '{T8}006001' AND Equipment_Code = 'P-01'"),
+        QStringLiteral("101"));
+    add("step status", {WorkOrderSql::stepStatus(T8 + QStringLiteral("002001001"))}, 1, QString(), QStringLiteral("2"));
+    add("step machine", {WorkOrderSql::stepEquipment(T8 + QStringLiteral("001001001"))}, 1);
+    add("running step's production result", {WorkOrderSql::runningResultKey(T8 + QStringLiteral("002001001"))}, 1,
+        QString(), T8 + QStringLiteral("005001"));
+    add("cancel a step", {WorkOrderSql::cancelStep(T8 + QStringLiteral("003001002"), T8 + QStringLiteral("003001"))}, 1);
 
     // Work-order registration.
-    add("registration products", {QStringLiteral(R"(
-SELECT
-    B_CAR.car_code as car_code,
-    B_CAR.car_name as car_name,
-    B_PM.product_code as product_code,
-    B_PM.pumbun as pumbun,
-    B_PM.product_name as product_name
-    FROM B_EQUIPMENT_TIME B_ET
-    JOIN B_PRODUCT_MASTER B_PM on B_PM.product_code = B_ET.product_code
-    JOIN B_CAR B_CAR on B_PM.car_code = B_CAR.car_code
-    WHERE B_ET.process_code = '1000'
-    AND B_ET.equipment_code = 'P-01')")}, 3);
-    add("next work-order number", {QStringLiteral(R"(
- select  CASE wHEN left(MAX(prod_no),8) + Right('000' + Cast(right(Max(prod_no),3) + 1 as varchar(10)),3)
-   IS NULL THEN '{T8}001' ELSE left(MAX(prod_no),8) + Right('000' + Cast(right(Max(prod_no),3) + 1 as varchar(10)),3) END
- From B_JAKUPJISI_MASTER
- Where PROD_NO like '{T8}%')")}, 1, QString(), QStringLiteral("{T8}005"));
-    add("register a work order", {QStringLiteral(R"(
-Insert into B_JAKUPJISI_MASTER
- ( 
-   prod_no,
-   seq,
-   process_code,
-   jisi_date,
-   equipment_code,
-   cproduct_code,
-   product_code,
-   pumbun,
-   palette_code,
-   Plan_Qty,
-   order_qty,
-   end_yn,
-   employee_Su,
-   employee,
-   employee_No,
-   Bom_Code,
-   Juya_Gubun,
-   jisi_time,
-   sunbun,
-   last_date,
-   last_time,
-   user_id)
-Values
-(
-    '{T8}005',
-    '{T8}005'+'001',
-    '1000',
-    '{T}',
-    'P-01',
-    'SF-2003',
-    'SF-2003',
-    '64101-NR210',
-    '',
-    '0',
-    '1',
-    '1',
-    '1',
-    '',
-    '',
-    '',
-    '1',
-    '',
-    '1',
-    '{T}',
-    '100000',
-    ''
-))")}, 1, QStringLiteral("SELECT seq FROM B_JAKUPJISI_MASTER WHERE prod_no = '{T8}005'"), QStringLiteral("{T8}005001"));
+    add("registration products", {WorkOrderSql::products(QStringLiteral("1000"), QStringLiteral("P-01"))}, 3);
+    add("next work-order number", {WorkOrderSql::nextWorkOrderNumber(T8)}, 1, QString(), T8 + QStringLiteral("005"));
+    WorkOrderSql::Registration order;
+    order.number = T8 + QStringLiteral("005");
+    order.processCode = QStringLiteral("1000");
+    order.today = T;
+    order.equipmentCode = QStringLiteral("P-01");
+    order.productCode = QStringLiteral("SF-2003");
+    order.pumbun = QStringLiteral("64101-NR210");
+    order.lastTime = QStringLiteral("100000");
+    add("register a work order", {WorkOrderSql::insertWorkOrder(order)}, 1,
+        QStringLiteral("SELECT seq FROM B_JAKUPJISI_MASTER WHERE prod_no = '{T8}005'"), T8 + QStringLiteral("005001"));
+    add("terminal's machine", {WorkOrderSql::terminalEquipment(kAddress)}, 1);
+    add("process name", {WorkOrderSql::processName(QStringLiteral("1000"))}, 1);
+    add("machine name", {WorkOrderSql::equipmentName(QStringLiteral("P-01"))}, 1);
 
     // Production result screen.
-    add("load the running job", {QStringLiteral(R"(
-SELECT
-    Top 1
-    B_JAK.seq_SUB  AS [작업지시번호],
-     B_JAK.jisi_date  AS [지시일자],
-    P_SAN.op_seq_sub  AS [생산실적번호],
-    B_PR.process_code As [공정코드],
-    B_PR.process_name As [공정명],
-    P_SAN.equipment_code AS [설비코드],
-    B_JAK.PRODUCT_CODE as [제품코드],
-    B_PM.PUMBUN as [품번],
-    B_PM.EONO as [Rev.No],
-    B_PM.PRODUCT_NAME as [품명],
-    B_PM.standard as [규격],
-    B_PM.unit_Code as [단위],
-    CASE WHEN B_JAK.ORDER_QTY - B_JAK.Qty >= 0 then B_JAK.ORDER_QTY - ISNULL(P_SAN.QTY,0) - ISNULL(P_SAN.bad_qty,0) else '0' end  as [지시수량],
-    ISNULL(P_SAN.QTY,0) as [양품수량],
-    ISNULL(P_SAN.bad_qty,0) as [불량수량],
-    P_SAN.EMPLOYEE_Su as [작업인원],
-    ISNULL(B_EM.employee_name,'') as [작업자],
-    P_SAN.EMPLOYEE_No AS [작업자사번],
-    P_SAN.sdate AS [시작일자],
-    P_SAN.stime AS [시작시간],
-    P_SAN.Edate AS [종료일자],
-    P_SAN.Etime AS [종료시간],
-    ISNULL(B_EMP1.employee_Name,'') as [작업자1],
-    '' as [작업자2],
-    '' as [작업자3],
-    B_PM.type as [제품구분],
-    B_JAK.seq as [작업번호],
-    B_JAK.Jakup_Sun as [지시순번],
-    B_JM.Last_No as [Last_No],
-    P_SAN.employee_no as [작업자사번]
-FROM B_JAKUPJISI_MASTER_SUB B_JAK
-JOIN B_JAKUPJISI_MASTER B_JM On B_JAK.Seq = B_JM.Seq
-JOIN P_SangSan_Master P_SAN ON B_JAK.seq_SUB = P_SAN.Seq
-LEFT JOIN B_PRODUCT_MASTER B_PM On B_JAK.product_code = B_PM.product_code
-left Join B_EMPLOYEE B_EM On B_EM.EMPLOYEE_NO = P_SAN.EMPLOYEE_NO
-left Join B_PROCESS B_PR On B_JAK.process_code = B_PR.process_code
-left Join B_EQUIPMENT B_E On B_JAK.equipment_code = B_E.equipment_code
-left join b_equipment b_eq on b_eq.equipment_code = b_jak.equipment_code
-LEFT JOIN B_EMPLOYEE B_EMP1 on B_EMP1.employee_no = P_SAN.employee_no
-WHERE 1=1 -- AND B_JAK.jisi_date = '2024-05-10'
-AND B_JAK.END_YN = '2'
-AND P_SAN.op_seq_sub = '{T8}005001'
-Order by P_SAN.idx desc)")}, 1, QString(), QStringLiteral("{T8}002001001"));
-    add("number of workers", {QStringLiteral(R"(
-UPDATE P_SangSan_Master
-SET employee_su = 2
-WHERE op_seq_sub = '{T8}005001')")}, 1);
-    add("job end, step", {QStringLiteral(R"(
-UPDATE P_SM 
-SET
-    end_date = '{T}',
-    Qty = 195,
-    Bad_Qty = 5,
-    end_yn = '3'
-FROM B_JAKUPJISI_MASTER_SUB P_SM
-Where P_SM.Seq_SUB = '{T8}002001001')")},
-        1, QStringLiteral("SELECT Qty + Bad_Qty FROM B_JAKUPJISI_MASTER_SUB WHERE seq_SUB = '{T8}002001001'"), QStringLiteral("200"));
-    add("job end, work order", {QStringLiteral(R"(
-UPDATE P_SM 
-SET
-    Qty = 195,
-    end_date = '{T}',
-    end_yn = '3'
-FROM B_JAKUPJISI_MASTER P_SM
-Where P_SM.seq = '{T8}002001')")}, 1);
-    add("job end, production result", {QStringLiteral(R"(
-UPDATE P_SM
-SET
-    Qty=195,
-    Bad_Qty=5,
-    EDATE='{T}',
-    ETIME='11:05',
-    SDATE='{T}',
-    STIME='09:10',
-    MIN='115',
-    EMPLOYEE_SU ='1',
-    employee_no ='E1002',
-    Last_date='{T}',
-    Last_time='110500',
-    User_id=''
-FROM P_SANGSAN_MASTER P_SM
-WHERE
-    P_SM.Op_seq_sub='{T8}005001')")},
-        1, QStringLiteral("SELECT Min + 5 FROM P_SANGSAN_MASTER WHERE Op_Seq_sub = '{T8}005001'"), QStringLiteral("120"));
+    const QString running = T8 + QStringLiteral("005001");
+    add("load the running job", {ProductionSql::runningJob(running, kToday)}, 1, QString(), T8 + QStringLiteral("002001001"));
+    add("number of workers", {ProductionSql::workerCount(2, running)}, 1);
+    add("good quantity", {ProductionSql::goodQuantity(150, running)}, 1,
+        QStringLiteral("SELECT Qty FROM P_SANGSAN_MASTER WHERE Op_Seq_sub = '{T8}005001'"), QStringLiteral("150"));
+    ProductionSql::JobEnd job;
+    job.stepKey = T8 + QStringLiteral("002001001");
+    job.opSeqSub = running;
+    job.workOrderKey = T8 + QStringLiteral("002001");
+    job.productCode = QStringLiteral("FG-1002");
+    job.good = 195;
+    job.defect = 5;
+    job.workers = 1;
+    job.minutes = 115;
+    job.employeeNo = QStringLiteral("E1002");
+    job.orderNo = QStringLiteral("SO-1002");
+    job.orderLine = QStringLiteral("2");
+    job.startDate = T;
+    job.startTime = QStringLiteral("09:10");
+    job.now = QDateTime(kToday, QTime(11, 5));
+    add("job end, step", {ProductionSql::stepFinish(job)}, 1,
+        QStringLiteral("SELECT Qty + Bad_Qty FROM B_JAKUPJISI_MASTER_SUB WHERE seq_SUB = '{T8}002001001'"), QStringLiteral("200"));
+    add("job end, work order", {ProductionSql::workOrderFinish(job)}, 1);
+    add("job end, production result", {ProductionSql::resultFinish(job)}, 1,
+        QStringLiteral("SELECT Min + 5 FROM P_SANGSAN_MASTER WHERE Op_Seq_sub = '{T8}005001'"), QStringLiteral("120"));
 
     // Material grid.
-    add("bill of materials", {QStringLiteral(R"(
-SELECT distinct B_PM.product_code
-        ,B_PM.type
-        ,B_PM.pumbun
-        ,B_PM.product_name
-        ,B_BOM2.usage
-        ,'0' AS [LOT NO]
-        ,'0' AS [LOT 재고]
-        ,'0' AS [투입수량]
-        ,B_PM.unit_code AS [단위]
-        ,'0' AS [계산수량]
-FROM B_BOM B_BOM
-JOIN B_BOM B_BOM2 ON B_BOM.bom_code = B_BOM2.high_bom_code
-JOIN B_PRODUCT_MASTER B_PM On B_BOM2.product_code = B_PM.product_code
-WHERE B_BOM.product_code = 'FG-1001')")}, 4);
+    add("bill of materials", {ProductionSql::bomComponents(QStringLiteral("FG-1001"))}, 4);
 
-    // Job completion: receipt and stock.
-    add("mark the result's lot", {QStringLiteral(R"(
-UPDATE P_SM
-SET
-    lot_no ='0'
-FROM P_SANGSAN_MASTER P_SM
-WHERE
-    P_SM.Op_seq_sub='{T8}005001')")}, 1);
-    add("link the sales order", {QStringLiteral(R"(
-UPDATE P_SM
-SET
-    Order_No ='SO-1002',
-    No ='2'
-FROM P_SANGSAN_MASTER P_SM
-WHERE
-    P_SM.Op_seq_sub='{T8}005001')")}, 1);
-    add("product receipt", {QStringLiteral(R"(
-Insert into P_PRODUCT_IPGO
-    (ipgo_no,
-    ipgo_no_sub,
-    ipgo_date,
-    product_code,
-    lot_no,
-    operation_no_sub,
-    ipgo_su,
-    palette_su,
-    ipgo_price,
-    ipgo_price_sum,
-    bigo,
-    employee_no,
-    last_date,
-    last_time,
-    user_id)
-Values
-    ('{T8}006',
-    '{T8}006001',
-    '{T}',
-    'FG-1002',
-    '0',
-    '{T8}006001',
-     150,
-     0,
-     0,
-     0,
-    '',
-    '',
-    '{T}',
-    '110500',
-    ''))")}, 1);
-    const QString raiseLater = QStringLiteral(R"(
- Update P_PRODUCT_STORE
- Set Jego_Su = Jego_Su + 150
- WHERE product_code = 'FG-1002' And reg_date > '{T}')");
-    const QString ledgerInsert = QStringLiteral(R"(
-  INSERT INTO  P_PRODUCT_STORE
-(
-    IPGO_NO,
-    IPGO_NO_SUB,
-    PRODUCT_CODE,
-    IPGO_SU,
-    CULGO_TYPE,
-    lot_no,
-    JEGO_SU,
-    REG_DATE,
-    last_date,
-    last_time,
-    user_id
-    )
- SELECT 
- '{T8}006',
- '{T8}006001',
- '%1',
-  %2,
- '제품입고',
-    '0',
-     isnull(C.jego_su +%2, %2), 
-    '{T}',
-    substring(convert(varchar, getdate(), 121),1,10),
-    replace(convert(varchar, getdate(), 108),':',''),
-    ''
-From (  Select PRODUCT_CODE,
-   Max(reg_date) As reg_date
- From P_PRODUCT_STORE
-  Where reg_date <='{T}'
- Group by PRODUCT_CODE) A
- Join ( Select PRODUCT_CODE,reg_date,
-  Max(idx) As idx
-  From P_PRODUCT_STORE
-  Where reg_date <= '{T}'
-  Group by PRODUCT_CODE,reg_date) B On A.PRODUCT_CODE = B.PRODUCT_CODE And A.reg_date = B.reg_date
-Join P_PRODUCT_STORE C On B.idx = C.idx
-RIGHT jOIN B_PRODUCT_MASTER AA  ON A.PRODUCT_CODE = AA.PRODUCT_CODE
- WHERE AA.PRODUCT_CODE = '%1')");
+    // Job completion: receipt and stock. The receipt takes its number from the production result.
+    ProductionSql::JobEnd receipt = job;
+    receipt.opSeqSub = T8 + QStringLiteral("006001");
+    receipt.good = 150;
+    add("mark the result's lot", {ProductionSql::lotMark(running)}, 1);
+    add("link the sales order", {ProductionSql::salesOrderLink(job.orderNo, job.orderLine, running)}, 1);
+    add("product receipt", {ProductionSql::productReceipt(receipt)}, 1);
+    const QString raiseLater = ProductionSql::ledgerRaise(150, QStringLiteral("FG-1002"), kToday);
+    const auto ledgerInsert = [receipt](const char* product, qint64 good) {
+        ProductionSql::JobEnd j = receipt;
+        j.productCode = QString::fromLatin1(product);
+        j.good = good;
+        return ProductionSql::ledgerInsert(j);
+    };
+    const QString newest = QStringLiteral("SELECT JEGO_SU FROM P_PRODUCT_STORE WHERE IPGO_NO_SUB = '{T8}006001'");
     add("raise later balances", {raiseLater}, 1,
         QStringLiteral("SELECT JEGO_SU FROM P_PRODUCT_STORE WHERE REG_DATE = '{TOMORROW}'"), QStringLiteral("200"));
-    add("ledger receipt on the latest balance", {ledgerInsert.arg(QStringLiteral("FG-1001"), QStringLiteral("40"))}, 1,
-        QStringLiteral("SELECT JEGO_SU FROM P_PRODUCT_STORE WHERE IPGO_NO_SUB = '{T8}006001'"), QStringLiteral("390"));
-    add("ledger receipt before a later row", {raiseLater, ledgerInsert.arg(QStringLiteral("FG-1002"), QStringLiteral("150"))}, 1,
-        QStringLiteral("SELECT JEGO_SU FROM P_PRODUCT_STORE WHERE IPGO_NO_SUB = '{T8}006001'"), QStringLiteral("230"));
-    add("first ledger receipt of a product", {ledgerInsert.arg(QStringLiteral("FG-1003"), QStringLiteral("40"))}, 1,
-        QStringLiteral("SELECT JEGO_SU FROM P_PRODUCT_STORE WHERE IPGO_NO_SUB = '{T8}006001'"), QStringLiteral("40"));
-    add("ledger receipt of an unknown product", {ledgerInsert.arg(QStringLiteral("XX-0000"), QStringLiteral("40"))}, 0);
+    add("ledger receipt on the latest balance", {ledgerInsert("FG-1001", 40)}, 1, newest, QStringLiteral("390"));
+    add("ledger receipt before a later row", {raiseLater, ledgerInsert("FG-1002", 150)}, 1, newest, QStringLiteral("230"));
+    add("first ledger receipt of a product", {ledgerInsert("FG-1003", 40)}, 1, newest, QStringLiteral("40"));
+    add("ledger receipt of an unknown product", {ledgerInsert("XX-0000", 40)}, 0);
+    ProductionSql::JobEnd final = job;
+    final.finishedFlag = ProductionSql::FinishedProduct;
+    add("whole job end on the final process", ProductionSql::jobEndStatements(final), 1,
+        QStringLiteral("SELECT COUNT(*) FROM P_PRODUCT_IPGO WHERE ipgo_no_sub = '{T8}005001'"), QStringLiteral("1"));
 
     // Defect entry.
     add("defect list", {QStringLiteral(R"(
@@ -936,24 +610,11 @@ Order By A.lot_no )");
     add("lot lookup, finished goods",
         {lotLookup.arg(QStringLiteral("P_PRODUCT_STORE"), QStringLiteral("FG-1001"), QStringLiteral("0"))}, 0);
 
-    // Worker and time entry.
-    add("worker search by name", {QStringLiteral(R"(
-SELECT B_EMP.idx,employee_no, employee_Name
-From B_EMPLOYEE B_EMP
-WHERE 1=1
-    and  B_EMP.employee_name like '%민%'
-ORDER BY employee_Name)")}, 2);
-    add("worker search by name and number", {QStringLiteral(R"(
-SELECT B_EMP.idx,employee_no, employee_Name
-From B_EMPLOYEE B_EMP
-WHERE 1=1
-    and  B_EMP.employee_name like '%민%'
-   and B_EMP.employee_no like '%e1008%'
-ORDER BY employee_Name)")}, 1, QString(), QStringLiteral("8"));
-    add("worker save", {QStringLiteral(R"(
-UPDATE P_SangSan_Master
-SET employee_no = 'E1005'
-WHERE op_seq_sub = '{T8}005001')")}, 1);
+    // Worker entry.
+    add("worker search by name", {ProductionSql::employeeSearch(QStringLiteral("민"), QString())}, 2);
+    add("worker search by name and number", {ProductionSql::employeeSearch(QStringLiteral("민"), QStringLiteral("e1008"))}, 1,
+        QString(), QStringLiteral("8"));
+    add("worker save", {ProductionSql::employeeUpdate(QStringLiteral("E1005"), running)}, 1);
 
     // Production results list.
     const QString results = QStringLiteral(R"(
