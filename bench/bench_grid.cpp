@@ -88,11 +88,15 @@ void BM_SetbindRS(benchmark::State& state)
     QTableView view;
     clsSpread spread;
     spread.Spr(&view);
+    SpreadColumnTable columns;
+    for (int c = 1; c <= kColumns; ++c) {
+        const bool number = c % 4 == 0;
+        columns << SpreadColumnDef{.id = QStringLiteral("열%1").arg(c), .caption = QStringLiteral("열%1").arg(c),
+                                   .width = 10, .type = number ? SpreadCellType::Number : SpreadCellType::Edit,
+                                   .maxLength = number ? 60 : 50, .separators = true};
+    }
     spread.SetInit(0, kColumns, 40, 0, 14, true, true, false, QStringLiteral("1"), true);
-    for (int c = 1; c <= kColumns; ++c)
-        spread.SetColType(c, QStringLiteral("열%1").arg(c), QStringLiteral("열%1").arg(c), 10, {}, c % 4 == 0 ? 13 : 1,
-                          c % 4 == 0 ? 60 : 50, 0, true, 0, 2, false, true, false, false, Qt::white,
-                          QStringLiteral("-1000"));
+    spread.SetColumns(columns);
     const QString sql = selectAll(rows);
     for (auto _ : state) {
         const long filled = spread.SetbindRS(sql, QStringLiteral("bench"));

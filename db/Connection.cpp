@@ -22,8 +22,6 @@ QAtomicInt g_connectionCounter;
 // driver gives no number of its own.
 constexpr int kCommandErrorNumber = -2147217900;
 constexpr int kNotOpenNumber = 3704;
-// ADO's number for a failed connection.
-constexpr int kLinkFailureNumber = -2147467259;
 
 DbError toDbError(const QSqlError& e)
 {
@@ -186,7 +184,7 @@ QueryResult Connection::execute(const QString& tsql)
             if (!isEmbedded() && isLinkFailure(e)) {
                 // The link to the server is gone: report it with the number the screens
                 // recognise as a lost connection (the grid fill reconnects on it).
-                result.error.number = kLinkFailureNumber;
+                result.error.number = DbError::LostConnection;
                 db.close();
             }
         } else if (q.isSelect()) {

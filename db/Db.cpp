@@ -4,12 +4,11 @@
 #include "core/AppPaths.h"
 #include "core/Clock.h"
 #include "core/Config.h"
+#include "db/BusyCursor.h"
 #include "db/Transaction.h"
 #include "core/Reporter.h"
 
 #include <QFile>
-#include <QCursor>
-#include <QGuiApplication>
 
 QString SqlBuffer;
 QStringList StatementList;
@@ -19,42 +18,6 @@ QString SessionUserId;
 namespace {
 
 QString g_embeddedFile;
-
-// The hourglass while a helper waits for the database. Nested helpers keep it on until the
-// outermost one finishes; an error report takes it off before showing its message.
-class BusyCursor {
-public:
-    BusyCursor()
-    {
-        if (qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
-            QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
-            m_set = true;
-            ++s_depth;
-        }
-    }
-    ~BusyCursor() { restore(); }
-    void restore()
-    {
-        if (!m_set)
-            return;
-        m_set = false;
-        if (s_depth > 0) {
-            --s_depth;
-            QGuiApplication::restoreOverrideCursor();
-        }
-    }
-    static void clearAll()
-    {
-        while (s_depth > 0) {
-            --s_depth;
-            QGuiApplication::restoreOverrideCursor();
-        }
-    }
-
-private:
-    bool m_set = false;
-    static inline int s_depth = 0;
-};
 
 void ensureConnected(Connection& connection)
 {

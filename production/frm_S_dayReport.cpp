@@ -230,27 +230,28 @@ void frm_S_dayReport::setupGrid()
 {
     m_cs1 = new clsSpread(this);
     m_cs1->Spr(m_ss);
-    m_cs1->SetInit(0, 10, 35, 0, 12, true, true, false, QStringLiteral("1"), true);
     // The sheet's widths in proportion, narrowed so that the shown columns fit the panel.
     const double w = 0.72;
-    const QString h = QStringLiteral("-1000");
-    const QColor white = Qt::white;
-    auto col = [&](int n, const QString& head, const QString& id, double width, int type, int decimals, bool sep,
-                   int halign, bool hidden, bool popup) {
-        m_cs1->SetColType(n, head, id, width * w, QString(), type, type == 13 ? 9 : 50, decimals, sep, halign, 2,
-                          hidden, true, popup, false, white, h);
+    const auto Number = SpreadCellType::Number;
+    const auto Right = SpreadHAlign::Right;
+    const SpreadColumnTable columns = {
+        {.id = "제품코드", .caption = "제품코드", .width = 6 * w, .maxLength = 50, .hidden = true},
+        {.id = "구분", .caption = "구분", .width = 10 * w, .maxLength = 50},  // wide enough for "완제품"
+        {.id = "품번", .caption = "품번", .width = 30 * w, .maxLength = 50},
+        {.id = "제품명", .caption = "품명", .width = 35 * w, .maxLength = 50},
+        {.id = "usage", .caption = "usage", .width = 7 * w, .maxLength = 50},
+        {.id = "LOT NO", .caption = "LOT NO", .width = 25 * w, .maxLength = 50, .popup = true},
+        {.id = "LOT재고", .caption = "LOT\r\n재고", .width = 12 * w, .type = Number, .halign = Right, .maxLength = 9,
+         .separators = true},
+        {.id = "투입수량", .caption = "투입수량", .width = 12 * w, .type = Number, .halign = Right, .maxLength = 9,
+         .separators = true},
+        {.id = "단위", .caption = "단위", .width = 6 * w, .halign = SpreadHAlign::Center, .maxLength = 50},
+        // Hidden: the calculated quantity with its decimals, exactly as computed.
+        {.id = "계산수량", .caption = "계산수량", .width = 12 * w, .type = Number, .halign = Right, .maxLength = 9,
+         .decimals = 4, .hidden = true},
     };
-    col(1, QStringLiteral("제품코드"), QStringLiteral("제품코드"), 6, 1, 0, false, 0, true, false);
-    col(2, QStringLiteral("구분"), QStringLiteral("구분"), 10, 1, 0, false, 0, false, false);  // wide enough for "완제품"
-    col(3, QStringLiteral("품번"), QStringLiteral("품번"), 30, 1, 0, false, 0, false, false);
-    col(4, QStringLiteral("품명"), QStringLiteral("제품명"), 35, 1, 0, false, 0, false, false);
-    col(5, QStringLiteral("usage"), QStringLiteral("usage"), 7, 1, 0, false, 0, false, false);
-    col(6, QStringLiteral("LOT NO"), QStringLiteral("LOT NO"), 25, 1, 0, false, 0, false, true);
-    col(7, QStringLiteral("LOT\r\n재고"), QStringLiteral("LOT재고"), 12, 13, 0, true, 1, false, false);
-    col(8, QStringLiteral("투입수량"), QStringLiteral("투입수량"), 12, 13, 0, true, 1, false, false);
-    col(9, QStringLiteral("단위"), QStringLiteral("단위"), 6, 1, 0, false, 2, false, false);
-    // Hidden: the calculated quantity with its decimals, exactly as computed.
-    col(10, QStringLiteral("계산수량"), QStringLiteral("계산수량"), 12, 13, 4, false, 1, true, false);
+    m_cs1->SetInit(0, int(columns.size()), 35, 0, 12, true, true, false, QStringLiteral("1"), true);
+    m_cs1->SetColumns(columns);
     connect(m_cs1, &clsSpread::Click, this, &frm_S_dayReport::ss_Click);
 }
 

@@ -80,11 +80,13 @@ frm_S_employee::frm_S_employee(QWidget* resultScreen, QWidget* parent)
     // Loading: the list, the copies of the result screen's keys, the first search.
     m_spread = new clsSpread(this);
     m_spread->Spr(m_ss);
-    m_spread->SetInit(0, 3, 45, 0, 18, true, true, false, QStringLiteral("1"), true);
-    const QString h = QStringLiteral("-1000");
-    m_spread->SetColType(1, QStringLiteral("idx"), QStringLiteral("idx"), 0, {}, 1, 10, 0, false, 0, 2, true, true, false, false, Qt::white, h);
-    m_spread->SetColType(2, QStringLiteral("사번"), QStringLiteral("사번"), 25, {}, 1, 20, 0, false, 0, 2, false, true, false, false, Qt::white, h);
-    m_spread->SetColType(3, QStringLiteral("작업자명"), QStringLiteral("작업자명"), 25, {}, 1, 30, 0, false, 0, 2, false, true, false, false, Qt::white, h);
+    const SpreadColumnTable columns = {
+        {.id = "idx", .caption = "idx", .width = 0, .maxLength = 10, .hidden = true},
+        {.id = "사번", .caption = "사번", .width = 25, .maxLength = 20},
+        {.id = "작업자명", .caption = "작업자명", .width = 25, .maxLength = 30},
+    };
+    m_spread->SetInit(0, int(columns.size()), 45, 0, 18, true, true, false, QStringLiteral("1"), true);
+    m_spread->SetColumns(columns);
     m_processCode->setText(screenText(QStringLiteral("lblProcess_code")));
     m_opSeqSub->setText(screenText(QStringLiteral("lblOp_seq_sub")));
     cmd_query_Click();

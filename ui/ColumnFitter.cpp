@@ -9,6 +9,7 @@
 ColumnFitter::ColumnFitter(QTableView* grid)
     : QObject(grid)
     , m_grid(grid)
+    , m_viewport(grid->viewport())
 {
     grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     grid->viewport()->installEventFilter(this);
@@ -17,6 +18,8 @@ ColumnFitter::ColumnFitter(QTableView* grid)
 void ColumnFitter::capture()
 {
     m_base.clear();
+    if (!m_grid)
+        return;
     for (int c = 0; c < m_grid->horizontalHeader()->count(); ++c)
         m_base << m_grid->columnWidth(c);
     fit();
@@ -24,6 +27,8 @@ void ColumnFitter::capture()
 
 void ColumnFitter::fit()
 {
+    if (!m_grid)
+        return;
     const int n = m_base.size();
     int total = 0;
     for (int c = 0; c < n; ++c)
@@ -70,7 +75,7 @@ void ColumnFitter::fit()
 
 bool ColumnFitter::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == m_grid->viewport() && event->type() == QEvent::Resize)
+    if (event->type() == QEvent::Resize && watched == m_viewport)
         fit();
     return QObject::eventFilter(watched, event);
 }

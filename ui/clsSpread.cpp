@@ -1,28 +1,18 @@
 #include "ui/clsSpread.h"
 
-#include "core/AppPaths.h"
-#include "core/Clock.h"
-#include "core/Config.h"
-#include "db/Db.h"
 #include "core/Reporter.h"
+#include "db/Db.h"
+#include "db/GridFill.h"
+#include "ui/SpreadBlink.h"
+#include "ui/SpreadExport.h"
 #include "ui/SpreadView.h"
 #include "ui/TouchLook.h"
 
-#include <QDesktopServices>
-#include <QDir>
-#include <QGuiApplication>
 #include <QKeyEvent>
-#include <QScrollBar>
-#include <QUrl>
-
-#include <xlsxwriter.h>
 
 #include <algorithm>
 
 namespace {
-
-bool g_openExportsSet = false;
-bool g_openExports = false;
 
 int headerRowIndex(int row)
 {
@@ -34,38 +24,20 @@ bool isHeaderRow(int row)
     return row <= clsSpread::HeaderRow1 + 1 && row >= clsSpread::HeaderRow1;
 }
 
-// The hourglass while the grid waits for the database.
-class GridBusyCursor {
-public:
-    GridBusyCursor()
-    {
-        if (qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
-            QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
-            m_set = true;
-        }
-    }
-    ~GridBusyCursor() { restore(); }
-    void restore()
-    {
-        if (m_set)
-            QGuiApplication::restoreOverrideCursor();
-        m_set = false;
-    }
-
-private:
-    bool m_set = false;
-};
-
 } // namespace
 
 clsSpread::clsSpread(QObject* parent)
     : QObject(parent)
     , m_model(new SpreadModel(this))
+    , m_blink(new SpreadBlink(m_model, this))
 {
+    connect(m_blink, &SpreadBlink::stepDue, this, &clsSpread::blinkTick);
 }
 
 clsSpread::~clsSpread()
 {
+    // Detach from a grid that outlives the presenter: no more key events to this object, and
+    // no model that is about to go.
     if (m_grid) {
         m_grid->removeEventFilter(this);
         m_grid->setModel(nullptr);
@@ -129,17 +101,19 @@ void clsSpread::Spr(QTableView* grid)
     m_grid = grid;
     if (!grid)
         return;
-    m_header = new SpreadHeaderView(grid);
-    grid->setHorizontalHeader(m_header);
+    auto* header = new SpreadHeaderView(grid);
+    m_header = header;
+    grid->setHorizontalHeader(header);
     grid->setModel(m_model);
-    m_delegate = new SpreadDelegate(m_model, grid);
-    grid->setItemDelegate(m_delegate);
+    auto* delegate = new SpreadDelegate(m_model, grid);
+    m_delegate = delegate;
+    grid->setItemDelegate(delegate);
     grid->installEventFilter(this);
-    connect(m_delegate, &SpreadDelegate::buttonClicked, this, &clsSpread::ButtonClicked);
+    connect(delegate, &SpreadDelegate::buttonClicked, this, &clsSpread::ButtonClicked);
     connect(grid, &QTableView::clicked, this,
             [this](const QModelIndex& index) { emit Click(index.column() + 1, index.row() + 1); });
     // Enter in a cell editor moves on to the cell below, as Enter does outside the editor.
-    connect(m_delegate, &QAbstractItemDelegate::closeEditor, this,
+    connect(delegate, &QAbstractItemDelegate::closeEditor, this,
             [this](QWidget*, QAbstractItemDelegate::EndEditHint hint) {
                 if (hint == QAbstractItemDelegate::SubmitModelCache && ActiveRow() < MaxRows())
                     SetFocus(ActiveCol(), ActiveRow() + 1);
@@ -210,67 +184,81 @@ void clsSpread::SetInit(int argMaxRow, int argMaxCol, int argRowHeight, int argO
     resumeDrawing();
 }
 
+void clsSpread::SetColumns(const SpreadColumnTable& columns)
+{
+    const int count = int(columns.size());
+    if (count != m_model->columnCount()) {
+        m_model->setColumnCount(count);
+        m_widths.resize(count, 8.0);
+    }
+    for (int c = 0; c < count; ++c)
+        SetColumn(c + 1, columns.at(c));
+}
+
+void clsSpread::SetColumn(int col, const SpreadColumnDef& def)
+{
+    if (col < 1 || col > m_model->columnCount())
+        return;
+    const int c = col - 1;
+    m_model->setHeaderText(def.headerRow, c, def.caption);
+    SpreadColumn& column = m_model->column(c);
+    column.id = def.id;
+    if (m_grid)
+        m_grid->setColumnHidden(c, def.hidden || def.width <= 0);
+    m_widths[c] = def.width;
+    applyColumnWidth(c);
+    column.tag = def.tag;
+    column.type = def.type;
+    column.maxLength = def.maxLength;
+    if (SpreadModel::isNumeric(column.type)) {
+        column.decimals = def.decimals;
+        column.separators = def.separators;
+    } else {
+        column.multiLine = def.multiLine;
+    }
+    column.halign = def.halign;
+    column.valign = def.valign;
+    if (!def.locked)
+        column.background = TouchLook::Unlocked;
+    if (def.popup)
+        column.background = TouchLook::Popup;
+    column.locked = def.locked;
+    m_model->columnChanged(c);
+}
+
 void clsSpread::SetColType(int argCol, const QString& argHeadName, const QString& argColID, double argColWidth,
                            const QString& argCellTag, int argCellType, int argMaxLength, int argDecPlaces,
                            bool argShowSep, int argHalign, int argValign, bool argColHidden, bool argLock,
                            bool argPopup, bool argMultiLine, const QColor& argColor, const QString& argSpreadHeader)
 {
-    Q_UNUSED(argColor); // callers pass white; the column's colours follow from lock and popup
-    if (argCol < 1 || argCol > m_model->columnCount())
-        return;
-    const int c = argCol - 1;
-    m_model->setHeaderText(headerRowIndex(argSpreadHeader.toInt()), c, argHeadName);
-    SpreadColumn& col = m_model->column(c);
-    col.id = argColID;
-    m_grid->setColumnHidden(c, argColHidden || argColWidth <= 0);
-    m_widths[c] = argColWidth;
-    applyColumnWidth(c);
-    col.tag = argCellTag;
-    col.type = SpreadCellType(argCellType);
-    col.maxLength = argMaxLength;
-    if (SpreadModel::isNumeric(col.type)) {
-        col.decimals = argDecPlaces;
-        col.separators = argShowSep;
-    } else {
-        col.multiLine = argMultiLine;
-    }
-    col.halign = SpreadHAlign(argHalign);
-    col.valign = SpreadVAlign(argValign);
-    if (!argLock)
-        col.background = TouchLook::Unlocked;
-    if (argPopup)
-        col.background = TouchLook::Popup;
-    col.locked = argLock;
-    m_model->columnChanged(c);
+    Q_UNUSED(argColor);
+    SpreadColumnDef def;
+    def.id = argColID;
+    def.caption = argHeadName;
+    def.width = argColWidth;
+    def.type = SpreadCellType(argCellType);
+    def.halign = SpreadHAlign(argHalign);
+    def.maxLength = argMaxLength;
+    def.decimals = argDecPlaces;
+    def.separators = argShowSep;
+    def.hidden = argColHidden;
+    def.locked = argLock;
+    def.popup = argPopup;
+    def.multiLine = argMultiLine;
+    def.valign = SpreadVAlign(argValign);
+    def.tag = argCellTag;
+    def.headerRow = headerRowIndex(argSpreadHeader.toInt());
+    SetColumn(argCol, def);
 }
 
 long clsSpread::SetbindRS(const QString& argSql, const QString& argCaption)
 {
-    GridBusyCursor busy;
-    Connection& connection = DbConnection();
-    if (!connection.isOpen()) {
-        LastRowCount = -99;
-        return -99;
-    }
-    DbError error;
-    QueryResult result;
-    if (connection.setDefaultDatabase(Config().DBName, &error)) {
-        result = connection.execute(argSql);
-        error = result.error;
-    }
-    if (error.isError()) {
-        SharedResultSet().close();
-        busy.restore();
-        if (error.number == ConnectionFailure)
-            DbConnect();
-        WriteErrorLog(error, error.description, argCaption);
-        LastRowCount = 0;
-        return 0;
-    }
-    suspendDrawing();
-    m_model->takeRows(std::move(result.rows));
-    resumeDrawing();
-    const long rows = m_model->rowCount();
+    const long rows = DbFillGrid(argSql, argCaption, [this](QList<QVariantList>&& rows) {
+        suspendDrawing();
+        m_model->takeRows(std::move(rows));
+        resumeDrawing();
+        return long(m_model->rowCount());
+    });
     LastRowCount = int(rows);
     return rows;
 }
@@ -797,52 +785,28 @@ void clsSpread::SetRowType(int argRow, const QString& argHeadName, int argCellTy
 
 void clsSpread::SetTwinkle(int col, const QString& argGB)
 {
-    m_blinkCol = col;
-    m_blinkValue = argGB;
+    m_blink->setTarget(col, argGB);
 }
 
 void clsSpread::setUseTimer(bool argTimer)
 {
-    if (argTimer && !m_timer) {
-        m_timer = new QTimer(this);
-        m_timer->setInterval(1000);
-        connect(m_timer, &QTimer::timeout, this, &clsSpread::blinkTick);
-    } else if (!argTimer && m_timer) {
-        delete m_timer;
-        m_timer = nullptr;
-    }
+    m_blink->setUseTimer(argTimer);
 }
 
 void clsSpread::EnableTimer(bool argEnable)
 {
-    if (!m_timer)
-        return;
-    if (argEnable)
-        m_timer->start();
-    else
-        m_timer->stop();
+    m_blink->enableTimer(argEnable);
 }
 
 void clsSpread::SetColPos(int col)
 {
-    m_blinkCol = col;
+    m_blink->setColumn(col);
 }
 
 void clsSpread::blinkTick()
 {
-    if (m_blinkCol < 1 || m_blinkCol > m_model->columnCount())
-        return;
-    m_blinkPhase = !m_blinkPhase;
     suspendDrawing();
-    const int c = m_blinkCol - 1;
-    for (int r = 0; r < m_model->rowCount(); ++r) {
-        if (m_model->text(r, c) != m_blinkValue)
-            continue;
-        SpreadCellStyle& s = m_model->styleFor(r, c);
-        s.background = m_blinkPhase ? TouchLook::Blink : QColor(Qt::white);
-        s.foreground = m_blinkPhase ? QColor(Qt::white) : QColor(Qt::black);
-        m_model->cellChanged(r, c);
-    }
+    m_blink->step();
     resumeDrawing();
 }
 
@@ -874,87 +838,13 @@ void clsSpread::SetColMerge(int col)
     }
 }
 
-void clsSpread::setOpenExports(bool open)
-{
-    g_openExportsSet = true;
-    g_openExports = open;
-}
-
 QString clsSpread::exportWorkbook(const QString& form, const QString& center, const QString& left,
                                   const QString& right)
 {
-    if (m_model->rowCount() == 0) {
-        Reporter::report(QStringLiteral("현재 레코드가 존재하지 않습니다\n엑셀로 변환할 데이터가 없습니다"));
-        return QString();
-    }
-    const QString folder = AppPaths::inData(QStringLiteral("excel"));
-    QDir().mkpath(folder);
-    QString name = form;
-    name.remove(QLatin1Char('/'));
-    const QString path = QDir(folder).filePath(name + Clock::now().toString(QStringLiteral("yyMMddhhmmss"))
-                                               + QStringLiteral(".xlsx"));
-
-    lxw_workbook* book = workbook_new(path.toUtf8().constData());
-    if (!book)
-        return QString();
-    lxw_worksheet* sheet = workbook_add_worksheet(book, "Sheet1");
-    lxw_format* head = workbook_add_format(book);
-    format_set_bold(head);
-    format_set_align(head, LXW_ALIGN_CENTER);
-    format_set_align(head, LXW_ALIGN_VERTICAL_CENTER);
-    format_set_text_wrap(head);
-    format_set_border(head, LXW_BORDER_THIN);
-    format_set_bg_color(head, 0xD9DEFD);
-    lxw_format* cell = workbook_add_format(book);
-    format_set_border(cell, LXW_BORDER_THIN);
-
-    const int cols = m_model->columnCount();
-    const int heads = m_model->headerRowCount();
-    for (int c = 0; c < cols; ++c) {
-        lxw_row_col_options options{};
-        options.hidden = m_grid && m_grid->isColumnHidden(c);
-        worksheet_set_column_opt(sheet, lxw_col_t(c), lxw_col_t(c), std::max(1.0, m_widths.value(c, 8.0)), nullptr,
-                                 &options);
-    }
-    for (int hr = 0; hr < heads; ++hr)
-        for (int c = 0; c < cols; ++c)
-            worksheet_write_string(sheet, lxw_row_t(hr), lxw_col_t(c), m_model->headerText(hr, c).toUtf8().constData(),
-                                   head);
-    for (const auto& s : m_model->headerSpans()) {
-        if (s.rowCount > 1 || s.colCount > 1)
-            worksheet_merge_range(sheet, lxw_row_t(s.headerRow), lxw_col_t(s.col),
-                                  lxw_row_t(s.headerRow + s.rowCount - 1), lxw_col_t(s.col + s.colCount - 1),
-                                  m_model->headerText(s.headerRow, s.col).toUtf8().constData(), head);
-    }
-    for (int r = 0; r < m_model->rowCount(); ++r) {
-        for (int c = 0; c < cols; ++c) {
-            const auto row = lxw_row_t(heads + r);
-            const QVariant v = m_model->value(r, c);
-            bool number = false;
-            const double d = v.toDouble(&number);
-            if (SpreadModel::isNumeric(m_model->cellType(r, c)) && number)
-                worksheet_write_number(sheet, row, lxw_col_t(c), d, cell);
-            else
-                worksheet_write_string(sheet, row, lxw_col_t(c), m_model->text(r, c).toUtf8().constData(), cell);
-        }
-    }
-    const QString header = QStringLiteral("&L&10") + left + QStringLiteral("&C&24") + center
-                         + QStringLiteral("&R&10") + right;
-    worksheet_set_header(sheet, header.toUtf8().constData());
-    worksheet_set_footer(sheet, QStringLiteral("&C&N페이지 중 &P페이지").toUtf8().constData());
-    worksheet_set_landscape(sheet);
-    worksheet_fit_to_pages(sheet, 1, 0);
-    if (workbook_close(book) != LXW_NO_ERROR)
-        return QString();
-
-    const QString platform = QGuiApplication::platformName();
-    const bool open = g_openExportsSet ? g_openExports
-                                       : (qobject_cast<QGuiApplication*>(QCoreApplication::instance())
-                                          && platform != QLatin1String("offscreen")
-                                          && platform != QLatin1String("minimal"));
-    if (open)
-        QDesktopServices::openUrl(QUrl::fromLocalFile(path));
-    return path;
+    QList<SpreadExport::ColumnLook> looks;
+    for (int c = 0; c < m_model->columnCount(); ++c)
+        looks << SpreadExport::ColumnLook{m_widths.value(c, 8.0), m_grid && m_grid->isColumnHidden(c)};
+    return SpreadExport::toWorkbook(*m_model, looks, form, {center, left, right});
 }
 
 QString clsSpread::Excel_Convert(const QString& argForm, const QString& argCenterHeader,
@@ -1087,11 +977,16 @@ void clsSpread::ShadedRow(int argRowCount)
 
 bool clsSpread::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched != m_grid || event->type() != QEvent::KeyPress)
+    // The event's type first: while the screen is being destroyed its grid still sends events
+    // (as a plain widget by then), and those must not be looked at as a grid's.
+    if (event->type() != QEvent::KeyPress)
+        return QObject::eventFilter(watched, event);
+    auto* grid = qobject_cast<QTableView*>(watched);
+    if (!grid || grid != m_grid || !m_delegate)
         return QObject::eventFilter(watched, event);
     auto* key = static_cast<QKeyEvent*>(event);
     emit KeyDown(key->key());
-    const QModelIndex current = m_grid->currentIndex();
+    const QModelIndex current = grid->currentIndex();
     const bool editing = m_delegate->isEditing();
     if (key->key() == Qt::Key_Delete && current.isValid() && !editing) {
         if (!m_model->isLocked(current.row(), current.column()))
@@ -1100,7 +995,7 @@ bool clsSpread::eventFilter(QObject* watched, QEvent* event)
     }
     if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && !editing) {
         if (current.isValid() && current.row() + 1 < m_model->rowCount())
-            m_grid->setCurrentIndex(m_model->index(current.row() + 1, current.column()));
+            grid->setCurrentIndex(m_model->index(current.row() + 1, current.column()));
         return true;
     }
     return QObject::eventFilter(watched, event);

@@ -1,20 +1,23 @@
 #pragma once
 
 #include "db/DbError.h"
+#include "ui/SpreadColumns.h"
 #include "ui/SpreadModel.h"
 
 #include <QObject>
 #include <QPointer>
-#include <QSet>
 #include <QTableView>
-#include <QTimer>
 
+class SpreadBlink;
 class SpreadHeaderView;
 class SpreadDelegate;
 
 // The presenter through which a screen drives one grid. The screen attaches its grid once
-// (Spr), describes the columns (SetInit, one SetColType per column), fills it from a
+// (Spr), shapes it (SetInit), describes the columns as a table (SetColumns), fills it from a
 // statement (SetbindRS) and then reads and writes cells by column ID.
+//
+// The database fill itself is db/GridFill.h; the workbook export is ui/SpreadExport.h and
+// the blinking cells ui/SpreadBlink.h.
 //
 // Addressing: data rows 1..row count, data columns 1..column count; column 0 holds the
 // row-state markers; header rows are -1000 (first) and -999 (second); -1 as a row means
@@ -25,8 +28,6 @@ public:
     static constexpr int HeaderRow1 = -1000;
     static constexpr int AllRows = -1;
     static constexpr int AllCols = -1;
-    // Error number of a lost connection; SetbindRS reconnects on it.
-    static constexpr int ConnectionFailure = -2147467259;
 
     // Row-state markers of column 0.
     static inline const QString MarkNew = QStringLiteral("☞");
@@ -45,6 +46,14 @@ public:
     void SetInit(int argMaxRow, int argMaxCol, int argRowHeight, int argOperationMode, int argFontSize,
                  bool argFontBold, bool argHeadInit, bool argUserColAction, const QString& argColHeaderRows,
                  bool argColUserResize);
+    // Defines every column from the table: entry k is column k; the column count becomes
+    // the table's size.
+    void SetColumns(const SpreadColumnTable& columns);
+    // Defines one column (1-based).
+    void SetColumn(int col, const SpreadColumnDef& def);
+    // One column in positional form: cell type 1 text, 7 button, 13 number; alignments
+    // 0 left/top, 1 right/bottom, 2 centre; argSpreadHeader the header row as text ("-1000").
+    // argColor is not applied: a column's colours follow from its lock and popup settings.
     void SetColType(int argCol, const QString& argHeadName, const QString& argColID, double argColWidth,
                     const QString& argCellTag, int argCellType, int argMaxLength, int argDecPlaces, bool argShowSep,
                     int argHalign, int argValign, bool argColHidden, bool argLock, bool argPopup, bool argMultiLine,
@@ -116,8 +125,9 @@ public:
     void SetColPos(int col);
     void SetRowMerge(int row);
     void SetColMerge(int col);
-    // Write the grid to <data>/excel/<caption><yyMMddhhmmss>.xlsx and open it; the path
-    // written, empty when there was nothing to write or writing failed.
+    // Write the grid to <data>/excel/<caption><yyMMddhhmmss>.xlsx and open it
+    // (SpreadExport::toWorkbook); the path written, empty when there was nothing to write or
+    // writing failed.
     QString Excel_Convert(const QString& argForm, const QString& argCenterHeader, const QString& argLeftHeader,
                           const QString& argRightHeader);
     QString Excel_Print(const QString& argForm, const QString& argCenterHeader, const QString& argLeftHeader,
@@ -136,11 +146,7 @@ public:
     QColor GetForeColor(int col, int row) const;
     void ShadedRow(int argRowCount);
 
-    // Opening exported workbooks with the desktop's application; off under the offscreen
-    // platform (tests) unless switched on.
-    static void setOpenExports(bool open);
-
-    // One blink step (the timer calls it every second).
+    // One blink step with drawing suspended (the blink timer calls it every second).
     void blinkTick();
 
 signals:
@@ -163,16 +169,14 @@ private:
     void resumeDrawing();
     QString exportWorkbook(const QString& form, const QString& center, const QString& left, const QString& right);
 
+    // The grid and the parts set on it belong to the screen: they may be gone before the
+    // presenter.
     QPointer<QTableView> m_grid;
+    QPointer<SpreadHeaderView> m_header;
+    QPointer<SpreadDelegate> m_delegate;
     SpreadModel* m_model = nullptr;
-    SpreadHeaderView* m_header = nullptr;
-    SpreadDelegate* m_delegate = nullptr;
     QList<double> m_widths;
     int m_rowHeight = 40;
     int m_drawingSuspended = 0;
-
-    QTimer* m_timer = nullptr;
-    int m_blinkCol = 0;
-    QString m_blinkValue;
-    bool m_blinkPhase = false;
+    SpreadBlink* m_blink = nullptr;
 };

@@ -127,20 +127,16 @@ void frm_S_Jakup::setTerminalAddress(const QString& address)
 
 void frm_S_Jakup::defineGrid()
 {
-    m_spread.SetInit(0, 5, 55, 0, 18, true, true, false, QStringLiteral("1"), true);
-    struct Col {
-        const char16_t* head;
-        double width;
-        bool hidden;
+    // The captions are the column IDs; texts of up to 60 characters.
+    const SpreadColumnTable columns = {
+        {.id = "차종코드", .caption = "차종코드", .width = 0, .maxLength = 60, .hidden = true},
+        {.id = "차종명", .caption = "차종명", .width = 30, .maxLength = 60},
+        {.id = "product_code", .caption = "product_code", .width = 0, .maxLength = 60, .hidden = true},
+        {.id = "품번", .caption = "품번", .width = 50, .maxLength = 60},
+        {.id = "품명", .caption = "품명", .width = 60, .maxLength = 60},
     };
-    static const Col cols[] = {
-        {u"차종코드", 0, true}, {u"차종명", 30, false}, {u"product_code", 0, true},
-        {u"품번", 50, false},   {u"품명", 60, false},
-    };
-    int n = 0;
-    for (const Col& c : cols)
-        m_spread.SetColType(++n, QString::fromUtf16(c.head), QString::fromUtf16(c.head), c.width, QString(), 1, 60, 0,
-                            false, 0, 2, c.hidden, true, false, false, Qt::white, QStringLiteral("-1000"));
+    m_spread.SetInit(0, int(columns.size()), 55, 0, 18, true, true, false, QStringLiteral("1"), true);
+    m_spread.SetColumns(columns);
 }
 
 void frm_S_Jakup::setHeader(const QString& processCode, const QString& processName, const QString& equipmentCode,

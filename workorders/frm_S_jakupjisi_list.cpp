@@ -109,44 +109,37 @@ frm_S_jakupjisi_list::frm_S_jakupjisi_list(QWidget* parent)
 
 void frm_S_jakupjisi_list::defineGrid()
 {
-    m_spread.SetInit(0, 22, 35, 0, 12, true, true, false, QStringLiteral("1"), true);
-    struct Col {
-        const char16_t* head;
-        const char16_t* id;
-        double width;
-        bool number;
-        int halign;  // 0 left, 1 right, 2 centre
-        bool hidden;
+    // Texts of up to 60 characters; the counts are numbers with thousands separators.
+    const auto Number = SpreadCellType::Number;
+    const auto Right = SpreadHAlign::Right;
+    const auto Centre = SpreadHAlign::Center;
+    const SpreadColumnTable columns = {
+        {.id = "지시일자", .caption = "지시일자", .width = 10, .maxLength = 60, .hidden = true},
+        {.id = "작업지시번호", .caption = "작업번호", .width = 13, .halign = Centre, .maxLength = 60, .hidden = true},
+        {.id = "작업순서", .caption = "작업순서", .width = 12, .maxLength = 60},
+        {.id = "공정코드", .caption = "공정코드", .width = 6, .maxLength = 60, .hidden = true},
+        {.id = "공정명", .caption = "공정명", .width = 14, .halign = Centre, .maxLength = 60},
+        {.id = "제품코드", .caption = "제품코드", .width = 6, .maxLength = 60, .hidden = true},
+        {.id = "구분", .caption = "구분", .width = 8, .halign = Centre, .maxLength = 60},
+        {.id = "품번", .caption = "품번", .width = 32, .maxLength = 60},
+        {.id = "제품명", .caption = "품명", .width = 34, .maxLength = 60},
+        {.id = "규격", .caption = "규격", .width = 14, .maxLength = 60, .hidden = true},
+        {.id = "단위", .caption = "단위", .width = 6, .halign = Centre, .maxLength = 60},
+        {.id = "작업지시수량", .caption = "지시\n수량", .width = 7, .type = Number, .halign = Right, .separators = true},
+        {.id = "양품수량", .caption = "양품\n수량", .width = 7, .type = Number, .halign = Right, .separators = true},
+        {.id = "작업인원", .caption = "작업인원", .width = 5, .type = Number, .halign = Centre, .separators = true},
+        {.id = "작업자코드", .caption = "작업자코드", .width = 10, .maxLength = 60, .hidden = true},
+        {.id = "작업자", .caption = "작업자", .width = 10, .maxLength = 60},
+        {.id = "수주번호", .caption = "수주번호", .width = 13, .halign = Centre, .maxLength = 60, .hidden = true},
+        {.id = "No", .caption = "No", .width = 13, .halign = Centre, .maxLength = 60, .hidden = true},
+        {.id = "전체작업지시번호", .caption = "전체작업지시번호", .width = 13, .halign = Centre, .maxLength = 60,
+         .hidden = true},
+        {.id = "LastNo", .caption = "LastNo", .width = 13, .halign = Centre, .maxLength = 60, .hidden = true},
+        {.id = "완제품유무", .caption = "완제품유무", .width = 10, .halign = Centre, .maxLength = 60, .hidden = true},
+        {.id = "완료여부", .caption = "완료\n여부", .width = 7, .halign = Centre, .maxLength = 60},
     };
-    static const Col cols[] = {
-        {u"지시일자", u"지시일자", 10, false, 0, true},
-        {u"작업번호", u"작업지시번호", 13, false, 2, true},
-        {u"작업순서", u"작업순서", 12, false, 0, false},
-        {u"공정코드", u"공정코드", 6, false, 0, true},
-        {u"공정명", u"공정명", 14, false, 2, false},
-        {u"제품코드", u"제품코드", 6, false, 0, true},
-        {u"구분", u"구분", 8, false, 2, false},
-        {u"품번", u"품번", 32, false, 0, false},
-        {u"품명", u"제품명", 34, false, 0, false},
-        {u"규격", u"규격", 14, false, 0, true},
-        {u"단위", u"단위", 6, false, 2, false},
-        {u"지시\n수량", u"작업지시수량", 7, true, 1, false},
-        {u"양품\n수량", u"양품수량", 7, true, 1, false},
-        {u"작업인원", u"작업인원", 5, true, 2, false},
-        {u"작업자코드", u"작업자코드", 10, false, 0, true},
-        {u"작업자", u"작업자", 10, false, 0, false},
-        {u"수주번호", u"수주번호", 13, false, 2, true},
-        {u"No", u"No", 13, false, 2, true},
-        {u"전체작업지시번호", u"전체작업지시번호", 13, false, 2, true},
-        {u"LastNo", u"LastNo", 13, false, 2, true},
-        {u"완제품유무", u"완제품유무", 10, false, 2, true},
-        {u"완료\n여부", u"완료여부", 7, false, 2, false},
-    };
-    int n = 0;
-    for (const Col& c : cols)
-        m_spread.SetColType(++n, QString::fromUtf16(c.head), QString::fromUtf16(c.id), c.width, QString(),
-                            c.number ? 13 : 1, c.number ? 0 : 60, 0, c.number, c.halign, 2, c.hidden, true, false,
-                            false, Qt::white, QStringLiteral("-1000"));
+    m_spread.SetInit(0, int(columns.size()), 35, 0, 12, true, true, false, QStringLiteral("1"), true);
+    m_spread.SetColumns(columns);
 }
 
 void frm_S_jakupjisi_list::lsQuery()

@@ -79,27 +79,25 @@ frm_S_jakupjisi_list_Total::frm_S_jakupjisi_list_Total(QWidget* parent)
 
 void frm_S_jakupjisi_list_Total::defineGrid()
 {
-    m_spread.SetInit(0, 13, 35, 0, 12, true, true, false, QStringLiteral("1"), true);
-    struct Col {
-        const char16_t* head;
-        const char16_t* id;
-        double width;
-        int halign;  // 0 left, 2 centre
-        bool hidden;
+    // Texts of up to 60 characters.
+    const auto Centre = SpreadHAlign::Center;
+    const SpreadColumnTable columns = {
+        {.id = "수주번호", .caption = "수주번호", .width = 13, .halign = Centre, .maxLength = 60},
+        {.id = "No", .caption = "No", .width = 13, .halign = Centre, .maxLength = 60},
+        {.id = "지시일자", .caption = "지시일자", .width = 10, .maxLength = 60, .hidden = true},
+        {.id = "작업번호", .caption = "작업번호", .width = 13, .halign = Centre, .maxLength = 60, .hidden = true},
+        {.id = "품번코드", .caption = "품번코드", .width = 6, .maxLength = 60, .hidden = true},
+        {.id = "구분", .caption = "구분", .width = 8, .halign = Centre, .maxLength = 60},
+        {.id = "품번", .caption = "품번", .width = 32, .maxLength = 60},
+        {.id = "품명", .caption = "품명", .width = 34, .maxLength = 60},
+        {.id = "규격", .caption = "규격", .width = 14, .maxLength = 60, .hidden = true},
+        {.id = "단위", .caption = "단위", .width = 6, .halign = Centre, .maxLength = 60},
+        {.id = "작업순서", .caption = "작업순서", .width = 10, .maxLength = 60},
+        {.id = "공정", .caption = "작업공정", .width = 12, .maxLength = 60},
+        {.id = "완료여부", .caption = "완료\n여부", .width = 7, .halign = Centre, .maxLength = 60},
     };
-    static const Col cols[] = {
-        {u"수주번호", u"수주번호", 13, 2, false}, {u"No", u"No", 13, 2, false},
-        {u"지시일자", u"지시일자", 10, 0, true},  {u"작업번호", u"작업번호", 13, 2, true},
-        {u"품번코드", u"품번코드", 6, 0, true},   {u"구분", u"구분", 8, 2, false},
-        {u"품번", u"품번", 32, 0, false},         {u"품명", u"품명", 34, 0, false},
-        {u"규격", u"규격", 14, 0, true},          {u"단위", u"단위", 6, 2, false},
-        {u"작업순서", u"작업순서", 10, 0, false}, {u"작업공정", u"공정", 12, 0, false},
-        {u"완료\n여부", u"완료여부", 7, 2, false},
-    };
-    int n = 0;
-    for (const Col& c : cols)
-        m_spread.SetColType(++n, QString::fromUtf16(c.head), QString::fromUtf16(c.id), c.width, QString(), 1, 60, 0,
-                            false, c.halign, 2, c.hidden, true, false, false, Qt::white, QStringLiteral("-1000"));
+    m_spread.SetInit(0, int(columns.size()), 35, 0, 12, true, true, false, QStringLiteral("1"), true);
+    m_spread.SetColumns(columns);
 }
 
 void frm_S_jakupjisi_list_Total::lsQuery()

@@ -42,13 +42,20 @@ public:
         layout->addWidget(grid, 1);
         layout->addWidget(new NavigationBar(NavigationBar::Target::ResultsList, this));
         spread.Spr(grid);
-        spread.SetInit(0, 5, 45, 2, 14, true, true, false, QStringLiteral("1"), true);
-        const QString h = QStringLiteral("-1000");
-        spread.SetColType(1, QStringLiteral("작업지시번호"), QStringLiteral("작업지시번호"), 18, {}, 1, 20, 0, false, 2, 2, false, true, false, false, Qt::white, h);
-        spread.SetColType(2, QStringLiteral("품명"), QStringLiteral("품명"), 24, {}, 1, 50, 0, false, 0, 2, false, true, false, false, Qt::white, h);
-        spread.SetColType(3, QStringLiteral("양품수량"), QStringLiteral("양품수량"), 12, {}, 13, 9, 0, true, 1, 2, false, true, false, false, Qt::white, h);
-        spread.SetColType(4, QStringLiteral("불량수량"), QStringLiteral("불량수량"), 12, {}, 13, 9, 0, true, 1, 2, false, false, false, false, Qt::white, h);
-        spread.SetColType(5, QStringLiteral("바코드소포장"), QStringLiteral("바코드소포장"), 14, {}, 7, 0, 0, false, 2, 2, false, true, false, false, Qt::white, h);
+        const auto Number = SpreadCellType::Number;
+        const auto Right = SpreadHAlign::Right;
+        const SpreadColumnTable columns = {
+            {.id = "작업지시번호", .caption = "작업지시번호", .width = 18, .halign = SpreadHAlign::Center, .maxLength = 20},
+            {.id = "품명", .caption = "품명", .width = 24, .maxLength = 50},
+            {.id = "양품수량", .caption = "양품수량", .width = 12, .type = Number, .halign = Right, .maxLength = 9,
+             .separators = true},
+            {.id = "불량수량", .caption = "불량수량", .width = 12, .type = Number, .halign = Right, .maxLength = 9,
+             .separators = true, .locked = false},
+            {.id = "바코드소포장", .caption = "바코드소포장", .width = 14, .type = SpreadCellType::Button,
+             .halign = SpreadHAlign::Center},
+        };
+        spread.SetInit(0, int(columns.size()), 45, 2, 14, true, true, false, QStringLiteral("1"), true);
+        spread.SetColumns(columns);
         const QStringList products{QStringLiteral("브래킷 A형"), QStringLiteral("하우징 커버"), QStringLiteral("샤프트 15mm")};
         for (int r = 1; r <= 6; ++r) {
             spread.OneAddRow(0);

@@ -3,6 +3,7 @@
 #include "app/Style.h"
 #include "db/Db.h"
 #include "support/TestSupport.h"
+#include "ui/TouchLook.h"
 #include "ui/clsSpread.h"
 
 #include <QApplication>
@@ -17,7 +18,21 @@
 
 namespace {
 const QString kScreen = QStringLiteral("frm_S_test");
-constexpr int Text = 1, Button = 7, Number = 13;
+constexpr auto Button = SpreadCellType::Button, Number = SpreadCellType::Number;
+constexpr auto Right = SpreadHAlign::Right, Centre = SpreadHAlign::Center;
+
+// The five columns of the test grid.
+SpreadColumnTable testColumns()
+{
+    return {
+        {.id = "코드", .caption = "코드", .width = 10, .maxLength = 20, .locked = false},
+        {.id = "명칭", .caption = "명칭", .width = 20, .maxLength = 50},
+        {.id = "수량", .caption = "수량", .width = 10, .type = Number, .halign = Right, .maxLength = 9, .separators = true},
+        {.id = "단가", .caption = "단가", .width = 10, .type = Number, .halign = Right, .maxLength = 6, .decimals = 2,
+         .locked = false, .popup = true},
+        {.id = "출력", .caption = "출력", .width = 8, .type = Button, .halign = Centre},
+    };
+}
 }
 
 class TestSpread : public QObject {
@@ -38,6 +53,7 @@ private slots:
     void copyRow();
     void duplicateCheck();
     void headerSpan();
+    void columnTableMatchesPositional();
     void buttonEvent();
     void excelExport();
 
@@ -83,15 +99,8 @@ void TestSpread::cleanup()
 
 void TestSpread::defineColumns()
 {
-    clsSpread& s = *m_spread;
-    s.SetInit(0, 5, 40, 0, 14, true, true, false, QStringLiteral("1"), true);
-    const QColor white(Qt::white);
-    const QString h = QStringLiteral("-1000");
-    s.SetColType(1, QStringLiteral("코드"), QStringLiteral("코드"), 10, {}, Text, 20, 0, false, 0, 2, false, false, false, false, white, h);
-    s.SetColType(2, QStringLiteral("명칭"), QStringLiteral("명칭"), 20, {}, Text, 50, 0, false, 0, 2, false, true, false, false, white, h);
-    s.SetColType(3, QStringLiteral("수량"), QStringLiteral("수량"), 10, {}, Number, 9, 0, true, 1, 2, false, true, false, false, white, h);
-    s.SetColType(4, QStringLiteral("단가"), QStringLiteral("단가"), 10, {}, Number, 6, 2, false, 1, 2, false, false, true, false, white, h);
-    s.SetColType(5, QStringLiteral("출력"), QStringLiteral("출력"), 8, {}, Button, 0, 0, false, 2, 2, false, true, false, false, white, h);
+    m_spread->SetInit(0, 5, 40, 0, 14, true, true, false, QStringLiteral("1"), true);
+    m_spread->SetColumns(testColumns());
 }
 
 void TestSpread::fill(int rows)
@@ -294,10 +303,11 @@ void TestSpread::duplicateCheck()
 void TestSpread::headerSpan()
 {
     m_spread->SetInit(0, 4, 40, 0, 14, false, true, false, QStringLiteral("2"), true);
-    const QString h2 = QStringLiteral("-999");
+    SpreadColumnTable columns;
     for (int c = 1; c <= 4; ++c)
-        m_spread->SetColType(c, QStringLiteral("값%1").arg(c), QStringLiteral("v%1").arg(c), 8, {}, Text, 10, 0, false,
-                             0, 2, false, true, false, false, Qt::white, h2);
+        columns << SpreadColumnDef{.id = QStringLiteral("v%1").arg(c), .caption = QStringLiteral("값%1").arg(c),
+                                   .width = 8, .maxLength = 10, .headerRow = 1};
+    m_spread->SetColumns(columns);
     m_spread->SPCellSpan(QStringLiteral("1"), 1, QStringLiteral("항목"), QStringLiteral("-1000"), QStringLiteral("2"));
     m_spread->SPCellSpan(QStringLiteral("2"), 3, QStringLiteral("측정값"), QStringLiteral("-1000"), QStringLiteral("1"));
     QCOMPARE(m_spread->GetText(2, -1000), QStringLiteral("측정값"));
@@ -306,6 +316,55 @@ void TestSpread::headerSpan()
     QCOMPARE(m_spread->model()->headerSpans().at(1).colCount, 3);
     m_view->show();
     QVERIFY(m_view->horizontalHeader()->sizeHint().height() >= 80);
+}
+
+// The positional definition and the table give the grid the same columns: argument k of
+// SetColType lands in the field it names.
+void TestSpread::columnTableMatchesPositional()
+{
+    QTableView view;
+    clsSpread positional;
+    positional.Spr(&view);
+    positional.SetInit(0, 6, 40, 0, 14, true, true, false, QStringLiteral("2"), true);
+    const QColor white(Qt::white);
+    const QString h1 = QStringLiteral("-1000"), h2 = QStringLiteral("-999");
+    positional.SetColType(1, QStringLiteral("코드"), QStringLiteral("코드"), 10, {}, 1, 20, 0, false, 0, 2, false, false, false, false, white, h1);
+    positional.SetColType(2, QStringLiteral("명칭"), QStringLiteral("명칭"), 20, {}, 1, 50, 0, false, 0, 2, false, true, false, false, white, h1);
+    positional.SetColType(3, QStringLiteral("수량"), QStringLiteral("수량"), 10, {}, 13, 9, 0, true, 1, 2, false, true, false, false, white, h1);
+    positional.SetColType(4, QStringLiteral("단가"), QStringLiteral("단가"), 10, {}, 13, 6, 2, false, 1, 2, false, false, true, false, white, h1);
+    positional.SetColType(5, QStringLiteral("출력"), QStringLiteral("출력"), 8, {}, 7, 0, 0, false, 2, 2, false, true, false, false, white, h1);
+    positional.SetColType(6, QStringLiteral("비고\n내용"), QStringLiteral("비고"), 0, QStringLiteral("NU"), 1, 30, 3, true, 2, 0, true, false, false, true, white, h2);
+
+    SpreadColumnTable columns = testColumns();
+    columns << SpreadColumnDef{.id = "비고", .caption = "비고\n내용", .width = 0, .halign = Centre, .maxLength = 30,
+                               .decimals = 3, .separators = true, .hidden = true, .locked = false, .multiLine = true,
+                               .valign = SpreadVAlign::Top, .tag = "NU", .headerRow = 1};
+    m_spread->SetInit(0, 1, 40, 0, 14, true, true, false, QStringLiteral("2"), true);
+    m_spread->SetColumns(columns);  // the table's size sets the column count
+
+    const SpreadModel& a = *positional.model();
+    const SpreadModel& b = *m_spread->model();
+    QCOMPARE(b.columnCount(), a.columnCount());
+    for (int c = 0; c < a.columnCount(); ++c) {
+        const SpreadColumn& x = a.column(c);
+        const SpreadColumn& y = b.column(c);
+        const QByteArray at = "column " + QByteArray::number(c + 1);
+        QVERIFY2(x.id == y.id && x.tag == y.tag && x.type == y.type && x.maxLength == y.maxLength, at);
+        QVERIFY2(x.decimals == y.decimals && x.separators == y.separators && x.multiLine == y.multiLine, at);
+        QVERIFY2(x.halign == y.halign && x.valign == y.valign && x.locked == y.locked, at);
+        QVERIFY2(x.background == y.background, at);
+        for (int h = 0; h < 2; ++h)
+            QVERIFY2(a.headerText(h, c) == b.headerText(h, c), at);
+        QVERIFY2(view.isColumnHidden(c) == m_view->isColumnHidden(c), at);
+        QVERIFY2(view.columnWidth(c) == m_view->columnWidth(c), at);
+    }
+    // What the definitions say, spot-checked on the grid itself.
+    QCOMPARE(b.column(0).background, TouchLook::Unlocked);
+    QCOMPARE(b.column(3).background, TouchLook::Popup);  // popup wins over unlocked
+    QCOMPARE(b.column(1).background, QColor(Qt::white));
+    QVERIFY(m_view->isColumnHidden(5));
+    QCOMPARE(b.headerText(1, 5), QStringLiteral("비고\n내용"));
+    QCOMPARE(m_spread->ColByID(QStringLiteral("비고")), 6);
 }
 
 void TestSpread::buttonEvent()
