@@ -10,9 +10,9 @@
 #include <optional>
 #include <vector>
 
-// Cell types of the terminal's grids. The numbers are the codes the screens pass to
-// clsSpread::SetColType (1 text, 7 button, 13 number); the others are kept for the general
-// toolkit.
+// Cell types of the terminal's grids. The screens use Edit (text), Button and Number; the
+// others are kept for the general toolkit. The numbers are the codes of the positional
+// clsSpread::SetColType (1 text, 7 button, 13 number).
 enum class SpreadCellType {
     Date = 0,
     Edit = 1,
