@@ -56,6 +56,7 @@ private slots:
     void columnTableMatchesPositional();
     void buttonEvent();
     void excelExport();
+    void blinking();
 
 private:
     // Grid of five columns: 코드 (text, unlocked), 명칭 (text, locked), 수량 (number,
@@ -395,6 +396,30 @@ void TestSpread::excelExport()
     QCOMPARE(QFileInfo(path).absolutePath(), QDir(AppPaths::inData(QStringLiteral("excel"))).absolutePath());
     QVERIFY(QFileInfo(path).fileName().contains(QRegularExpression(QStringLiteral("^실적내역\\d{12}\\.xlsx$"))));
     QVERIFY(QFileInfo(path).size() > 1000);
+    QCOMPARE(QFileInfo(path).dir().entryList({QStringLiteral("*.part")}), QStringList());
+}
+
+// Cells of the blink column holding the blink value toggle red/white on every step; the
+// one-second timer drives the steps once switched on.
+void TestSpread::blinking()
+{
+    fill(3);
+    m_spread->SetbindRS(QStringLiteral("SELECT code, name FROM T_GRID ORDER BY code"), kScreen);
+    m_spread->SetTwinkle(2, QStringLiteral("품목2"));
+    m_spread->blinkTick();
+    QCOMPARE(m_spread->GetColor(2, 2), TouchLook::Blink);
+    QCOMPARE(m_spread->GetForeColor(2, 2), QColor(Qt::white));
+    QCOMPARE(m_spread->GetColor(2, 1), QColor(Qt::white));
+    QCOMPARE(m_spread->GetColor(1, 2), TouchLook::Unlocked);  // other columns untouched
+    m_spread->blinkTick();
+    QCOMPARE(m_spread->GetColor(2, 2), QColor(Qt::white));
+    QCOMPARE(m_spread->GetForeColor(2, 2), QColor(Qt::black));
+
+    m_spread->EnableTimer(true);  // no timer yet: nothing runs
+    m_spread->setUseTimer(true);
+    m_spread->EnableTimer(true);
+    QTRY_COMPARE(m_spread->GetColor(2, 2), TouchLook::Blink);
+    m_spread->setUseTimer(false);
 }
 
 QTEST_MAIN(TestSpread)
