@@ -26,13 +26,16 @@ QDateTime FromServerTexts(const QString& sdate, const QString& stime)
     return QDateTime(date, time);
 }
 
+QString ServerTimeQuery()
+{
+    return QStringLiteral("\nselect convert(char(10),getdate(),120) As SDATE,")
+         + QStringLiteral("\nconvert(char(8),getdate(),114) as STIME");
+}
+
 bool SyncFromServer(const Setter& setter)
 {
-    SqlBuffer.clear();
-    SqlBuffer += QStringLiteral("\nselect convert(char(10),getdate(),120) As SDATE,");
-    SqlBuffer += QStringLiteral("\nconvert(char(8),getdate(),114) as STIME");
     bool set = false;
-    if (DbOpenShared(SqlBuffer, false)) {
+    if (DbOpenShared(ServerTimeQuery(), false)) {
         ResultSet& rs = SharedResultSet();
         const QDateTime when = FromServerTexts(rs.value(QStringLiteral("SDATE")).toString(),
                                                rs.value(QStringLiteral("STIME")).toString());

@@ -22,6 +22,8 @@ using Setter = std::function<bool(const QDateTime&)>;
 // Reads the server's clock through the shared result set and hands it to `setter`. A failed
 // query has been reported by the helper and leaves the clock alone. The shared result set
 // is closed afterwards. True when the clock was set.
+// The statement that reads the server's date and time (SDATE, STIME).
+QString ServerTimeQuery();
 bool SyncFromServer(const Setter& setter = SetSystemClock);
 
 } // namespace ServerClock

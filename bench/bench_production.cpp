@@ -113,14 +113,15 @@ void runJobEnd(benchmark::State& state, const QString& flag)
         return;
     }
     const ProductionSql::JobEnd j = job(flag);
+    QStringList statements;
     for (auto _ : state) {
-        StatementList = ProductionSql::jobEndStatements(j);
-        if (!DbExecuteBatch(StatementList, DbConnection(), QStringLiteral("bench"))) {
+        statements = ProductionSql::jobEndStatements(j);
+        if (!DbExecuteBatch(statements, DbConnection(), QStringLiteral("bench"))) {
             state.SkipWithError("job end failed");
             return;
         }
     }
-    state.counters["statements"] = double(StatementList.size());
+    state.counters["statements"] = double(statements.size());
 }
 
 void BM_JobEndFinalProcess(benchmark::State& state)

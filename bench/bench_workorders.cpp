@@ -6,6 +6,7 @@
 #include "db/Db.h"
 #include "support/PlantGenerator.h"
 #include "core/Reporter.h"
+#include "ui/ScreenKeys.h"
 #include "ui/ScreenRegistry.h"
 #include "ui/clsSpread.h"
 #include "core/Clock.h"
@@ -28,12 +29,6 @@ constexpr int Orders = 100000;
 constexpr int StepsPerOrder = 5;
 
 // Takes the result screen's place after a start.
-class ResultScreenStub : public QWidget {
-    Q_OBJECT
-public slots:
-    void lsQuery() {}
-};
-
 struct Plants {
     QTemporaryDir dir;
     QString indexed;
@@ -61,7 +56,8 @@ struct Plants {
         if (!ok)
             fprintf(stderr, "plant: %s\n", qPrintable(error));
         registerWorkOrderScreens();
-        ScreenRegistry::registerScreen(QStringLiteral("frm_S_dayReport"), [] { return new ResultScreenStub; });
+        ScreenRegistry::registerScreen<RunningJobKey>(
+            ScreenNames::ProductionResult, [] { return new QWidget; }, [](QWidget*, const RunningJobKey&) {});
     }
 
     bool use(bool withIndexes)
@@ -163,4 +159,3 @@ int main(int argc, char** argv)
     return runBenchmarks(argc, argv, true);
 }
 
-#include "bench_workorders.moc"

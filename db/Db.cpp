@@ -10,11 +10,6 @@
 
 #include <QFile>
 
-QString SqlBuffer;
-QStringList StatementList;
-int LastRowCount = 0;
-QString SessionUserId;
-
 namespace {
 
 QString g_embeddedFile;

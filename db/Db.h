@@ -18,12 +18,10 @@ class QWidget;
 // result: true/false, a value, a row.
 
 // --- Shared state, one of each for the process ---
+// A screen builds its statements as values and hands them to the helpers below; the grid
+// fill returns its row count; the user id belongs to the Session (core/Session.h).
 Connection& DbConnection();
 ResultSet& SharedResultSet();
-extern QString SqlBuffer;          // where screens assemble a statement line by line
-extern QStringList StatementList;  // the statements of one batch
-extern int LastRowCount;           // row count of the last grid fill
-extern QString SessionUserId;      // stays empty: the terminal starts without a login
 
 // --- Which database DbConnect opens ---
 // SQL Server from conf.ini (the default), or the embedded database in `file`.

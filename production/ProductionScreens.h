@@ -1,5 +1,5 @@
 #pragma once
 
 // Registers the production recording screens with the screen registry:
-// "frm_S_dayReport", loaded by its lsQuery.
+// "frm_S_dayReport", opened with a RunningJobKey (ui/ScreenKeys.h).
 void registerProductionScreens();

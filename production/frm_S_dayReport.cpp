@@ -1,24 +1,22 @@
 #include "production/frm_S_dayReport.h"
 
 #include "core/Clock.h"
+#include "core/Reporter.h"
+#include "core/Session.h"
 #include "db/Db.h"
 #include "production/ProductionSql.h"
-#include "production/Quantity.h"
-#include "ui/TouchLabel.h"
 #include "production/frm_S_employee.h"
 #include "production/frm_S_starttime.h"
 #include "ui/Keypads.h"
-#include "core/Reporter.h"
 #include "ui/NavigationBar.h"
 #include "ui/ScreenRegistry.h"
+#include "ui/TouchLabel.h"
 #include "ui/TouchLook.h"
-#include "ui/clsSpread.h"
 #include "ui/frm_MSG_001.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMetaObject>
 #include <QPushButton>
 #include <QTableView>
 #include <QTimer>
@@ -39,21 +37,11 @@ const char* const HiddenFields[] = {
     "lblBox_Ea",     "lblLotno",    "lblCar_code",    "lblProduct_type_code",
 };
 
-// A whole number as the worker typed it or a field shows it ("1,200" included).
+// A whole number as the worker typed it ("1,200" included).
 std::optional<qint64> wholeNumber(const QString& text)
 {
     const auto q = Quantity::parse(text);
-    if (!q || q->toString().contains(QLatin1Char('.')))
-        return std::nullopt;
-    return q->truncated();
-}
-
-QString quantityText(const QVariant& value)
-{
-    if (value.isNull())
-        return Zero;
-    const auto q = Quantity::parse(value.toString());
-    return q ? q->toString() : value.toString();
+    return q ? RunningJobRules::whole(*q) : std::nullopt;
 }
 
 void notify(const QString& message, QWidget* parent)
@@ -81,18 +69,17 @@ frm_S_dayReport::frm_S_dayReport(QWidget* parent)
 
 frm_S_dayReport::~frm_S_dayReport() = default;
 
+frm_S_dayReport* frm_S_dayReport::open(const RunningJobKey& key)
+{
+    return qobject_cast<frm_S_dayReport*>(ScreenRegistry::open(ScreenNames::ProductionResult, key));
+}
+
 QLabel* frm_S_dayReport::addField(const QString& name, bool touch)
 {
     QLabel* l = touch ? new TouchLabel(this) : new QLabel(this);
     l->setObjectName(name);
     m_fields.insert(name, l);
     return l;
-}
-
-QString frm_S_dayReport::text(const QString& name) const
-{
-    const QLabel* l = m_fields.value(name);
-    return l ? l->text() : QString();
 }
 
 void frm_S_dayReport::setText(const QString& name, const QString& value)
@@ -221,9 +208,6 @@ void frm_S_dayReport::buildLayout()
     touch(QStringLiteral("lblJakupsu"), &frm_S_dayReport::lblJakupsu_Click);
     touch(QStringLiteral("lblEmployee_name"), &frm_S_dayReport::lblEmployee_name_Click);
     touch(QStringLiteral("lblStTime"), &frm_S_dayReport::lblStTime_Click);
-
-    for (const char* name : {"lblJisi_Cnt", "lblJakup_Cnt", "lblOk_Cnt", "lblBad_Cnt"})
-        setText(QString::fromLatin1(name), Zero);
 }
 
 void frm_S_dayReport::setupGrid()
@@ -255,76 +239,71 @@ void frm_S_dayReport::setupGrid()
     connect(m_cs1, &clsSpread::Click, this, &frm_S_dayReport::ss_Click);
 }
 
-bool frm_S_dayReport::jobLoaded() const
-{
-    return !text(QStringLiteral("lblOp_seq_sub")).isEmpty();
-}
+// ---- loading and display ----------------------------------------------------------------
 
-// ---- loading ---------------------------------------------------------------------------
+void frm_S_dayReport::load(const RunningJobKey& key)
+{
+    if (!key.resultKey.isEmpty())
+        m_job.key = key;
+    lsQuery();
+}
 
 void frm_S_dayReport::lsQuery()
 {
     ResultSet& rs = SharedResultSet();
     rs.close();
-    const QString statement = ProductionSql::runningJob(text(QStringLiteral("lblOp_seq_sub")), Clock::today());
-    const bool found = DbOpenQuery(statement, DbConnection(), false, Caption + QStringLiteral(" lsQuery"));
-    if (found) {
-        auto col = [&](const char* name) {
-            const QVariant v = rs.value(QString::fromUtf8(name));
-            return v.isNull() ? QString() : v.toString();
-        };
-        setText(QStringLiteral("lblJakupdate"), col("지시일자"));
-        setText(QStringLiteral("lblEmployee_name"), col("작업자"));
-        setText(QStringLiteral("lblJakupsu"), quantityText(rs.value(QStringLiteral("작업인원"))));
-        setText(QStringLiteral("lbl_jakupjisi_num"), col("작업지시번호"));
-        setText(QStringLiteral("lblProd_No"), col("작업번호"));
-        setText(QStringLiteral("lblseq"), col("작업지시번호"));
-        setText(QStringLiteral("lblOp_seq_sub"), col("생산실적번호"));
-        setText(QStringLiteral("lblWC_code"), col("공정코드"));
-        setText(QStringLiteral("lblWC_name"), QStringLiteral("공정명 : ") + col("공정명"));
-        setText(QStringLiteral("lblEquipment_code"), col("설비코드"));
-        setText(QStringLiteral("lblProduct_code"), col("제품코드"));
-        setText(QStringLiteral("lblpumbun"), col("품번"));
-        setText(QStringLiteral("lblproduct_name"), col("품명"));
-        setText(QStringLiteral("lblUnit_Code"), col("단위"));
-        // The running job's stored quantities are shown, so that a reopening or a restart
-        // of the terminal goes on counting where it stood. The good quantity is stored while
-        // counting, so it is added back to the remaining instruction quantity, which the
-        // statement computes net of it.
-        const QString good = quantityText(rs.value(QStringLiteral("양품수량")));
-        const QString bad = quantityText(rs.value(QStringLiteral("불량수량")));
-        const auto remaining = Quantity::parse(quantityText(rs.value(QStringLiteral("지시수량"))));
-        const auto goodQty = Quantity::parse(good);
-        setText(QStringLiteral("lblJisi_Cnt"),
-                remaining && goodQty && !remaining->isZero() ? (*remaining + *goodQty).toString()
-                                                             : quantityText(rs.value(QStringLiteral("지시수량"))));
-        setText(QStringLiteral("lblBad_Cnt"), bad);
-        const auto badQty = Quantity::parse(bad);
-        setText(QStringLiteral("lblJakup_Cnt"),
-                goodQty && badQty ? (*goodQty + *badQty).toString() : Zero);
-        setGood(good);
-        setText(QStringLiteral("lblStDate"), col("시작일자"));
-        setText(QStringLiteral("lblStTime"), col("시작시간"));
-        setText(QStringLiteral("lblLast_No"), col("Last_No"));
-        setText(QStringLiteral("lblJakup_Sun"), quantityText(rs.value(QStringLiteral("지시순번"))));
-        setText(QStringLiteral("lblProduct_Gubun"), col("제품구분"));
-        setText(QStringLiteral("lblemployee_no"), col("작업자사번"));
-        rs.close();
+    const QString statement = ProductionSql::runningJob(m_job.key.resultKey, Clock::today());
+    if (DbOpenQuery(statement, DbConnection(), false, Caption + QStringLiteral(" lsQuery"))) {
+        m_job = RunningJobRules::fromRow(m_job.key, [&rs](const QString& column) { return rs.value(column); });
         m_deriveGood = true;
-        refreshElapsed();
     } else {
-        for (const char* name : {"lblJakupdate", "lblEmployee_name", "lblJakupsu", "lbl_jakupjisi_num", "lblOp_seq_sub",
-                                 "lblWC_code", "lblProduct_code", "lblpumbun", "lblproduct_name", "lblProgress",
-                                 "lblStDate", "lblStTime", "lblMin", "lblCar_code", "lblLotno", "lblProduct_Gubun",
-                                 "lblseq", "lblEquipment_code", "lblWC_name"})
-            setText(QString::fromLatin1(name), QString());
-        for (const char* name : {"lblJisi_Cnt", "lblJakup_Cnt", "lblBad_Cnt"})
-            setText(QString::fromLatin1(name), Zero);
-        setGood(Zero);
-        rs.close();
+        m_job = RunningJobRules::none(m_job.key);
         m_deriveGood = false;
     }
+    rs.close();
+    display();
     lsBottomQuery();
+}
+
+void frm_S_dayReport::display()
+{
+    const RunningJob& j = m_job;
+    const bool loaded = j.loaded();
+    const auto minutes = RunningJobRules::elapsedMinutes(j.startDate, j.startTime, Clock::now());
+    const std::pair<const char*, QString> fields[] = {
+        {"lblJakupdate", j.instructionDate},
+        {"lblEmployee_name", j.employeeName},
+        {"lblJakupsu", loaded ? j.workers.toString() : QString()},
+        {"lbl_jakupjisi_num", j.key.stepKey},
+        {"lblseq", j.key.stepKey},
+        {"lblOp_seq_sub", j.key.resultKey},
+        {"lblProcess_code", j.key.processCode},
+        {"lblWan_Yn", j.key.finishedFlag},
+        {"lblOrder_No", j.key.orderNo},
+        {"lblNo", j.key.orderLine},
+        {"lblProd_No", j.workOrderKey},
+        {"lblWC_code", j.processCode},
+        {"lblWC_name", loaded ? QStringLiteral("공정명 : ") + j.processName : QString()},
+        {"lblEquipment_code", j.equipmentCode},
+        {"lblProduct_code", j.productCode},
+        {"lblpumbun", j.partNo},
+        {"lblproduct_name", j.productName},
+        {"lblUnit_Code", j.unit},
+        {"lblJisi_Cnt", j.remaining.toString()},
+        {"lblOk_Cnt", j.good.toString()},
+        {"lblBad_Cnt", j.defect.toString()},
+        {"lblJakup_Cnt", j.produced.toString()},
+        {"lblProgress", RunningJobRules::progressText(j.remaining, j.good)},
+        {"lblStDate", j.startDate},
+        {"lblStTime", j.startTime},
+        {"lblMin", minutes ? QString::number(*minutes) + QStringLiteral("분") : QString()},
+        {"lblLast_No", j.lastNo},
+        {"lblJakup_Sun", j.stepOrder},
+        {"lblProduct_Gubun", j.productKind},
+        {"lblemployee_no", j.employeeNo},
+    };
+    for (const auto& [name, text] : fields)
+        setText(QString::fromLatin1(name), text);
 }
 
 // ---- clock and quantities ----------------------------------------------------------------
@@ -332,88 +311,28 @@ void frm_S_dayReport::lsQuery()
 void frm_S_dayReport::Timer1_Timer()
 {
     m_nav->refreshClock();
-    refreshElapsed();
-    const auto ok = wholeNumber(text(QStringLiteral("lblOk_Cnt")));
-    const auto bad = wholeNumber(text(QStringLiteral("lblBad_Cnt")));
-    const auto produced = wholeNumber(text(QStringLiteral("lblJakup_Cnt")));
-    if (m_deriveGood) {
-        if (produced && bad)
-            setGood(QString::number(*produced - *bad));
-    } else if (ok && bad) {
-        setText(QStringLiteral("lblJakup_Cnt"), QString::number(*ok + *bad));
-    }
-}
-
-void frm_S_dayReport::refreshElapsed()
-{
-    const QString date = text(QStringLiteral("lblStDate"));
-    if (date.isEmpty())
-        return;
-    const QString moment = date + QLatin1Char(' ') + text(QStringLiteral("lblStTime")).trimmed();
-    QDateTime start = QDateTime::fromString(moment, QStringLiteral("yyyy-MM-dd HH:mm"));
-    if (!start.isValid())
-        start = QDateTime::fromString(moment, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-    if (!start.isValid())
-        return;
-    // Minute boundaries are counted: both moments cut to the whole minute.
-    const auto minute = [](const QDateTime& t) {
-        return QDateTime(t.date(), QTime(t.time().hour(), t.time().minute()));
-    };
-    const qint64 minutes = minute(start).secsTo(minute(Clock::now())) / 60;
-    setText(QStringLiteral("lblMin"), QString::number(minutes) + QStringLiteral("분"));
-}
-
-void frm_S_dayReport::setGood(const QString& value)
-{
-    const bool changed = text(QStringLiteral("lblOk_Cnt")) != value;
-    setText(QStringLiteral("lblOk_Cnt"), value);
-    if (changed || text(QStringLiteral("lblProgress")).isEmpty())
-        refreshProgress();
-}
-
-void frm_S_dayReport::refreshProgress()
-{
-    const QString remainingText = text(QStringLiteral("lblJisi_Cnt"));
-    const QString goodText = text(QStringLiteral("lblOk_Cnt"));
-    QString progress = QStringLiteral("0%");
-    if (remainingText != Zero && !remainingText.isEmpty() && !goodText.isEmpty()) {
-        const auto remaining = Quantity::parse(remainingText);
-        const auto good = Quantity::parse(goodText);
-        if (remaining && good && !remaining->isZero())
-            progress = QString::number((*good * Quantity::whole(100)).dividedTruncated(*remaining)) + QLatin1Char('%');
-    }
-    setText(QStringLiteral("lblProgress"), progress);
-}
-
-std::optional<qint64> frm_S_dayReport::keypadNumber(bool* cancelled)
-{
-    frmKey2 keypad(this);
-    keypad.exec();
-    const QString typed = frmKey2::KEYPAD_no;
-    *cancelled = typed.isEmpty();
-    if (typed.isEmpty())
-        return std::nullopt;
-    return wholeNumber(typed);
+    RunningJobRules::balance(m_job, m_deriveGood);
+    display();
 }
 
 void frm_S_dayReport::lblOk_Cnt_Click()
 {
-    if (!jobLoaded())
+    if (!m_job.loaded())
         return;
-    bool cancelled = false;
-    const auto good = keypadNumber(&cancelled);
+    const auto typed = frmKey2::ask(this);
     m_deriveGood = true;
-    if (cancelled)
+    if (!typed)
         return;
+    const auto good = wholeNumber(*typed);
     if (!good) {
         notify(QStringLiteral("양품수량은 숫자로 입력하십시오."), this);
         return;
     }
-    setGood(QString::number(*good));
-    const auto bad = wholeNumber(text(QStringLiteral("lblBad_Cnt")));
-    setText(QStringLiteral("lblJakup_Cnt"), QString::number(bad.value_or(0) + *good));
+    m_job.good = Quantity::whole(*good);
+    m_job.produced = Quantity::whole(RunningJobRules::whole(m_job.defect).value_or(0) + *good);
+    display();
     // Stored at once, so that a reopening or a restart loses no counted part.
-    if (!DbExecute(ProductionSql::goodQuantity(*good, text(QStringLiteral("lblOp_seq_sub"))), DbConnection(),
+    if (!DbExecute(ProductionSql::goodQuantity(*good, m_job.key.resultKey), DbConnection(),
                    Caption + QStringLiteral(" lblOk_Cnt_Click")))
         notify(QStringLiteral("저장 실패"), this);
     lsBottomQuery();
@@ -423,68 +342,76 @@ void frm_S_dayReport::lblOk_Cnt_Click()
 
 void frm_S_dayReport::lblBad_Cnt_Click()
 {
-    if (!jobLoaded())
+    if (!m_job.loaded())
         return;
     notify(NotReady, this);
 }
 
+void frm_S_dayReport::setDefectTotal(const Quantity& total)
+{
+    m_job.defect = total;
+    m_deriveGood = true;
+    m_job.produced = m_job.defect + m_job.good;
+    display();
+    lsBottomQuery();
+    lsTuip_Sum();
+}
+
 void frm_S_dayReport::lblJakupsu_Click()
 {
-    if (!jobLoaded())
+    if (!m_job.loaded())
         return;
-    bool cancelled = false;
-    const auto workers = keypadNumber(&cancelled);
-    if (cancelled)
+    const auto typed = frmKey2::ask(this);
+    if (!typed)
         return;
+    const auto workers = wholeNumber(*typed);
     if (!workers) {
         notify(QStringLiteral("작업인원은 숫자로 입력하십시오."), this);
         return;
     }
-    setText(QStringLiteral("lblJakupsu"), QString::number(*workers));
-    if (!DbExecute(ProductionSql::workerCount(*workers, text(QStringLiteral("lblOp_seq_sub"))), DbConnection(),
+    m_job.workers = Quantity::whole(*workers);
+    display();
+    if (!DbExecute(ProductionSql::workerCount(*workers, m_job.key.resultKey), DbConnection(),
                    Caption + QStringLiteral(" lblJakupsu_Click")))
         notify(QStringLiteral("저장 실패"), this);
 }
 
 void frm_S_dayReport::lblEmployee_name_Click()
 {
-    if (!jobLoaded())
+    if (!m_job.loaded())
         return;
-    frm_S_employee dialog(this);
-    dialog.exec();
+    if (const auto chosen = frm_S_employee::ask(m_job.key.resultKey, m_job.key.processCode, this)) {
+        m_job.employeeName = chosen->name;
+        m_job.employeeNo = chosen->number;
+        display();
+    }
 }
 
 void frm_S_dayReport::lblStTime_Click()
 {
-    if (!jobLoaded())
+    if (!m_job.loaded())
         return;
-    frm_S_starttime dialog(this);
-    dialog.exec();
-    refreshElapsed();
+    const frm_S_starttime::Job job{m_job.productCode, m_job.key.resultKey, m_job.processCode, m_job.instructionDate};
+    if (const auto time = frm_S_starttime::ask(job, this))
+        m_job.startTime = *time;
+    display();
 }
 
 // ---- material grid -------------------------------------------------------------------------
 
 void frm_S_dayReport::lsBottomQuery()
 {
-    m_cs1->SetbindRS(ProductionSql::bomComponents(text(QStringLiteral("lblProduct_code"))), Caption);
+    m_cs1->SetbindRS(ProductionSql::bomComponents(m_job.productCode), Caption);
 }
 
 void frm_S_dayReport::lsTuip_Sum()
 {
-    if (text(QStringLiteral("lblBad_Cnt")).isEmpty())
-        setText(QStringLiteral("lblBad_Cnt"), Zero);
-    const auto good = Quantity::parse(text(QStringLiteral("lblOk_Cnt")));
-    const auto bad = Quantity::parse(text(QStringLiteral("lblBad_Cnt")));
+    const Quantity counted = m_job.good + m_job.defect;
     for (int r = 1; r <= m_cs1->MaxRows(); ++r) {
-        if (text(QStringLiteral("lblJakup_Cnt")).isEmpty()) {
-            notify(QStringLiteral("작업수량이 없습니다."), this);
-            continue;
-        }
         const auto usage = Quantity::parse(m_cs1->ValueWithColID(QStringLiteral("usage"), r));
-        if (!good || !bad || !usage)
+        if (!usage)
             continue;
-        const QString need = ((*good + *bad) * *usage).toString();
+        const QString need = (counted * *usage).toString();
         m_cs1->setValueWithColID(QStringLiteral("투입수량"), r, need);
         m_cs1->setValueWithColID(QStringLiteral("계산수량"), r, need);
     }
@@ -512,20 +439,17 @@ void frm_S_dayReport::ss_Click(int col, int row)
     if (col < 1 || row < 1)
         return;
     const QString id = m_cs1->GetColID(col);
-    const auto good = wholeNumber(text(QStringLiteral("lblOk_Cnt"))).value_or(0);
-    const auto bad = wholeNumber(text(QStringLiteral("lblBad_Cnt"))).value_or(0);
-    const bool counted = good != 0 || bad != 0;
+    const bool counted = RunningJobRules::whole(m_job.good).value_or(0) != 0
+                      || RunningJobRules::whole(m_job.defect).value_or(0) != 0;
     if (id == QStringLiteral("투입수량")) {
         if (!counted) {
             Reporter::report(EnterQuantitiesFirst, QStringLiteral("입력순서 오류"), Reporter::Icon::Critical);
             return;
         }
-        frmKey2 keypad(this);
-        keypad.exec();
-        const QString typed = frmKey2::KEYPAD_no;
-        if (typed.isEmpty())
+        const auto typed = frmKey2::ask(this);
+        if (!typed)
             return;
-        const auto q = Quantity::parse(typed);
+        const auto q = Quantity::parse(*typed);
         if (!q) {
             notify(QStringLiteral("투입수량은 숫자로 입력하십시오."), this);
             return;
@@ -547,19 +471,16 @@ void frm_S_dayReport::ss_Click(int col, int row)
 
 void frm_S_dayReport::btnEnd_Click()
 {
-    if (text(QStringLiteral("lblproduct_name")).isEmpty() && text(QStringLiteral("lblOp_seq_sub")).isEmpty()
-        && text(QStringLiteral("lblJakupdate")).isEmpty())
+    if (!m_job.loaded())
         return;
-    const auto good = wholeNumber(text(QStringLiteral("lblOk_Cnt")));
+    const auto good = RunningJobRules::whole(m_job.good);
     if (good && *good == 0) {
         notify(QStringLiteral("양품수량이 0입니다."), this);
         return;
     }
-    refreshElapsed();
-    const auto bad = wholeNumber(text(QStringLiteral("lblBad_Cnt")));
-    const auto workers = wholeNumber(text(QStringLiteral("lblJakupsu")));
-    const QString minText = text(QStringLiteral("lblMin")).section(QStringLiteral("분"), 0, 0);
-    const auto minutes = wholeNumber(minText);
+    const auto bad = RunningJobRules::whole(m_job.defect);
+    const auto workers = RunningJobRules::whole(m_job.workers);
+    const auto minutes = RunningJobRules::elapsedMinutes(m_job.startDate, m_job.startTime, Clock::now());
     // Values that cannot enter the statements stop the end before anything is written.
     QString problem;
     if (!good)
@@ -576,26 +497,24 @@ void frm_S_dayReport::btnEnd_Click()
     }
 
     ProductionSql::JobEnd job;
-    job.stepKey = text(QStringLiteral("lbl_jakupjisi_num"));
-    job.opSeqSub = text(QStringLiteral("lblOp_seq_sub"));
-    job.workOrderKey = text(QStringLiteral("lblProd_No"));
-    job.productCode = text(QStringLiteral("lblProduct_code"));
+    job.stepKey = m_job.key.stepKey;
+    job.opSeqSub = m_job.key.resultKey;
+    job.workOrderKey = m_job.workOrderKey;
+    job.productCode = m_job.productCode;
     job.good = *good;
     job.defect = *bad;
     job.workers = *workers;
     job.minutes = *minutes;
-    job.employeeNo = text(QStringLiteral("lblemployee_no"));
-    job.finishedFlag = text(QStringLiteral("lblWan_Yn"));
-    job.orderNo = text(QStringLiteral("lblOrder_No"));
-    job.orderLine = text(QStringLiteral("lblNo"));
-    job.startDate = text(QStringLiteral("lblStDate"));
-    job.startTime = text(QStringLiteral("lblStTime"));
+    job.employeeNo = m_job.employeeNo;
+    job.finishedFlag = m_job.key.finishedFlag;
+    job.orderNo = m_job.key.orderNo;
+    job.orderLine = m_job.key.orderLine;
+    job.startDate = m_job.startDate;
+    job.startTime = m_job.startTime;
     job.now = Clock::now();
-    job.userId = SessionUserId;
+    job.userId = Session::current().userId();
 
-    StatementList.clear();
-    StatementList = ProductionSql::jobEndStatements(job);
-    if (!DbExecuteBatch(StatementList, DbConnection(), Caption + QStringLiteral(" btnEnd_Click"))) {
+    if (!DbExecuteBatch(ProductionSql::jobEndStatements(job), DbConnection(), Caption + QStringLiteral(" btnEnd_Click"))) {
         notify(QStringLiteral("저장 실패"), this);
         return;
     }
@@ -603,31 +522,22 @@ void frm_S_dayReport::btnEnd_Click()
     clearJob();
 
     // Back to the work-order list, refreshed.
-    const QString list = NavigationBar::screenName(NavigationBar::Target::WorkOrders);
-    if (QWidget* w = ScreenRegistry::show(list)) {
-        if (w->metaObject()->indexOfMethod("btnFind_Click()") >= 0)
-            QMetaObject::invokeMethod(w, "btnFind_Click");
-    }
+    ScreenRegistry::open(NavigationBar::screenName(NavigationBar::Target::WorkOrders));
     close();
 }
 
 void frm_S_dayReport::clearJob()
 {
-    for (const char* name : {"lblJakupdate", "lblEmployee_name", "lblJakupsu", "lbl_jakupjisi_num", "lblOp_seq_sub",
-                             "lblWC_code", "lblWC_name", "lblProduct_code", "lblpumbun", "lblproduct_name",
-                             "lblStDate", "lblStTime", "lblMin", "lblProgress", "lblemployee_no", "lblseq",
-                             "lblJakup_Cnt", "lblEquipment_code", "lblProduct_Gubun", "lblLotno"})
-        setText(QString::fromLatin1(name), QString());
-    for (const char* name : {"lblJisi_Cnt", "lblBad_Cnt", "lblOk_Cnt"})
-        setText(QString::fromLatin1(name), Zero);
+    m_job = RunningJobRules::none(m_job.key);
     m_cs1->model()->setRowCount(0);
     m_deriveGood = false;
+    display();
 }
 
 void frm_S_dayReport::CmdChange_Click()
 {
     // On the press the job change has nothing to do yet.
-    if (text(QStringLiteral("lblWC_code")) != QLatin1String("1000"))
+    if (m_job.processCode != QLatin1String("1000"))
         notify(QStringLiteral("작업전환은\n프레스작업만 가능합니다."), this);
 }
 

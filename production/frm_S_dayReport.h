@@ -1,5 +1,7 @@
 #pragma once
 
+#include "production/RunningJob.h"
+#include "ui/ScreenKeys.h"
 #include "ui/clsSpread.h"
 
 #include <QHash>
@@ -17,11 +19,12 @@ class TouchLabel;
 // The production result screen a worker keeps open while a job runs: one running production
 // result with its work-order line, the good and defect quantities, the number of workers,
 // the responsible worker, the start time and the material consumption sheet, and the job
-// end. Its state lives in the captions of its fields; the dialogs opened from it read and
-// write those fields.
+// end. The job is a RunningJob value; the fields (labels named as the plant's documents name
+// them) only display it, and the dialogs opened from the screen get their values from it
+// and hand their answers back.
 //
-// An opener shows the screen, writes lblseq, lblOp_seq_sub, lblProcess_code, lblWan_Yn,
-// lblOrder_No and lblNo and calls lsQuery.
+// Opened with ScreenRegistry::open(ScreenNames::ProductionResult, key) or open(key): the key
+// names the production result, load() takes it and lsQuery loads the job.
 class frm_S_dayReport : public QWidget {
     Q_OBJECT
     Q_PROPERTY(clsSpread* CS1 READ CS1)
@@ -29,6 +32,11 @@ public:
     explicit frm_S_dayReport(QWidget* parent = nullptr);
     ~frm_S_dayReport() override;
 
+    // Shows the registered result screen and loads the job of `key`.
+    static frm_S_dayReport* open(const RunningJobKey& key);
+
+    // The job as loaded and counted so far.
+    const RunningJob& runningJob() const { return m_job; }
     // The presenter of the material grid ss.
     clsSpread* CS1() const { return m_cs1; }
     // Whether the clock tick derives the good quantity from the produced one (on) or the
@@ -38,17 +46,24 @@ public:
     // The field of that name (shown or hidden); nullptr for an unknown name.
     QLabel* field(const QString& name) const { return m_fields.value(name); }
 
+    // Takes the key and loads its job. A key without a production result keeps the job
+    // the screen holds (and reloads it).
+    void load(const RunningJobKey& key);
+    // The defect entry has saved the job's defects: their new total. The good quantity is
+    // derived again, produced is recounted and the material sheet rebuilt.
+    void setDefectTotal(const Quantity& total);
+
 public slots:
-    // Loads the running job of lblOp_seq_sub.
-    Q_INVOKABLE void lsQuery();
+    // Loads the running job of the held production result.
+    void lsQuery();
     // Reloads the material grid from the bill of materials (chosen lots are dropped).
-    Q_INVOKABLE void lsBottomQuery();
+    void lsBottomQuery();
     // Recomputes the required input quantities of every grid row.
-    Q_INVOKABLE void lsTuip_Sum();
+    void lsTuip_Sum();
     // Splits the active grid row when its lot holds less than the row needs.
-    Q_INVOKABLE void lsChk_Lot();
+    void lsChk_Lot();
     // One tick of the 1000 ms clock: date and time, elapsed minutes, the quantities.
-    Q_INVOKABLE void Timer1_Timer();
+    void Timer1_Timer();
 
     // The touches.
     void lblOk_Cnt_Click();
@@ -63,19 +78,15 @@ public slots:
     void ss_Click(int col, int row);
 
 private:
-    QString text(const QString& name) const;
     void setText(const QString& name, const QString& value);
     QLabel* addField(const QString& name, bool touch = false);
-    // Sets the good quantity and, with it, the progress.
-    void setGood(const QString& value);
-    void refreshProgress();
-    void refreshElapsed();
-    bool jobLoaded() const;
+    // Writes the job and the figures derived from it into the fields.
+    void display();
     void clearJob();
-    std::optional<qint64> keypadNumber(bool* cancelled);
     void setupGrid();
     void buildLayout();
 
+    RunningJob m_job;
     QHash<QString, QLabel*> m_fields;
     NavigationBar* m_nav = nullptr;
     QTableView* m_ss = nullptr;

@@ -1,7 +1,6 @@
 #include "production/frm_S_employee.h"
 
 #include "db/Db.h"
-#include "ui/TouchLook.h"
 #include "production/ProductionSql.h"
 #include "ui/TouchLook.h"
 #include "ui/clsSpread.h"
@@ -15,9 +14,8 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
-frm_S_employee::frm_S_employee(QWidget* resultScreen, QWidget* parent)
-    : QDialog(parent ? parent : resultScreen)
-    , m_screen(resultScreen)
+frm_S_employee::frm_S_employee(const QString& resultKey, const QString& processCode, QWidget* parent)
+    : QDialog(parent)
 {
     TouchLook::frameDialog(this, QStringLiteral("frm_S_employee"));
     resize(720, 640);
@@ -77,7 +75,7 @@ frm_S_employee::frm_S_employee(QWidget* resultScreen, QWidget* parent)
     connect(save, &QPushButton::clicked, this, &frm_S_employee::cmdSave_Click);
     connect(close, &QPushButton::clicked, this, &QDialog::reject);
 
-    // Loading: the list, the copies of the result screen's keys, the first search.
+    // Loading: the list, the job's keys, the first search.
     m_spread = new clsSpread(this);
     m_spread->Spr(m_ss);
     const SpreadColumnTable columns = {
@@ -87,22 +85,18 @@ frm_S_employee::frm_S_employee(QWidget* resultScreen, QWidget* parent)
     };
     m_spread->SetInit(0, int(columns.size()), 45, 0, 18, true, true, false, QStringLiteral("1"), true);
     m_spread->SetColumns(columns);
-    m_processCode->setText(screenText(QStringLiteral("lblProcess_code")));
-    m_opSeqSub->setText(screenText(QStringLiteral("lblOp_seq_sub")));
+    m_processCode->setText(processCode);
+    m_opSeqSub->setText(resultKey);
     cmd_query_Click();
     TouchLook::centre(this);
 }
 
-QString frm_S_employee::screenText(const QString& name) const
+std::optional<frm_S_employee::Choice> frm_S_employee::ask(const QString& resultKey, const QString& processCode,
+                                                          QWidget* parent)
 {
-    const QLabel* l = m_screen ? m_screen->findChild<QLabel*>(name) : nullptr;
-    return l ? l->text() : QString();
-}
-
-void frm_S_employee::setScreenText(const QString& name, const QString& value)
-{
-    if (QLabel* l = m_screen ? m_screen->findChild<QLabel*>(name) : nullptr)
-        l->setText(value);
+    frm_S_employee dialog(resultKey, processCode, parent);
+    dialog.exec();
+    return dialog.choice();
 }
 
 void frm_S_employee::cmd_query_Click()
@@ -117,12 +111,12 @@ void frm_S_employee::cmdSave_Click()
         frm_MSG_001::notify(QStringLiteral("작업자를 선택하십시오."), this);
         return;
     }
-    const QString name = m_spread->TextWithColID(QStringLiteral("작업자명"), row);
-    const QString number = m_spread->TextWithColID(QStringLiteral("사번"), row);
-    if (!DbExecute(ProductionSql::employeeUpdate(number, m_opSeqSub->text()), DbConnection(),
+    Choice chosen{m_spread->TextWithColID(QStringLiteral("사번"), row),
+                  m_spread->TextWithColID(QStringLiteral("작업자명"), row)};
+    if (!DbExecute(ProductionSql::employeeUpdate(chosen.number, m_opSeqSub->text()), DbConnection(),
                    QStringLiteral("frm_S_employee cmdSave_Click")))
         frm_MSG_001::notify(QStringLiteral("저장 실패"), this);
-    setScreenText(QStringLiteral("lblEmployee_name"), name);
-    setScreenText(QStringLiteral("lblemployee_no"), number);
+    // The screen shows the choice even when storing it failed: it is stored again at job end.
+    m_choice = chosen;
     accept();
 }

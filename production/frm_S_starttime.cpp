@@ -1,6 +1,5 @@
 #include "production/frm_S_starttime.h"
 
-#include "ui/TouchLook.h"
 #include "core/Reporter.h"
 #include "ui/TouchLook.h"
 
@@ -11,9 +10,8 @@
 #include <QRegularExpression>
 #include <QVBoxLayout>
 
-frm_S_starttime::frm_S_starttime(QWidget* resultScreen, QWidget* parent)
-    : QDialog(parent ? parent : resultScreen)
-    , m_screen(resultScreen)
+frm_S_starttime::frm_S_starttime(const Job& job, QWidget* parent)
+    : QDialog(parent)
 {
     TouchLook::frameDialog(this, QStringLiteral("frm_S_starttime"));
     resize(560, 680);
@@ -25,22 +23,20 @@ frm_S_starttime::frm_S_starttime(QWidget* resultScreen, QWidget* parent)
     // What the time is for: the job's product, result number, process and instruction date.
     auto* info = new QGridLayout;
     info->setSpacing(4);
-    const std::pair<const char*, const char*> copies[] = {
-        {"lblProduct_code", "lblProduct_code"},
-        {"lblOp_seq_sub", "lblOp_seq_sub"},
-        {"lblProcess_code", "lblWC_code"},
-        {"lblJakupdate", "lblJakupdate"},
+    const std::pair<const char*, QString> shown[] = {
+        {"lblProduct_code", job.productCode},
+        {"lblOp_seq_sub", job.resultKey},
+        {"lblProcess_code", job.processCode},
+        {"lblJakupdate", job.instructionDate},
     };
     int i = 0;
-    for (const auto& [own, source] : copies) {
-        auto* l = new QLabel(this);
-        l->setObjectName(QString::fromLatin1(own));
+    for (const auto& [name, text] : shown) {
+        auto* l = new QLabel(text, this);
+        l->setObjectName(QString::fromLatin1(name));
         l->setFont(TouchLook::nanumGothic(13));
         l->setAlignment(Qt::AlignCenter);
         l->setStyleSheet(QStringLiteral("QLabel { background: white; border: 1px solid rgb(128,128,255); }"));
         l->setMinimumHeight(34);
-        const QLabel* from = resultScreen ? resultScreen->findChild<QLabel*>(QString::fromLatin1(source)) : nullptr;
-        l->setText(from ? from->text() : QString());
         info->addWidget(l, i / 2, i % 2);
         ++i;
     }
@@ -90,6 +86,13 @@ frm_S_starttime::frm_S_starttime(QWidget* resultScreen, QWidget* parent)
     connect(save, &QPushButton::clicked, this, &frm_S_starttime::cmdSave_Click);
     connect(close, &QPushButton::clicked, this, &QDialog::reject);
     TouchLook::centre(this);
+}
+
+std::optional<QString> frm_S_starttime::ask(const Job& job, QWidget* parent)
+{
+    frm_S_starttime dialog(job, parent);
+    dialog.exec();
+    return dialog.answer();
 }
 
 QString frm_S_starttime::typed(const QString& entry, int digit)
@@ -144,7 +147,6 @@ void frm_S_starttime::cmdSave_Click()
         m_entry->clear();
         return;
     }
-    if (QLabel* target = m_screen ? m_screen->findChild<QLabel*>(QStringLiteral("lblStTime")) : nullptr)
-        target->setText(entry);
+    m_answer = entry;
     accept();
 }

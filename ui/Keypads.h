@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 
 #include <QDialog>
 #include <QString>
@@ -14,7 +15,8 @@ class QPushButton;
 // keypad's KEYPAD_no: empty means cancelled, anything else is the text as typed (never
 // validated, no length limit). KEYPAD_no belongs to the keypad, not to one opening: it
 // keeps its value after the window has closed and into the next opening. Every other
-// state is reset each time the window is shown.
+// state is reset each time the window is shown. A screen asks through the keypad's static
+// ask(), which opens it and returns the typed text, nullopt when cancelled.
 class KeypadDialog : public QDialog {
     Q_OBJECT
 public:
@@ -26,6 +28,15 @@ public:
 
 protected:
     KeypadDialog(const QString& name, QWidget* parent);
+    // Opens a Pad modally over `parent`; its KEYPAD_no, nullopt when empty (cancelled).
+    template <class Pad>
+    static std::optional<QString> askWith(QWidget* parent)
+    {
+        Pad pad(parent);
+        pad.exec();
+        const QString typed = pad.result();
+        return typed.isEmpty() ? std::nullopt : std::optional<QString>(typed);
+    }
     QPushButton* addKey(QGridLayout* grid, const QString& name, const QString& caption, int row, int col,
                         int rowSpan = 1, int colSpan = 1);
     // The display field over a calculator-style block of the digit keys cmd0..cmd9
@@ -45,6 +56,7 @@ class frmKey2 : public KeypadDialog {
 public:
     static inline QString KEYPAD_no;
     explicit frmKey2(QWidget* parent = nullptr);
+    static std::optional<QString> ask(QWidget* parent = nullptr) { return askWith<frmKey2>(parent); }
     QString& result() override { return KEYPAD_no; }
 };
 
@@ -79,6 +91,7 @@ class frmKey2_EnglishandNum : public LetterKeypad {
 public:
     static inline QString KEYPAD_no;
     explicit frmKey2_EnglishandNum(QWidget* parent = nullptr);
+    static std::optional<QString> ask(QWidget* parent = nullptr) { return askWith<frmKey2_EnglishandNum>(parent); }
     QString& result() override { return KEYPAD_no; }
 };
 
@@ -88,6 +101,7 @@ class frmKey2_English : public LetterKeypad {
 public:
     static inline QString KEYPAD_no;
     explicit frmKey2_English(QWidget* parent = nullptr);
+    static std::optional<QString> ask(QWidget* parent = nullptr) { return askWith<frmKey2_English>(parent); }
     QString& result() override { return KEYPAD_no; }
 };
 
@@ -97,6 +111,7 @@ class frmKey2_jaju : public KeypadDialog {
 public:
     static inline QString KEYPAD_no;
     explicit frmKey2_jaju(QWidget* parent = nullptr);
+    static std::optional<QString> ask(QWidget* parent = nullptr) { return askWith<frmKey2_jaju>(parent); }
     QString& result() override { return KEYPAD_no; }
 
 private:
@@ -109,5 +124,6 @@ class frmKey2_jaju_Vc : public KeypadDialog {
 public:
     static inline QString KEYPAD_no;
     explicit frmKey2_jaju_Vc(QWidget* parent = nullptr);
+    static std::optional<QString> ask(QWidget* parent = nullptr) { return askWith<frmKey2_jaju_Vc>(parent); }
     QString& result() override { return KEYPAD_no; }
 };

@@ -1,6 +1,7 @@
 #include "ui/NavigationBar.h"
 
 #include "core/Clock.h"
+#include "ui/ScreenKeys.h"
 #include "ui/ScreenRegistry.h"
 #include "ui/TouchLook.h"
 #include "ui/frm_MSG_002.h"
@@ -89,8 +90,8 @@ NavigationBar::NavigationBar(Target current, QWidget* parent)
 QString NavigationBar::screenName(Target target)
 {
     switch (target) {
-    case Target::WorkOrders: return QStringLiteral("frm_S_jakupjisi_list");
-    case Target::ProductionStatus: return QStringLiteral("frm_S_dayReport");
+    case Target::WorkOrders: return ScreenNames::WorkOrderSteps;
+    case Target::ProductionStatus: return ScreenNames::ProductionResult;
     case Target::DefectList: return QStringLiteral("frm_S_Report_badqty");
     case Target::DowntimeList: return QStringLiteral("frm_S_Report_bigadong");
     case Target::ResultsList: return QStringLiteral("frm_S_Report_Sangsan");
@@ -144,9 +145,7 @@ void NavigationBar::activate(Target target)
     if (action) {
         action();
     } else if (target == Target::Exit) {
-        frm_MSG_002 confirm;
-        confirm.exec();
-        if (frm_MSG_002::AA == QLatin1String("Exit"))
+        if (frm_MSG_002::ask())
             ScreenRegistry::quit();
     } else {
         ScreenRegistry::open(screenName(target));

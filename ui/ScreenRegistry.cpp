@@ -3,16 +3,21 @@
 #include "ui/TouchLook.h"
 
 #include <QApplication>
+#include <QDebug>
 #include <QHash>
 #include <QPointer>
 #include <QScreen>
 #include <QWidget>
+
+#include <optional>
 
 namespace {
 
 struct Entry {
     ScreenRegistry::Factory factory;
     ScreenRegistry::Loader load;
+    std::optional<std::type_index> keyType;
+    ScreenRegistry::detail::KeyedLoader keyed;
     QPointer<QWidget> widget;
 };
 
@@ -41,7 +46,37 @@ void registerScreen(const QString& name, Factory factory, Loader load)
     Entry& e = entries()[name];
     e.factory = std::move(factory);
     e.load = std::move(load);
+    e.keyType.reset();
+    e.keyed = {};
 }
+
+namespace detail {
+
+void registerKeyed(const QString& name, Factory factory, Loader load, std::type_index keyType, KeyedLoader keyed)
+{
+    registerScreen(name, std::move(factory), std::move(load));
+    Entry& e = entries()[name];
+    e.keyType = keyType;
+    e.keyed = std::move(keyed);
+}
+
+QWidget* openKeyed(const QString& name, std::type_index keyType, const void* key)
+{
+    const auto it = entries().constFind(name);
+    if (it == entries().cend() || !it->factory)
+        return nullptr;
+    if (it->keyType != keyType || !it->keyed) {
+        qWarning() << "ScreenRegistry:" << name << "is not opened with a key of type" << keyType.name();
+        return nullptr;
+    }
+    const KeyedLoader keyed = it->keyed;
+    QWidget* w = show(name);
+    if (w)
+        keyed(w, key);
+    return w;
+}
+
+} // namespace detail
 
 bool isRegistered(const QString& name)
 {

@@ -253,14 +253,12 @@ void clsSpread::SetColType(int argCol, const QString& argHeadName, const QString
 
 long clsSpread::SetbindRS(const QString& argSql, const QString& argCaption)
 {
-    const long rows = DbFillGrid(argSql, argCaption, [this](QList<QVariantList>&& rows) {
+    return DbFillGrid(argSql, argCaption, [this](QList<QVariantList>&& rows) {
         suspendDrawing();
         m_model->takeRows(std::move(rows));
         resumeDrawing();
         return long(m_model->rowCount());
     });
-    LastRowCount = int(rows);
-    return rows;
 }
 
 QString clsSpread::TextWithColID(const QString& argColID, int argRow) const

@@ -19,7 +19,7 @@ void frm_MSG_002::reject()
     TouchDialog::reject();
 }
 
-bool frm_MSG_002::confirmQuit(QWidget* parent)
+bool frm_MSG_002::ask(QWidget* parent)
 {
     frm_MSG_002 dialog(parent);
     dialog.exec();

@@ -3,7 +3,7 @@
 #include "ui/TouchDialog.h"
 
 // The quit confirmation "정말로 종료하시겠습니까?". AA holds the last answer, "Exit" or
-// "Cancel", and keeps it after the dialog has closed.
+// "Cancel", and keeps it after the dialog has closed; screens ask through ask().
 class frm_MSG_002 : public TouchDialog {
     Q_OBJECT
 public:
@@ -13,5 +13,5 @@ public:
     void reject() override;  // Escape answers like "취소"
 
     // Shows the confirmation; true when the worker answered "확인".
-    static bool confirmQuit(QWidget* parent = nullptr);
+    static bool ask(QWidget* parent = nullptr);
 };

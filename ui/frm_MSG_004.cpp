@@ -17,6 +17,13 @@ frm_MSG_004::frm_MSG_004(QLabel* lbldelete_type, QWidget* parent)
     connect(addCancelButton(QStringLiteral("Command1")), &QPushButton::clicked, this, &frm_MSG_004::reject);
 }
 
+bool frm_MSG_004::ask(QWidget* parent)
+{
+    frm_MSG_004 dialog(nullptr, parent);
+    dialog.exec();
+    return AA == QLatin1String("Exit");
+}
+
 void frm_MSG_004::reject()
 {
     AA = QStringLiteral("Cancel");

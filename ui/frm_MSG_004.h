@@ -17,6 +17,9 @@ public:
     explicit frm_MSG_004(QLabel* lbldelete_type = nullptr, QWidget* parent = nullptr);
     void reject() override;  // Escape answers like "취소"
 
+    // Shows the confirmation; true when the worker answered "확인" (delete).
+    static bool ask(QWidget* parent = nullptr);
+
 private:
     QPointer<QLabel> m_deleteType;
 };

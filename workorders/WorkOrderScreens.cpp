@@ -1,5 +1,6 @@
 #include "workorders/WorkOrderScreens.h"
 
+#include "ui/ScreenKeys.h"
 #include "ui/ScreenRegistry.h"
 #include "workorders/frm_S_Jakup.h"
 #include "workorders/frm_S_jakupjisi_list.h"
@@ -8,12 +9,12 @@
 void registerWorkOrderScreens()
 {
     ScreenRegistry::registerScreen(
-        QStringLiteral("frm_S_jakupjisi_list_Total"), [] { return new frm_S_jakupjisi_list_Total; },
+        ScreenNames::WorkOrderOverview, [] { return new frm_S_jakupjisi_list_Total; },
         [](QWidget* w) { static_cast<frm_S_jakupjisi_list_Total*>(w)->lsQuery(); });
     ScreenRegistry::registerScreen(
-        QStringLiteral("frm_S_jakupjisi_list"), [] { return new frm_S_jakupjisi_list; },
+        ScreenNames::WorkOrderSteps, [] { return new frm_S_jakupjisi_list; },
         [](QWidget* w) { static_cast<frm_S_jakupjisi_list*>(w)->lsQuery(); });
     ScreenRegistry::registerScreen(
-        QStringLiteral("frm_S_Jakup"), [] { return new frm_S_Jakup; },
+        ScreenNames::WorkOrderRegistration, [] { return new frm_S_Jakup; },
         [](QWidget* w) { static_cast<frm_S_Jakup*>(w)->lsQuery(); });
 }

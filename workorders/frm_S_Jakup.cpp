@@ -9,6 +9,7 @@
 #include "workorders/WorkOrderSql.h"
 #include "ui/frm_MSG_001.h"
 #include "core/Clock.h"
+#include "core/Session.h"
 #include "ui/ColumnFitter.h"
 
 #include <QEvent>
@@ -161,8 +162,7 @@ void frm_S_Jakup::prefillFromTerminal()
 
 void frm_S_Jakup::lsQuery()
 {
-    SqlBuffer = WorkOrderSql::products(txtprocess_code->text(), txtequipment_code->text());
-    m_spread.SetbindRS(SqlBuffer, objectName());
+    m_spread.SetbindRS(WorkOrderSql::products(txtprocess_code->text(), txtequipment_code->text()), objectName());
 }
 
 void frm_S_Jakup::cmd_query_Click()
@@ -180,7 +180,7 @@ void frm_S_Jakup::cmdSave_Click()
     r.today = Clock::todayText();
     r.productCode = m_spread.TextWithColID(QStringLiteral("product_code"), row);
     r.pumbun = m_spread.TextWithColID(QStringLiteral("품번"), row);
-    r.userId = SessionUserId;
+    r.userId = Session::current().userId();
     const QString day8 = r.today.left(4) + r.today.mid(5, 2) + r.today.mid(8, 2);
 
     Connection& connection = DbConnection();
@@ -195,8 +195,7 @@ void frm_S_Jakup::cmdSave_Click()
                     return std::nullopt;
             }
             r.lastTime = Clock::nowHHMMSS();
-            StatementList = QStringList{WorkOrderSql::insertWorkOrder(r)};
-            return StatementList;
+            return QStringList{WorkOrderSql::insertWorkOrder(r)};
         },
         objectName(), 1);
 
@@ -237,11 +236,10 @@ bool frm_S_Jakup::eventFilter(QObject* watched, QEvent* event)
 // its name.
 void frm_S_Jakup::typeCode(QLineEdit* code, QLineEdit* name)
 {
-    frmKey2_EnglishandNum keypad(this);
-    keypad.exec();
-    const QString typed = frmKey2_EnglishandNum::KEYPAD_no;
-    if (typed.isEmpty())
+    const auto answer = frmKey2_EnglishandNum::ask(this);
+    if (!answer)
         return;
+    const QString typed = *answer;
     code->setText(typed);
     const QString sql = code == txtprocess_code ? WorkOrderSql::processName(typed) : WorkOrderSql::equipmentName(typed);
     const QVariant found = DbGetValue(sql, DbConnection(), objectName());

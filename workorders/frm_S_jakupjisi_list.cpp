@@ -4,7 +4,9 @@
 #include "db/NumberedBatch.h"
 #include "db/SqlValue.h"
 #include "core/Reporter.h"
+#include "core/Session.h"
 #include "ui/NavigationBar.h"
+#include "ui/ScreenKeys.h"
 #include "ui/ScreenRegistry.h"
 #include "workorders/WorkOrderLook.h"
 #include "workorders/WorkOrderSql.h"
@@ -17,14 +19,11 @@
 #include <QDate>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMetaObject>
 #include <QPushButton>
 #include <QTableView>
 #include <QVBoxLayout>
 
 namespace {
-
-const QString kResultScreen = QStringLiteral("frm_S_dayReport");
 
 // The row's cells a job start needs, checked before anything is written.
 struct StartRow {
@@ -144,8 +143,7 @@ void frm_S_jakupjisi_list::defineGrid()
 
 void frm_S_jakupjisi_list::lsQuery()
 {
-    SqlBuffer = WorkOrderSql::stepList(Clock::todayText(), lvSeq);
-    m_spread.SetbindRS(SqlBuffer, objectName());
+    m_spread.SetbindRS(WorkOrderSql::stepList(Clock::todayText(), lvSeq), objectName());
     lblWC_name->setText(btnFind->text());
     WorkOrderLook::paintRowsByStatus(m_spread);
     m_fitter->fit();
@@ -238,7 +236,7 @@ void frm_S_jakupjisi_list::btnStart_Click()
     start.employeeSu = r.employeeSu;
     start.employeeNo = r.employeeNo;
     start.lastTime = Clock::nowHHMMSS();
-    start.userId = SessionUserId;
+    start.userId = Session::current().userId();
 
     Connection& connection = DbConnection();
     QString staleStatus;
@@ -247,9 +245,7 @@ void frm_S_jakupjisi_list::btnStart_Click()
         [&](const QString& number) -> std::optional<QStringList> {
             start.opSeq = number;
             start.opSeqSub = number + QStringLiteral("001");
-            StatementList = QStringList{WorkOrderSql::insertProductionResult(start),
-                                        WorkOrderSql::markStepRunning(r.stepKey)};
-            return StatementList;
+            return QStringList{WorkOrderSql::insertProductionResult(start), WorkOrderSql::markStepRunning(r.stepKey)};
         },
         objectName(), std::nullopt,
         // The list may be stale: another terminal can have started or finished this step
@@ -283,36 +279,27 @@ void frm_S_jakupjisi_list::btnStart_Click()
         break;
     }
 
-    if (!ScreenRegistry::isRegistered(kResultScreen)) {
+    if (!ScreenRegistry::isRegistered(ScreenNames::ProductionResult)) {
         // Without the result screen the start ends here; the list shows the step running.
         frm_MSG_001::notify(QStringLiteral("작업이 시작되었습니다."), this);
         lsQuery();
         return;
     }
-    openResultScreen(r.stepKey, start.opSeqSub, r.processCode, r.okQty, r.finishedProduct, r.orderNo, r.orderLine);
+    RunningJobKey key = runningJobKey(row);
+    key.resultKey = start.opSeqSub;
+    key.good = r.okQty;
+    ScreenRegistry::open(ScreenNames::ProductionResult, key);
 }
 
-void frm_S_jakupjisi_list::openResultScreen(const QString& stepKey, const QString& resultKey,
-                                            const QString& processCode, const QString& okCount,
-                                            const QString& finishedProduct, const QString& orderNo,
-                                            const QString& orderLine)
+RunningJobKey frm_S_jakupjisi_list::runningJobKey(int row) const
 {
-    QWidget* screen = ScreenRegistry::show(kResultScreen);
-    if (!screen)
-        return;
-    const auto set = [screen](const char* name, const QString& text) {
-        if (auto* l = screen->findChild<QLabel*>(QString::fromLatin1(name)))
-            l->setText(text);
-    };
-    set("lblseq", stepKey);
-    set("lblOp_seq_sub", resultKey);
-    set("lblProcess_code", processCode);
-    set("lblOk_Cnt", okCount);
-    set("lblBad_Cnt", QStringLiteral("0"));
-    set("lblWan_Yn", finishedProduct);
-    set("lblOrder_No", orderNo);
-    set("lblNo", orderLine);
-    QMetaObject::invokeMethod(screen, "lsQuery");
+    RunningJobKey key;
+    key.stepKey = m_spread.TextWithColID(QStringLiteral("작업지시번호"), row);
+    key.processCode = m_spread.TextWithColID(QStringLiteral("공정코드"), row);
+    key.finishedFlag = m_spread.TextWithColID(QStringLiteral("완제품유무"), row);
+    key.orderNo = m_spread.TextWithColID(QStringLiteral("수주번호"), row);
+    key.orderLine = m_spread.TextWithColID(QStringLiteral("No"), row);
+    return key;
 }
 
 void frm_S_jakupjisi_list::btnDayReport_Click()
@@ -327,28 +314,16 @@ void frm_S_jakupjisi_list::btnDayReport_Click()
         frm_MSG_001::notify(QStringLiteral("완료된 품번입니다."), this);
         return;
     }
-    if (!ScreenRegistry::isRegistered(kResultScreen)) {
+    if (!ScreenRegistry::isRegistered(ScreenNames::ProductionResult)) {
         frm_MSG_001::notify(QStringLiteral("생산작업현황 화면을 열 수 없습니다."), this);
         return;
     }
-    QWidget* screen = ScreenRegistry::show(kResultScreen);
-    if (!screen)
-        return;
-    const bool hasRow = m_spread.MaxRows() > 0 && row > 0;
-    const QString stepKey = m_spread.TextWithColID(QStringLiteral("작업지시번호"), row);
-    const auto set = [screen](const char* name, const QString& text) {
-        if (auto* l = screen->findChild<QLabel*>(QString::fromLatin1(name)))
-            l->setText(text);
-    };
-    set("lblseq", stepKey);
-    set("lblProcess_code", hasRow ? m_spread.TextWithColID(QStringLiteral("공정코드"), row) : QString());
-    set("lblWan_Yn", m_spread.TextWithColID(QStringLiteral("완제품유무"), row));
-    set("lblOrder_No", m_spread.TextWithColID(QStringLiteral("수주번호"), row));
-    set("lblNo", m_spread.TextWithColID(QStringLiteral("No"), row));
-    const QVariant key = DbGetValue(WorkOrderSql::runningResultKey(stepKey), DbConnection(), QString());
-    if (key.isValid() && !key.toString().isEmpty())
-        set("lblOp_seq_sub", key.toString());
-    QMetaObject::invokeMethod(screen, "lsQuery");
+    // The step's running production result; without one the screen goes on with its job.
+    RunningJobKey key = runningJobKey(row);
+    const QVariant result = DbGetValue(WorkOrderSql::runningResultKey(key.stepKey), DbConnection(), QString());
+    if (result.isValid())
+        key.resultKey = result.toString();
+    ScreenRegistry::open(ScreenNames::ProductionResult, key);
 }
 
 void frm_S_jakupjisi_list::btnCancel_Click()
@@ -359,9 +334,9 @@ void frm_S_jakupjisi_list::btnCancel_Click()
         return;
     }
     // Exactly the selected step row: its step key (held in PROD_NO) within its work order.
-    StatementList = QStringList{WorkOrderSql::cancelStep(m_spread.TextWithColID(QStringLiteral("작업지시번호"), row),
-                                                         m_spread.TextWithColID(QStringLiteral("전체작업지시번호"), row))};
-    if (DbExecuteBatchCount(StatementList, DbConnection(), objectName(), 1)) {
+    const QStringList statements{WorkOrderSql::cancelStep(m_spread.TextWithColID(QStringLiteral("작업지시번호"), row),
+                                                          m_spread.TextWithColID(QStringLiteral("전체작업지시번호"), row))};
+    if (DbExecuteBatchCount(statements, DbConnection(), objectName(), 1)) {
         frm_MSG_001::notify(QStringLiteral("작업취소가 완료되었습니다."), this);
         btnFind_Click();
     } else {
@@ -371,7 +346,7 @@ void frm_S_jakupjisi_list::btnCancel_Click()
 
 void frm_S_jakupjisi_list::btnJakup_Click()
 {
-    auto* jakup = qobject_cast<frm_S_Jakup*>(ScreenRegistry::show(QStringLiteral("frm_S_Jakup")));
+    auto* jakup = qobject_cast<frm_S_Jakup*>(ScreenRegistry::show(ScreenNames::WorkOrderRegistration));
     if (!jakup)
         return;
     jakup->setHeader(QString(), QString(), QString(), QString());
@@ -381,7 +356,5 @@ void frm_S_jakupjisi_list::btnJakup_Click()
 
 void frm_S_jakupjisi_list::btnJakupJisi_Click()
 {
-    QWidget* overview = ScreenRegistry::show(QStringLiteral("frm_S_jakupjisi_list_Total"));
-    if (overview)
-        QMetaObject::invokeMethod(overview, "lsQuery");
+    ScreenRegistry::open(ScreenNames::WorkOrderOverview);
 }

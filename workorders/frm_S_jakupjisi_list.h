@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/ScreenKeys.h"
 #include "ui/clsSpread.h"
 #include "ui/ColumnFitter.h"
 
@@ -41,9 +42,9 @@ public slots:
 private:
     void defineGrid();
     void rowTouched(int col, int row);
-    void openResultScreen(const QString& stepKey, const QString& resultKey, const QString& processCode,
-                          const QString& okCount, const QString& finishedProduct, const QString& orderNo,
-                          const QString& orderLine);
+    // The result screen's key for a step row: its line, process, finished-goods flag and
+    // sales-order line (the production result and counts are the caller's).
+    RunningJobKey runningJobKey(int row) const;
 
     QLabel* lblWC_name = nullptr;
     QPushButton* btnFind = nullptr;

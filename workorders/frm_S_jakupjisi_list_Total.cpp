@@ -2,6 +2,7 @@
 
 #include "core/Clock.h"
 #include "db/Db.h"
+#include "ui/ScreenKeys.h"
 #include "ui/ScreenRegistry.h"
 #include "workorders/WorkOrderLook.h"
 #include "workorders/WorkOrderSql.h"
@@ -102,8 +103,7 @@ void frm_S_jakupjisi_list_Total::defineGrid()
 
 void frm_S_jakupjisi_list_Total::lsQuery()
 {
-    SqlBuffer = WorkOrderSql::overviewList(Clock::todayText());
-    m_spread.SetbindRS(SqlBuffer, objectName());
+    m_spread.SetbindRS(WorkOrderSql::overviewList(Clock::todayText()), objectName());
     lblWC_name->setText(btnFind->text());
     WorkOrderLook::paintRowsByStatus(m_spread);
     m_fitter->fit();
@@ -116,7 +116,7 @@ void frm_S_jakupjisi_list_Total::btnFind_Click()
 
 void frm_S_jakupjisi_list_Total::btnStart_Click()
 {
-    auto* steps = qobject_cast<frm_S_jakupjisi_list*>(ScreenRegistry::show(QStringLiteral("frm_S_jakupjisi_list")));
+    auto* steps = qobject_cast<frm_S_jakupjisi_list*>(ScreenRegistry::show(ScreenNames::WorkOrderSteps));
     if (!steps)
         return;
     steps->lvSeq = m_spread.TextWithColID(QStringLiteral("작업번호"), m_spread.ActiveRow());
@@ -125,7 +125,7 @@ void frm_S_jakupjisi_list_Total::btnStart_Click()
 
 void frm_S_jakupjisi_list_Total::btnExit_Click()
 {
-    if (frm_MSG_002::confirmQuit(this))
+    if (frm_MSG_002::ask(this))
         ScreenRegistry::quit();
 }
 

@@ -220,7 +220,8 @@ void TestStartup::serverClockQuery()
     QVERIFY(set);
     QCOMPARE(handed, QDateTime(QDate(2024, 3, 5), QTime(14, 7, 9)));
     QVERIFY(!SharedResultSet().isOpen());
-    QVERIFY(SqlBuffer.startsWith(QStringLiteral("\nselect convert(char(10),getdate(),120) As SDATE,\n")));
+    QCOMPARE(ServerClock::ServerTimeQuery(), QStringLiteral("\nselect convert(char(10),getdate(),120) As SDATE,\n"
+                                                            "convert(char(8),getdate(),114) as STIME"));
 }
 
 QProcessEnvironment TestStartup::environment(const QString& dir) const

@@ -175,21 +175,15 @@ void TestDayReport::cleanup()
 
 frm_S_dayReport* TestDayReport::open(const QString& result, const QString& flag, const QString& step)
 {
-    // As the work-order list does: show, write the keys, load.
-    QWidget* w = ScreenRegistry::show(QStringLiteral("frm_S_dayReport"));
-    const auto set = [w](const char* name, const QString& text) {
-        w->findChild<QLabel*>(QString::fromLatin1(name))->setText(text);
-    };
-    set("lblseq", step);
-    set("lblOp_seq_sub", result);
-    set("lblProcess_code", QStringLiteral("5000"));
-    set("lblOk_Cnt", QStringLiteral("0"));
-    set("lblBad_Cnt", QStringLiteral("0"));
-    set("lblWan_Yn", flag);
-    set("lblOrder_No", QStringLiteral("SO-9001"));
-    set("lblNo", QStringLiteral("7"));
-    QMetaObject::invokeMethod(w, "lsQuery");
-    m_screen = qobject_cast<frm_S_dayReport*>(w);
+    // As the work-order list does: with the step's key.
+    RunningJobKey key;
+    key.stepKey = step;
+    key.resultKey = result;
+    key.processCode = QStringLiteral("5000");
+    key.finishedFlag = flag;
+    key.orderNo = QStringLiteral("SO-9001");
+    key.orderLine = QStringLiteral("7");
+    m_screen = frm_S_dayReport::open(key);
     return m_screen;
 }
 
@@ -263,9 +257,12 @@ void TestDayReport::goodAndDefect()
              QStringLiteral("120"));
     m_screen->Timer1_Timer();
     QCOMPARE(f("lblJakup_Cnt"), QStringLiteral("125"));
-    // A defect entry writes its new total and turns the derivation on: good stays.
-    m_screen->field(QStringLiteral("lblBad_Cnt"))->setText(QStringLiteral("8"));
-    m_screen->field(QStringLiteral("lblJakup_Cnt"))->setText(QStringLiteral("128"));
+    // A defect entry hands back its new total and turns the derivation on: good stays.
+    m_screen->setDefectTotal(Quantity::whole(8));
+    QVERIFY(m_screen->derivesGood());
+    QCOMPARE(f("lblJakup_Cnt"), QStringLiteral("128"));
+    m_screen->Timer1_Timer();
+    QCOMPARE(f("lblOk_Cnt"), QStringLiteral("120"));
     enterGood(QStringLiteral("120"));
     m_screen->Timer1_Timer();
     QCOMPARE(f("lblJakup_Cnt"), QStringLiteral("128"));
@@ -742,10 +739,11 @@ void TestDayReport::pictures()
     for (QAbstractButton* b : m_screen->findChildren<QAbstractButton*>())
         QVERIFY2(b->objectName().isEmpty() || b->height() >= 60, qPrintable(b->objectName()));  // unnamed: grid corner
 
-    frm_S_employee employee(m_screen);
+    const RunningJob& job = m_screen->runningJob();
+    frm_S_employee employee(job.key.resultKey, job.key.processCode, m_screen);
     employee.findChild<QLineEdit*>(QStringLiteral("txtemployee_name"))->setText(QString());
     QVERIFY(Screenshot::render(&employee, m_screen).save(dir.filePath(QStringLiteral("dialog_frm_S_employee.png"))));
-    frm_S_starttime start(m_screen);
+    frm_S_starttime start({job.productCode, job.key.resultKey, job.processCode, job.instructionDate}, m_screen);
     start.show();
     for (const char* k : {"cmdNum0", "cmdNum7", "cmdNum3"})
         QTest::mouseClick(start.findChild<QAbstractButton*>(QString::fromLatin1(k)), Qt::LeftButton);

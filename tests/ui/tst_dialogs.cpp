@@ -173,7 +173,7 @@ void TestDialogs::placedAgainstMainScreen()
         ModalAnswer::click(w, QStringLiteral("Command1"));
     });
     frm_MSG_001::notify(QStringLiteral("저장 실패"));
-    frm_MSG_002::confirmQuit();
+    frm_MSG_002::ask();
     QVERIFY2(answer.allAnswered(), qPrintable(answer.error()));
     QCOMPARE(notice, QPoint(m.x() + m.width() / 3, m.y() + m.height() / 3));
     QCOMPARE(quit, QPoint(m.x() + int(m.width() * 0.35), m.y() + int(m.height() * 0.35)));

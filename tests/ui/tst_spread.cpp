@@ -119,7 +119,6 @@ void TestSpread::bindFillsPositionally()
     const long rows = m_spread->SetbindRS(
         QStringLiteral("SELECT code AS [수량], name AS a, qty FROM T_GRID ORDER BY code"), kScreen);
     QCOMPARE(rows, 3L);
-    QCOMPARE(LastRowCount, 3);
     QCOMPARE(m_spread->MaxRows(), 3);
     QCOMPARE(m_spread->TextWithColID(QStringLiteral("코드"), 1), QStringLiteral("C1"));
     QCOMPARE(m_spread->TextWithColID(QStringLiteral("명칭"), 2), QStringLiteral("품목2"));
@@ -157,7 +156,6 @@ void TestSpread::bindErrorIsReported()
     fill(2);
     QCOMPARE(m_spread->SetbindRS(QStringLiteral("SELECT * FROM T_GRID"), kScreen), 2L);
     QCOMPARE(m_spread->SetbindRS(QStringLiteral("SELECT code FROM T_MISSING"), kScreen), 0L);
-    QCOMPARE(LastRowCount, 0);
     QCOMPARE(m_messages->shown().size(), 1);
     QVERIFY2(m_messages->texts().first().contains(QStringLiteral("T_MISSING"), Qt::CaseInsensitive), qPrintable(m_messages->texts().first()));
     const QString log = readTextFile(AppPaths::errorLogFile());

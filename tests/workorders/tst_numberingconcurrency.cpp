@@ -6,6 +6,7 @@
 #include "db/Db.h"
 #include "db/NumberedBatch.h"
 #include "support/TestSupport.h"
+#include "ui/ScreenKeys.h"
 #include "ui/ScreenRegistry.h"
 #include "core/Clock.h"
 #include "workorders/WorkOrderScreens.h"
@@ -31,12 +32,6 @@ const QString Day8 = QStringLiteral("20260201");
 const char* ChildSwitch = "TALO_NUMBERING_TERMINAL";
 
 // Takes the result screen's place: loading it does nothing.
-class ResultScreenStub : public QWidget {
-    Q_OBJECT
-public slots:
-    void lsQuery() {}
-};
-
 QString orderKey(int i)
 {
     return QStringLiteral("ORD%1").arg(i, 4, 10, QLatin1Char('0'));
@@ -58,7 +53,8 @@ int runTerminal(const QString& mode, int part)
     int lost = 0;
     if (mode == QLatin1String("start")) {
         registerWorkOrderScreens();
-        ScreenRegistry::registerScreen(QStringLiteral("frm_S_dayReport"), [] { return new ResultScreenStub; });
+        ScreenRegistry::registerScreen<RunningJobKey>(
+            ScreenNames::ProductionResult, [] { return new QWidget; }, [](QWidget*, const RunningJobKey&) {});
         auto* steps = qobject_cast<frm_S_jakupjisi_list*>(ScreenRegistry::show(QStringLiteral("frm_S_jakupjisi_list")));
         for (int i = part * PerTerminal; i < (part + 1) * PerTerminal; ++i) {
             steps->lvSeq = orderKey(i);

@@ -5,6 +5,7 @@
 #include "db/Db.h"
 #include "support/ModalAnswer.h"
 #include "support/TestSupport.h"
+#include "ui/ScreenKeys.h"
 #include "ui/ScreenRegistry.h"
 #include "ui/Screenshot.h"
 #include "ui/clsSpread.h"
@@ -33,21 +34,19 @@ const QString T = QStringLiteral("20260309");  // the demo plant's day in these 
 const QColor Finished(255, 128, 128);
 const QColor Running(0, 192, 0);
 
-// Stands in for the production result screen: the labels an opener writes and lsQuery.
-class FakeResultScreen : public QWidget {
-    Q_OBJECT
-public:
-    FakeResultScreen()
-    {
-        for (const char* name : {"lblseq", "lblOp_seq_sub", "lblProcess_code", "lblOk_Cnt", "lblBad_Cnt", "lblWan_Yn",
-                                 "lblOrder_No", "lblNo"})
-            (new QLabel(this))->setObjectName(QString::fromLatin1(name));
-    }
-    QString text(const char* name) const { return findChild<QLabel*>(QString::fromLatin1(name))->text(); }
-    int loads = 0;
-public slots:
-    void lsQuery() { ++loads; }
-};
+RunningJobKey jobKey(const QString& step, const QString& result, const QString& process, const QString& flag,
+                     const QString& orderNo, const QString& orderLine, const QString& good = QStringLiteral("0"))
+{
+    RunningJobKey k;
+    k.stepKey = step;
+    k.resultKey = result;
+    k.processCode = process;
+    k.finishedFlag = flag;
+    k.orderNo = orderNo;
+    k.orderLine = orderLine;
+    k.good = good;
+    return k;
+}
 
 QList<QVariantList> rows(const QString& sql)
 {
@@ -163,6 +162,9 @@ private slots:
 
 private:
     frm_S_jakupjisi_list* openSteps(const QString& seq);
+    // The result screen, a plain window here, records the keys it is opened with.
+    void recordResultScreen();
+    QList<RunningJobKey> m_opened;
     std::unique_ptr<EmbeddedTestDb> m_db;
     std::unique_ptr<MessageRecorder> m_messages;
     int m_quits = 0;
@@ -185,8 +187,16 @@ void TestWorkOrderScreens::init()
     ScreenRegistry::setQuitHandler([this] { ++m_quits; });
 }
 
+void TestWorkOrderScreens::recordResultScreen()
+{
+    ScreenRegistry::registerScreen<RunningJobKey>(
+        ScreenNames::ProductionResult, [] { return new QWidget; },
+        [this](QWidget*, const RunningJobKey& key) { m_opened << key; });
+}
+
 void TestWorkOrderScreens::cleanup()
 {
+    m_opened.clear();
     ScreenRegistry::clear();
     ScreenRegistry::setQuitHandler({});
     m_db.reset();
@@ -306,8 +316,7 @@ void TestWorkOrderScreens::startRefused()
 void TestWorkOrderScreens::firstAndSecondStartOfInstructionDay()
 {
     addOrdersOfFebruary();
-    auto* result = new FakeResultScreen;
-    ScreenRegistry::registerScreen(QStringLiteral("frm_S_dayReport"), [result] { return result; });
+    recordResultScreen();
 
     auto* steps = openSteps(QStringLiteral("20260201001001"));
     touchRow(steps->spread(), findRow(steps->spread(), QStringLiteral("작업지시번호"), "20260201001001001"));
@@ -328,16 +337,11 @@ void TestWorkOrderScreens::firstAndSecondStartOfInstructionDay()
     QCOMPARE(value("SELECT end_yn FROM B_JAKUPJISI_MASTER_SUB WHERE seq_SUB = '20260201001001001'").toString(),
              QStringLiteral("2"));
 
-    // The result screen got the new result's keys and was loaded.
-    QVERIFY(result->isVisible());
-    QCOMPARE(result->loads, 1);
-    QCOMPARE(result->text("lblseq"), QStringLiteral("20260201001001001"));
-    QCOMPARE(result->text("lblOp_seq_sub"), QStringLiteral("20260201001001"));
-    QCOMPARE(result->text("lblProcess_code"), QStringLiteral("2000"));
-    QCOMPARE(result->text("lblOk_Cnt"), QStringLiteral("3"));
-    QCOMPARE(result->text("lblBad_Cnt"), QStringLiteral("0"));
-    QCOMPARE(result->text("lblOrder_No"), QStringLiteral("SO-2001"));
-    QCOMPARE(result->text("lblNo"), QStringLiteral("7"));
+    // The result screen was opened for the new result.
+    QVERIFY(ScreenRegistry::screen(ScreenNames::ProductionResult)->isVisible());
+    QCOMPARE(m_opened, (QList<RunningJobKey>{jobKey(QStringLiteral("20260201001001001"), QStringLiteral("20260201001001"),
+                                                    QStringLiteral("2000"), QString(), QStringLiteral("SO-2001"),
+                                                    QStringLiteral("7"), QStringLiteral("3"))}));
 
     // The second start of that instruction day, a day later, gets the next counter.
     Clock::advance(24 * 3600 * 1000);
@@ -347,8 +351,10 @@ void TestWorkOrderScreens::firstAndSecondStartOfInstructionDay()
     touch(steps, QStringLiteral("btnStart"));
     QCOMPARE(value("SELECT Op_Seq_sub FROM P_SANGSAN_MASTER WHERE Seq = '20260201002001001'").toString(),
              QStringLiteral("20260201002001"));
-    QCOMPARE(result->text("lblWan_Yn"), QStringLiteral("완"));
-    QCOMPARE(result->loads, 2);
+    QCOMPARE(m_opened.size(), 2);
+    QCOMPARE(m_opened.last(), jobKey(QStringLiteral("20260201002001001"), QStringLiteral("20260201002001"),
+                                     QStringLiteral("5000"), QStringLiteral("완"), QStringLiteral("SO-2002"),
+                                     QStringLiteral("1")));
 }
 
 void TestWorkOrderScreens::startWithoutResultScreen()
@@ -419,8 +425,7 @@ void TestWorkOrderScreens::dayOfResultsFull()
 
 void TestWorkOrderScreens::productionStatus()
 {
-    auto* result = new FakeResultScreen;
-    ScreenRegistry::registerScreen(QStringLiteral("frm_S_dayReport"), [result] { return result; });
+    recordResultScreen();
     auto* steps = openSteps(T + "002001");
     clsSpread& s = steps->spread();
 
@@ -428,16 +433,12 @@ void TestWorkOrderScreens::productionStatus()
     QCOMPARE(touchForNotice(steps, QStringLiteral("btnDayReport")), QStringLiteral("미완료인 품번은 작업시작을 눌러주세요."));
     touchRow(s, findRow(s, QStringLiteral("작업지시번호"), T + "004001001"));
     QCOMPARE(touchForNotice(steps, QStringLiteral("btnDayReport")), QStringLiteral("완료된 품번입니다."));
-    QCOMPARE(result->loads, 0);
+    QVERIFY(m_opened.isEmpty());
 
     touchRow(s, findRow(s, QStringLiteral("작업지시번호"), T + "002001001"));
     touch(steps, QStringLiteral("btnDayReport"));
-    QCOMPARE(result->loads, 1);
-    QCOMPARE(result->text("lblseq"), T + "002001001");
-    QCOMPARE(result->text("lblOp_seq_sub"), T + "005001");
-    QCOMPARE(result->text("lblProcess_code"), QStringLiteral("1000"));
-    QCOMPARE(result->text("lblOrder_No"), QStringLiteral("SO-1002"));
-    QCOMPARE(result->text("lblNo"), QStringLiteral("2"));
+    QCOMPARE(m_opened, (QList<RunningJobKey>{jobKey(T + "002001001", T + "005001", QStringLiteral("1000"), QString(),
+                                                    QStringLiteral("SO-1002"), QStringLiteral("2"))}));
 }
 
 void TestWorkOrderScreens::cancel_data()

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QString>
+
+// The names under which the screens are registered and the keys they are opened with, for
+// screens that one feature opens for another (ScreenRegistry::open(name, key)). They live
+// below the feature folders so that the opener needs nothing of the opened screen's feature.
+namespace ScreenNames {
+inline const QString WorkOrderOverview = QStringLiteral("frm_S_jakupjisi_list_Total");
+inline const QString WorkOrderSteps = QStringLiteral("frm_S_jakupjisi_list");
+inline const QString WorkOrderRegistration = QStringLiteral("frm_S_Jakup");
+inline const QString ProductionResult = QStringLiteral("frm_S_dayReport");
+} // namespace ScreenNames
+
+// One running job: the production result a worker records on, with what its work-order line
+// says about it. The work-order list opens the result screen with it after a job start and
+// for the running step a worker chose.
+struct RunningJobKey {
+    QString stepKey;       // work-order line (seq_SUB), the list's 작업지시번호
+    // Production result (Op_Seq_sub). Empty: the screen goes on with the job it holds (the
+    // list's 생산작업현황 with no running step chosen).
+    QString resultKey;
+    QString processCode;   // the line's process (공정코드)
+    QString finishedFlag;  // 완제품유무: "완" on the process that yields the finished product
+    QString orderNo;       // sales order (수주번호) and its line (No)
+    QString orderLine;
+    // The counts as the opener knows them (the list's good quantity as decimal text, defect
+    // "0"); the result screen shows the counts stored with the production result instead.
+    QString good = QStringLiteral("0");
+    QString defect = QStringLiteral("0");
+
+    friend bool operator==(const RunningJobKey&, const RunningJobKey&) = default;
+};
