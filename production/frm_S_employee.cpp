@@ -16,6 +16,7 @@
 
 frm_S_employee::frm_S_employee(const QString& resultKey, const QString& processCode, QWidget* parent)
     : QDialog(parent)
+    , m_resultKey(resultKey)
 {
     TouchLook::frameDialog(this, QStringLiteral("frm_S_employee"));
     resize(720, 640);
@@ -113,7 +114,7 @@ void frm_S_employee::cmdSave_Click()
     }
     Choice chosen{m_spread->TextWithColID(QStringLiteral("사번"), row),
                   m_spread->TextWithColID(QStringLiteral("작업자명"), row)};
-    if (!DbExecute(ProductionSql::employeeUpdate(chosen.number, m_opSeqSub->text()), DbConnection(),
+    if (!DbExecute(ProductionSql::employeeUpdate(chosen.number, m_resultKey), DbConnection(),
                    QStringLiteral("frm_S_employee cmdSave_Click")))
         frm_MSG_001::notify(QStringLiteral("저장 실패"), this);
     // The screen shows the choice even when storing it failed: it is stored again at job end.

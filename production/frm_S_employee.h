@@ -34,6 +34,7 @@ public slots:
     void cmdSave_Click();
 
 private:
+    QString m_resultKey;
     std::optional<Choice> m_choice;
     QLineEdit* m_name = nullptr;
     QLineEdit* m_number = nullptr;

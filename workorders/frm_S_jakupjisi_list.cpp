@@ -38,9 +38,6 @@ struct StartRow {
     QString day8;
     QString employeeNo;
     QString employeeSu;
-    QString finishedProduct;
-    QString orderNo;
-    QString orderLine;
 };
 
 // A number cell as decimal text; the notice to show when it is none.
@@ -196,9 +193,6 @@ void frm_S_jakupjisi_list::btnStart_Click()
     r.productCode = m_spread.TextWithColID(QStringLiteral("제품코드"), row);
     r.jisiDate = m_spread.TextWithColID(QStringLiteral("지시일자"), row).trimmed();
     r.employeeNo = m_spread.TextWithColID(QStringLiteral("작업자코드"), row);
-    r.finishedProduct = m_spread.TextWithColID(QStringLiteral("완제품유무"), row);
-    r.orderNo = m_spread.TextWithColID(QStringLiteral("수주번호"), row);
-    r.orderLine = m_spread.TextWithColID(QStringLiteral("No"), row);
     const auto orderQty = numberCell(m_spread, QStringLiteral("작업지시수량"), row, &notice);
     const auto okQty = numberCell(m_spread, QStringLiteral("양품수량"), row, &notice);
     const auto workers = numberCell(m_spread, QStringLiteral("작업인원"), row, &notice);

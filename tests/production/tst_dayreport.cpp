@@ -137,6 +137,7 @@ private slots:
     void startTimeDialog();
     void workerDialogAndCount();
     void countsSurviveRestart();
+    void reopenedWithoutResultKeepsJob();
     void workerStartsAndEndsEveryStep();
     void pictures();
 
@@ -658,6 +659,27 @@ void TestDayReport::countsSurviveRestart()
     QCOMPARE(end(), QStringList{QStringLiteral("저장이 완료되었습니다.")});
     QCOMPARE(rows(QStringLiteral("SELECT Qty, Bad_Qty FROM P_SANGSAN_MASTER WHERE Op_Seq_sub = '%1'").arg(PressJob)),
              (QList<QVariantList>{{120, 3}}));
+}
+
+void TestDayReport::reopenedWithoutResultKeepsJob()
+{
+    // The final step's job is open; the worker goes to the list and back through
+    // 생산작업현황 with no running step chosen: the screen goes on with its job, finished-goods
+    // flag and sales-order line included, so the end still books the receipt.
+    JobFixture j;
+    insertJob(j);
+    open(j.result, j.flag);
+    enterGood(QStringLiteral("30"));
+    m_screen->hide();
+    QCOMPARE(frm_S_dayReport::open(RunningJobKey{}), m_screen);
+    QVERIFY(m_screen->isVisible());
+    QCOMPARE(m_screen->runningJob().key.resultKey, j.result);
+    QCOMPARE(m_screen->runningJob().key.finishedFlag, QStringLiteral("완"));
+    QCOMPARE(m_screen->runningJob().key.orderNo, QStringLiteral("SO-9001"));
+    QCOMPARE(f("lblOk_Cnt"), QStringLiteral("30"));
+    QCOMPARE(end(), QStringList{QStringLiteral("저장이 완료되었습니다.")});
+    QCOMPARE(rows(QStringLiteral("SELECT ipgo_su FROM P_PRODUCT_IPGO WHERE ipgo_no_sub = '%1'").arg(j.result)),
+             (QList<QVariantList>{{30}}));
 }
 
 void TestDayReport::workerStartsAndEndsEveryStep()

@@ -4,6 +4,7 @@
 #include "app/Style.h"
 #include "support/ModalAnswer.h"
 #include "ui/NavigationBar.h"
+#include "ui/ScreenKeys.h"
 #include "ui/ScreenRegistry.h"
 #include "ui/frm_MSG_001.h"
 #include "ui/frm_MSG_002.h"
@@ -12,6 +13,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
 #include <QWindow>
 
@@ -27,6 +29,7 @@ private slots:
     void touchesBehindDialogDoNothing();
     void placedAgainstMainScreen();
     void registryCreatesOnceAndReuses();
+    void registryOpensWithTypedKey();
     void navigationBar();
 };
 
@@ -74,8 +77,7 @@ void TestDialogs::answers()
     if (dialog == QLatin1String("frm_MSG_001")) {
         frm_MSG_001::notify(message);
     } else if (dialog == QLatin1String("frm_MSG_002")) {
-        frm_MSG_002 d;
-        d.exec();
+        QCOMPARE(frm_MSG_002::ask(), aa == QLatin1String("Exit"));
     } else {
         frm_MSG_004 d(&lbldelete_type);
         d.exec();
@@ -196,6 +198,38 @@ void TestDialogs::registryCreatesOnceAndReuses()
     QVERIFY(second->isVisible());
     QCOMPARE(first->objectName(), QStringLiteral("frm_S_Report_badqty"));
     QVERIFY(!ScreenRegistry::screen(QStringLiteral("frm_S_unknown")));
+}
+
+void TestDialogs::registryOpensWithTypedKey()
+{
+    struct OtherKey {
+        QString code;
+    };
+    QList<RunningJobKey> keys;
+    int reloads = 0;
+    ScreenRegistry::registerScreen<RunningJobKey>(
+        ScreenNames::ProductionResult, [] { return new QWidget; },
+        [&](QWidget*, const RunningJobKey& key) { keys << key; }, [&](QWidget*) { ++reloads; });
+    RunningJobKey key;
+    key.resultKey = QStringLiteral("20260309001001");
+    key.finishedFlag = QStringLiteral("완");
+    QWidget* screen = ScreenRegistry::open(ScreenNames::ProductionResult, key);
+    QVERIFY(screen && screen->isVisible());
+    QCOMPARE(keys, QList<RunningJobKey>{key});
+    QCOMPARE(reloads, 0);
+    // By name alone (the navigation bar) the screen reloads what it holds.
+    QCOMPARE(ScreenRegistry::open(ScreenNames::ProductionResult), screen);
+    QCOMPARE(reloads, 1);
+    // A key of another type reaches no loader and shows nothing.
+    screen->hide();
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("is not opened with a key of type")));
+    QVERIFY(!ScreenRegistry::open(ScreenNames::ProductionResult, OtherKey{QStringLiteral("x")}));
+    QVERIFY(!screen->isVisible());
+    QCOMPARE(keys.size(), 1);
+    // A screen registered without a key takes none.
+    ScreenRegistry::registerScreen(QStringLiteral("frm_S_Report_badqty"), [] { return new QWidget; });
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("is not opened with a key of type")));
+    QVERIFY(!ScreenRegistry::open(QStringLiteral("frm_S_Report_badqty"), key));
 }
 
 void TestDialogs::navigationBar()
