@@ -692,7 +692,7 @@ void TestDayReport::workerStartsAndEndsEveryStep()
     auto* list = qobject_cast<frm_S_jakupjisi_list*>(ScreenRegistry::show(QStringLiteral("frm_S_jakupjisi_list")));
     QVERIFY(list);
     list->lvSeq = order;
-    QMetaObject::invokeMethod(list, "btnFind_Click");
+    list->btnFind_Click();
     const auto rowOf = [list](const QString& step) {
         for (int r = 1; r <= list->spread().MaxRows(); ++r)
             if (list->spread().TextWithColID(QStringLiteral("작업지시번호"), r) == step)
@@ -704,7 +704,7 @@ void TestDayReport::workerStartsAndEndsEveryStep()
         const int row = rowOf(step);
         QVERIFY2(row > 0, qPrintable(step));
         list->spread().SetFocus(1, row);
-        QMetaObject::invokeMethod(list, "btnStart_Click");
+        list->btnStart_Click();
         m_screen = qobject_cast<frm_S_dayReport*>(ScreenRegistry::screen(QStringLiteral("frm_S_dayReport")));
         QVERIFY(m_screen && m_screen->isVisible());
         QCOMPARE(f("lblseq"), step);
