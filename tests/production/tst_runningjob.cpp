@@ -90,10 +90,8 @@ void TestRunningJob::progress_data()
     QTest::addColumn<QString>("remaining");
     QTest::addColumn<QString>("good");
     QTest::addColumn<QString>("progress");
-    QTest::newRow("150 of 200") << "200" << "150" << "75%";
-    QTest::newRow("cut toward zero") << "3" << "2" << "66%";
+    // The screen's test covers 150 of 200, 2 of 3 and nothing remaining.
     QTest::newRow("beyond the instruction") << "50" << "60" << "120%";
-    QTest::newRow("nothing remaining") << "0" << "10" << "0%";
     QTest::newRow("decimal remaining") << "0.5" << "1" << "200%";
 }
 
