@@ -1,6 +1,6 @@
 #include "core/Clock.h"
 #include "app/ServerClock.h"
-#include "app/VersionCheck.h"
+#include "core/VersionCheck.h"
 #include "db/Db.h"
 #include "net/LoopbackHttp.h"
 #include "support/TestSupport.h"
