@@ -35,8 +35,8 @@ foreach(file debian/postinst debian/postrm libexec/talo-install-update libexec/t
 endforeach()
 configure_file(${_pkg_src}/debian/prerm ${_pkg_bin}/debian/prerm COPYONLY)
 configure_file(${_pkg_src}/debian/conffiles ${_pkg_bin}/debian/conffiles COPYONLY)
-foreach(script postinst postrm prerm)
-    file(CHMOD ${_pkg_bin}/debian/${script} PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE
+foreach(script debian/postinst debian/postrm debian/prerm libexec/talo-install-update libexec/talo-kiosk-session)
+    file(CHMOD ${_pkg_bin}/${script} PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE
          GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 endforeach()
 
