@@ -99,3 +99,8 @@ set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA
     ${_pkg_bin}/debian/postinst ${_pkg_bin}/debian/prerm ${_pkg_bin}/debian/postrm ${_pkg_bin}/debian/conffiles)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION TRUE)
 include(CPack)
+
+# The package built and inspected, and installed into a scratch root and purged again.
+add_test(NAME packaging/package
+    COMMAND bash ${CMAKE_SOURCE_DIR}/tests/packaging/check_package.sh ${CMAKE_BINARY_DIR})
+set_tests_properties(packaging/package PROPERTIES TIMEOUT 600 ENVIRONMENT "LANG=C.UTF-8")
