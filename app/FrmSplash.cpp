@@ -210,9 +210,9 @@ bool FrmSplash::checkVersionAndTemplate(bool* updaterStarted)
         return false;
 
     // 3f. Compare; the updater takes over when the server has a newer version. It gets this
-    // program's arguments, to start the terminal again the same way when it is done.
+    // program's arguments and working folder, to start the terminal again the same way.
     if (m_settings.handOverToUpdater && VersionCheck::UpdateNeeded(localVersion, serverVersion)) {
-        if (!QProcess::startDetached(UpdaterProgram(), QCoreApplication::arguments().mid(1), AppPaths::programDir()))
+        if (!QProcess::startDetached(UpdaterProgram(), QCoreApplication::arguments().mid(1), QDir::currentPath()))
             return false;
         *updaterStarted = true;
     }

@@ -320,7 +320,8 @@ int RunUpdater(const QStringList& terminalArguments)
     if (terminal.isEmpty())
         terminal = QDir(settings.programDir).filePath(QStringLiteral("rovez_talo"));
     const QStringList arguments = RestartArguments(terminalArguments, outcome.installed);
-    if (!QProcess::startDetached(terminal, arguments, settings.programDir)) {
+    // In the working folder the terminal had, so relative paths in its arguments still hold.
+    if (!QProcess::startDetached(terminal, arguments, QDir::currentPath())) {
         log(QStringLiteral("cannot start ") + terminal);
         return 2;
     }
