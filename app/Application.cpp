@@ -40,6 +40,7 @@ int runTerminal(int argc, char* argv[])
     settings.updateServer =
         options.updateServer.isEmpty() ? QStringLiteral(ROVEZ_UPDATE_SERVER) : options.updateServer;
     settings.windowed = options.windowed;
+    settings.handOverToUpdater = !options.noUpdate;
     if (!embedded.isEmpty()) {
         const QString file = QFileInfo(embedded).absoluteFilePath();
         // The demo plant is created at the database step of the start-up, so a terminal

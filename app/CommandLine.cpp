@@ -1,5 +1,7 @@
 #include "app/CommandLine.h"
 
+#include "BuildConfig.h"
+
 StartOptions parseStartOptions(const QStringList& arguments)
 {
     StartOptions o;
@@ -24,6 +26,8 @@ StartOptions parseStartOptions(const QStringList& arguments)
             takeValue(o.sqlTraceFile);
         else if (a == QLatin1String("--windowed"))
             o.windowed = true;
+        else if (a == QLatin1String("--no-update"))
+            o.noUpdate = true;
         else
             o.error = QStringLiteral("알 수 없는 옵션: ") + a;
         if (!o.error.isEmpty())
@@ -36,5 +40,11 @@ QString startOptionsHelp()
 {
     return QStringLiteral(
         "rovez_talo [--data-dir DIR] [--demo | --embedded FILE] [--update-server URL]\n"
-        "           [--sql-trace FILE] [--windowed]\n");
+        "           [--sql-trace FILE] [--windowed] [--no-update]\n"
+        "rovez_talo --version | --help\n");
+}
+
+QString versionText()
+{
+    return QStringLiteral("rovez_talo " ROVEZ_VERSION);
 }

@@ -11,8 +11,11 @@ struct StartOptions {
     QString updateServer;     // --update-server URL: overrides the built-in update server
     QString sqlTraceFile;     // --sql-trace FILE: append every statement to FILE
     bool windowed = false;    // --windowed: screens in windows instead of full-screen
+    bool noUpdate = false;    // --no-update: no hand-over to the updater (it restarts the terminal so after a failed update)
     QString error;            // not empty when the command line could not be understood
 };
 
 StartOptions parseStartOptions(const QStringList& arguments);
 QString startOptionsHelp();
+// The answer to --version: "rovez_talo 1.0.0".
+QString versionText();

@@ -5,7 +5,7 @@
 #include "ui/ScreenRegistry.h"
 #include "app/ServerClock.h"
 #include "app/SingleInstance.h"
-#include "app/VersionCheck.h"
+#include "core/VersionCheck.h"
 #include "db/Db.h"
 #include "db/DemoPlant.h"
 #include "net/DownLoad.h"
@@ -209,9 +209,10 @@ bool FrmSplash::checkVersionAndTemplate(bool* updaterStarted)
     if (!HttpFetchText(server + ServerVersionPath(), &serverVersion, &error))
         return false;
 
-    // 3f. Compare; the updater takes over when the server has a newer version.
-    if (VersionCheck::UpdateNeeded(localVersion, serverVersion)) {
-        if (!QProcess::startDetached(UpdaterProgram(), {}, AppPaths::programDir()))
+    // 3f. Compare; the updater takes over when the server has a newer version. It gets this
+    // program's arguments and working folder, to start the terminal again the same way.
+    if (m_settings.handOverToUpdater && VersionCheck::UpdateNeeded(localVersion, serverVersion)) {
+        if (!QProcess::startDetached(UpdaterProgram(), QCoreApplication::arguments().mid(1), QDir::currentPath()))
             return false;
         *updaterStarted = true;
     }

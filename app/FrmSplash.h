@@ -16,6 +16,7 @@ struct StartupSettings {
     QString updateServer;   // base address of the update server, e.g. "http://192.168.0.10"
     QString demoPlantFile;  // when set, the demo plant is created in this file before connecting
     bool windowed = false;  // the first screen in a window instead of full-screen
+    bool handOverToUpdater = true;  // false after a failed update: start the installed version
 };
 
 // The start-up screen and the program's way into its first working screen: one running copy

@@ -1,5 +1,6 @@
 #include "core/AppPaths.h"
 
+#include "BuildConfig.h"
 #include "core/Clock.h"
 
 #include <QCoreApplication>
@@ -20,7 +21,15 @@ QString programDir()
 
 QString dataDir()
 {
-    return g_dataDir.isEmpty() ? programDir() : g_dataDir;
+    return g_dataDir.isEmpty() ? defaultDataDir(programDir()) : g_dataDir;
+}
+
+QString defaultDataDir(const QString& programDir)
+{
+    // The installed program folder belongs to root and is replaced by every update.
+    if (QDir::cleanPath(programDir) == QLatin1String(ROVEZ_INSTALL_PROGRAM_DIR))
+        return QStringLiteral(ROVEZ_INSTALL_DATA_DIR);
+    return programDir;
 }
 
 void setDataDir(const QString& dir)

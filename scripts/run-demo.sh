@@ -6,8 +6,10 @@
 # move-ticket template from there. The server stops when the terminal ends.
 #
 # Extra arguments are passed to the terminal, e.g. --sql-trace build/demo-data/trace.sql
-# DEMO_SERVER_VERSION=9.9 scripts/run-demo.sh serves a newer version: the terminal hands
-# over to the updater (build/update, which only records it in build/update.log) instead.
+# DEMO_SERVER_VERSION=9.9 scripts/run-demo.sh shows an update: the terminal runs from the
+# Debian package unpacked into build/demo-data/root, the server offers the same package as
+# version 9.9, and the terminal hands over to the updater, which downloads and checks it,
+# unpacks it there (a panel PC installs it with apt-get) and starts the terminal again.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
@@ -16,15 +18,28 @@ cmake --build build -j2
 mkdir -p build/demo-data
 
 root=build/demo-update
+server_args=()
+program=./build/rovez_talo
+launcher=()
 if [[ -n "${DEMO_SERVER_VERSION:-}" ]]; then
-    root=build/demo-data/update-server
-    rm -rf "$root"
-    cp -r build/demo-update "$root"
-    printf '%s\r\n' "$DEMO_SERVER_VERSION" > "$root/TALO/TALO_pnversion.txt"
+    cmake --build build --target package
+    deb=build/rovez-talo_$(tr -d '\r\n' < build/TALO_pnversion.txt)_$(dpkg --print-architecture).deb
+    demo_root=$PWD/build/demo-data/root
+    rm -rf "$demo_root"
+    dpkg-deb -x "$deb" "$demo_root"
+    newer=$(bash scripts/make-update-package.sh "$deb" "$DEMO_SERVER_VERSION" build/demo-data/packages)
+    server_args=(--version "$DEMO_SERVER_VERSION" --package "$newer")
+    program=$demo_root/opt/rovez-talo/rovez_talo
+    export ROVEZ_UPDATE_INSTALL_COMMAND="bash \"$PWD/scripts/demo-install-update.sh\" \"$demo_root\""
+    # As on a panel PC: the session lasts until the terminal, the updater and the terminal
+    # it starts again have all ended, and the update server stays up for them.
+    launcher=(./build/talo-kiosk --restart-delay 3)
+    echo "demo update: version $DEMO_SERVER_VERSION offered as $newer; log in build/demo-data/update.log"
 fi
 
 port_file=$(mktemp)
-./build/talo-update-server --root "$root" --port-file "$port_file" > build/demo-data/update-server.log 2>&1 &
+./build/talo-update-server --root "$root" --port-file "$port_file" "${server_args[@]}" \
+    > build/demo-data/update-server.log 2>&1 &
 server_pid=$!
 stop_server() {
     kill "$server_pid" 2>/dev/null || true
@@ -50,5 +65,6 @@ fi
 echo "demo update server on http://127.0.0.1:$port (log: build/demo-data/update-server.log)"
 
 status=0
-./build/rovez_talo --data-dir build/demo-data --demo --windowed --update-server "http://127.0.0.1:$port" "$@" || status=$?
+"${launcher[@]}" "$program" --data-dir build/demo-data --demo --windowed --update-server "http://127.0.0.1:$port" "$@" \
+    || status=$?
 exit "$status"

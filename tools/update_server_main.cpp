@@ -2,11 +2,16 @@
 // plant's update server (/TALO/TALO_pnversion.txt, /EXCEL/...). Range requests are served,
 // so a download can be resumed.
 //
-//   talo-update-server --root DIR [--port N] [--port-file FILE]
+//   talo-update-server --root DIR [--port N] [--port-file FILE] [--version TEXT] [--package FILE]
+//
+// --version serves TEXT as the version file instead of the folder's. --package offers a
+// package to the updater: its name as /TALO/TALO_package.txt, the file as /TALO/<name> and
+// its SHA-256 as /TALO/<name>.sha256.
 //
 // --port 0 (the default) takes a free port; the port is printed as
 // "listening on http://127.0.0.1:PORT" and, with --port-file, written to FILE.
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -15,6 +20,8 @@
 #include <httplib.h>
 
 #include <csignal>
+#include <map>
+#include <string>
 
 namespace {
 httplib::Server* g_server = nullptr;
@@ -31,6 +38,8 @@ int main(int argc, char* argv[])
     QCoreApplication app(argc, argv);
     QString root;
     QString portFile;
+    QString version;
+    QString package;
     int port = 0;
     const QStringList args = QCoreApplication::arguments();
     for (int i = 1; i < args.size(); ++i) {
@@ -42,6 +51,10 @@ int main(int argc, char* argv[])
             port = value.toInt(), ++i;
         else if (a == QLatin1String("--port-file"))
             portFile = value, ++i;
+        else if (a == QLatin1String("--version"))
+            version = value, ++i;
+        else if (a == QLatin1String("--package"))
+            package = value, ++i;
         else {
             QTextStream(stderr) << "unknown option: " << a << Qt::endl;
             return 2;
@@ -49,8 +62,27 @@ int main(int argc, char* argv[])
     }
     QTextStream err(stderr);
     if (root.isEmpty() || !QFileInfo(root).isDir()) {
-        err << "usage: talo-update-server --root DIR [--port N] [--port-file FILE]" << Qt::endl;
+        err << "usage: talo-update-server --root DIR [--port N] [--port-file FILE] [--version TEXT] [--package FILE]"
+            << Qt::endl;
         return 2;
+    }
+
+    // The served texts and package, answered before the folder is looked at.
+    std::map<std::string, std::pair<std::string, std::string>> served;  // path -> body, content type
+    if (!version.isEmpty())
+        served["/TALO/TALO_pnversion.txt"] = {version.toStdString() + "\r\n", "text/plain"};
+    if (!package.isEmpty()) {
+        QFile file(package);
+        if (!file.open(QIODevice::ReadOnly)) {
+            err << "cannot read " << package << Qt::endl;
+            return 1;
+        }
+        const QByteArray bytes = file.readAll();
+        const std::string name = QFileInfo(package).fileName().toStdString();
+        const std::string sum = QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex().toStdString();
+        served["/TALO/TALO_package.txt"] = {name + "\r\n", "text/plain"};
+        served["/TALO/" + name] = {bytes.toStdString(), "application/vnd.debian.binary-package"};
+        served["/TALO/" + name + ".sha256"] = {sum + "  " + name + "\n", "text/plain"};
     }
 
     httplib::Server server;
@@ -59,6 +91,13 @@ int main(int argc, char* argv[])
         err << "cannot serve " << root << Qt::endl;
         return 1;
     }
+    server.set_pre_routing_handler([&served](const httplib::Request& req, httplib::Response& res) {
+        const auto found = served.find(req.path);
+        if (found == served.end() || (req.method != "GET" && req.method != "HEAD"))
+            return httplib::Server::HandlerResponse::Unhandled;
+        res.set_content(found->second.first, found->second.second.c_str());
+        return httplib::Server::HandlerResponse::Handled;
+    });
     server.set_logger([](const httplib::Request& req, const httplib::Response& res) {
         QTextStream(stdout) << req.method.c_str() << ' ' << req.path.c_str() << ' ' << res.status << Qt::endl;
     });

@@ -1,6 +1,6 @@
 #include "core/Clock.h"
 #include "app/ServerClock.h"
-#include "app/VersionCheck.h"
+#include "core/VersionCheck.h"
 #include "db/Db.h"
 #include "net/LoopbackHttp.h"
 #include "support/TestSupport.h"
@@ -229,6 +229,9 @@ QProcessEnvironment TestStartup::environment(const QString& dir) const
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("ROVEZ_MESSAGE_LOG"), dir + QStringLiteral("/messages.log"));
     env.insert(QStringLiteral("ROVEZ_UPDATE_LOG"), dir + QStringLiteral("/update.log"));
+    // The updater finds no package on this server and would start the terminal again; the
+    // hand-over is what is checked here, so it starts nothing.
+    env.insert(QStringLiteral("ROVEZ_UPDATE_TERMINAL"), QStringLiteral("/bin/true"));
     env.insert(QStringLiteral("TMPDIR"), dir + QStringLiteral("/tmp"));
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     // Nothing but the loopback server may be reached.
@@ -316,6 +319,8 @@ void TestStartup::startUp()
     if (updater) {
         QVERIFY2(waitForFile(dir + QStringLiteral("/update.log"), 10000), "the updater was not started");
         QVERIFY(readTextFile(dir + QStringLiteral("/update.log")).contains(QStringLiteral("update started")));
+        QTRY_VERIFY_WITH_TIMEOUT(readTextFile(dir + QStringLiteral("/update.log")).contains(QStringLiteral("terminal started")),
+                                 30000);
     } else {
         QVERIFY(!QFileInfo::exists(dir + QStringLiteral("/update.log")));
     }

@@ -1,4 +1,4 @@
-#include "app/VersionCheck.h"
+#include "core/VersionCheck.h"
 
 #include <QFile>
 
