@@ -5,8 +5,10 @@
 #include "db/Transaction.h"
 #include "db/TsqlBridge.h"
 #include "production/ProductionSql.h"
+#include "quality/QualitySql.h"
 #include "workorders/WorkOrderSql.h"
 
+#include <QHash>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -813,301 +815,70 @@ WHERE 1=1
 and ((B_JAK.jisi_date <> '{T}' AND B_JAK.end_yn = '2') OR B_JAK.jisi_date = '{T}')
 Order by B_PR.process_name)")}, 1);
 
-    // Initial, middle and final inspection.
-    add("inspection load", {QStringLiteral(R"(
-Select 
-    Q_SSS.process_test_num_sub As [세부출하검사번호],
-    B_TLT.testlist_type_name As [유형명],
-    B_TL.testlist_code As [검사항목코드],
-    B_TL.testlist_name As [항목명],
-    Q_SSS.spec_std As [기준],
-    Q_SSS.spec_max As [MAX],
-    Q_SSS.spec_min As [MIN],
-    Q_SSS.spec_unit As [단위],
-    Q_SSS.process_test_gu As [검사구],
-    Q_SSS.process_siryo_su As [시료수],
-    ISNULL(Q_SRS.x1,'') As [x1],
-    ISNULL(Q_SRS.x2,'') As [x2],
-    ISNULL(Q_SRS.x3,'') As [x3],
-    ISNULL(Q_SRS.x4,'') As [x4],
-    ISNULL(Q_SRS.x5,'') As [x5],
-    ISNULL(Q_SRS.x6,'') As [x6],
-    ISNULL(Q_SRS.x7,'') As [x7],
-    ISNULL(Q_SRS.x8,'') As [x8],
-    ISNULL(Q_SRS.x9,'') As [x9],
-    ISNULL(Q_SRS.process_check,'') As [검사확인],
-    ISNULL(Q_SRS.process_test_result_sub,'') As [판정],
-    ISNULL(Q_SRS.contents_sub,'') As [비고],
-    ISNULL(Q_SR.process_tester_id,'') As [검사자사번],
-    CONVERT(varchar,ISNULL(process_test_check,'0')) As [등록완료유무],
-    ISNULL(B_EM.employee_name,'') As [검사자]
-From B_PRODUCT_MASTER B_PM
-join B_CAR B_C On B_PM.car_code = B_C.car_code
-JOIN Q_CHOJUNGJONGTEST_STD Q_SS On B_PM.product_code = Q_SS.product_code
-JOIN Q_CHOJUNGJONGTEST_STD_SUB Q_SSS On Q_SS.process_test_num = Q_SSS.process_test_num 
-LEFT JOIN Q_CHOJUNGJONGTEST_RESULT Q_SR On b_pm.product_code = Q_SR.product_code --AND Q_SR.process_test_date = '{T}'
-AND Q_SR.process_juya = '1' AND Q_SR.seq = '{T8}001001001'
-LEFT JOIN Q_CHOJUNGJONGTEST_RESULT_SUB Q_SRS On Q_SSS.process_test_num_sub = Q_SRS.process_test_num_sub
-and Q_SR.process_num = Q_SRS.process_num AND q_srs.seq = '{T8}001001001'
-JOIN B_TESTLIST B_TL On Q_SSS.testlist_code = B_TL.testlist_code
-JOIN B_TESTLIST_TYPE B_TLT On B_TL.testlist_type_code = B_TLT.testlist_type_code
-LEFT JOIN B_EMPLOYEE B_EM ON B_EM.employee_no = Q_SR.process_tester_id
-where 1=1
-AND Q_SS.product_code = 'SF-2001'
-and q_ss.reg_yn = '1'
-Order By Q_SSS.sortby)")}, 5, QString(), QStringLiteral("QS-2001-B-01"));
-    add("inspector list", {QStringLiteral(R"(
-SELECT B_EMP.idx,employee_no, employee_Name
-From B_EMPLOYEE B_EMP
-ORDER BY employee_Name)")}, 8);
-    add("next inspection number", {QStringLiteral(R"(
- SELECT
-     Case When max(M_MAI.process_num) is null
-    Then '{T8}' + '001'
-    else left(max(M_MAI.process_num),8) + Right('000' + Cast(right(Max(process_num),3) + 1 as varchar),3) End            AS 전표번호
-FROM Q_CHOJUNGJONGTEST_RESULT M_MAI
-Where  process_test_date= '{T}')")}, 1, QString(), QStringLiteral("{T8}001"));
-    const QString inspectionHeader = QStringLiteral(R"(
-Insert into Q_CHOJUNGJONGTEST_RESULT
-    (prod_no,
-    seq,
-    product_code,
-    process_test_num,
-    process_test_check,
-    process_test_result,
-    process_test_select,
-    process_test_su,
-    process_tester_id,
-    lot_no,
-    process_test_date,
-    process_pass_su,
-    process_bad_su,
-    process_num,
-    process_juya,
-    bigo,
-    last_date,
-    last_time,
-    user_id)
-Values
-    ('',
-    '{T8}001001001',
-    'SF-2001',
-    'QS-2001-B',
-    '1',
-    '1',
-    '0',
-    '12.5',
-    'E1003',
-    '',
-    '{T}',
-    '12.5',
-    '0',
-    '{T8}001',
-    1,
-    '',
-    '{T}',
-    '100000',
-    ''))");
-    const QString inspectionItem = QStringLiteral(R"(
-Insert into Q_CHOJUNGJONGTEST_RESULT_SUB
-    (seq,
-    process_test_num,
-    process_test_num_sub,
-    process_test_date,
-    product_code,
-    process_num,
-    x1,
-    x2,
-    x3,
-    x4,
-    x5,
-    x6,
-    x7,
-    x8,
-    x9,
-    process_check,
-    process_test_result_sub,
-    process_juya,
-    contents_sub,
-    last_date,
-    last_time,
-    user_id)
-Values
-    ('{T8}001001001',
-    'QS-2001-B',
-    'QS-2001-B-02',
-    '{T}',
-    'SF-2001',
-    '{T8}001',
-    '1200.2',
-    '1199.9',
-    '1200.4',
-    '',
-    '',
-    '',
-    '',
-    '',
-    '',
-    'OK',
-    '합격',
-    1,
-    '',
-    '{T}',
-    '100000',
-    ''))");
-    const QString inspectionCount = QStringLiteral(R"(
-SELECT COUNT(*) FROM Q_CHOJUNGJONGTEST_RESULT
-WHERE product_code = 'SF-2001'
-AND process_juya = 1
-and seq = '{T8}001001001')");
+    // Initial, middle and final inspection, through the screen's builders.
+    QualitySql::InspectionKey inspection{QStringLiteral("SF-2001"), T8 + QStringLiteral("001001001"),
+                                         QStringLiteral("QS-2001-B"), 1};
+    add("inspection load", {QualitySql::inspectionLoad(inspection, T)}, 5, QString(), QStringLiteral("QS-2001-B-01"));
+    add("inspection product", {QualitySql::productInfo(QStringLiteral("SF-2001"))}, 1);
+    add("inspector list", {QualitySql::inspectorList()}, 8);
+    add("next inspection number", {QualitySql::nextInspectionNumber(kToday.toString(QStringLiteral("yyyy-MM-dd")))}, 1, QString(), T8 + QStringLiteral("001"));
+    QualitySql::InspectionHeader header;
+    header.key = inspection;
+    header.completion = QStringLiteral("1");
+    header.result = QStringLiteral("1");
+    header.quantity = QStringLiteral("12.5");
+    header.passQuantity = QStringLiteral("12.5");
+    header.badQuantity = QStringLiteral("0");
+    header.testerId = QStringLiteral("E1003");
+    header.testDate = T;
+    header.number = T8 + QStringLiteral("001");
+    header.today = T;
+    header.now = QStringLiteral("100000");
+    QualitySql::InspectionItem item;
+    item.numSub = QStringLiteral("QS-2001-B-02");
+    item.x = {QStringLiteral("1200.2"), QStringLiteral("1199.9"), QStringLiteral("1200.4")};
+    item.check = QStringLiteral("OK");
+    item.verdict = QStringLiteral("합격");
+    const QStringList inserted = QualitySql::inspectionSave(header, {item}, false);
+    const QString inspectionCount = QualitySql::inspectionCount(inspection);
     add("inspection count", {inspectionCount}, 1, QString(), QStringLiteral("0"));
-    add("inspection insert", {inspectionHeader, inspectionItem}, 1, inspectionCount, QStringLiteral("1"));
-    add("inspection update", {inspectionHeader, inspectionItem, QStringLiteral(R"(
-UPDATE Q_CHOJUNGJONGTEST_RESULT
-SET 
-       process_test_check = '1',
-       process_test_result = '0',
-       process_test_select = '0',
-       process_test_su = '12.5',
-       process_tester_id = 'E1003',
-       lot_no = '',
-       bigo = '',
-       process_pass_su = '0',
-       process_bad_su = '12.5',
-       last_date = '{T}',
-       last_time = '101000',
-       user_id = ''
-WHERE  product_code = 'SF-2001'
-AND process_juya = '1'
-AND process_test_num = 'QS-2001-B'
-AND seq = '{T8}001001001')"),
-                                  QStringLiteral(R"(
-UPDATE Q_CHOJUNGJONGTEST_RESULT_SUB
-SET 
-       x1 = '1201.5',
-       x2 = '1199.9',
-       x3 = '1200.4',
-       x4 = '',
-       x5 = '',
-       x6 = '',
-       x7 = '',
-       x8 = '',
-       x9 = '',
-       process_check = 'OK',
-       process_test_result_sub = '불합격',
-       contents_sub = '',
-       last_date = '{T}',
-       last_time = '101000',
-       time = '',
-       user_id = ''
-WHERE  product_code = 'SF-2001'
-and process_juya = '1'
-AND process_test_num_sub = 'QS-2001-B-02'
-AND seq = '{T8}001001001')")},
-        1, QStringLiteral("SELECT process_bad_su * 2 FROM Q_CHOJUNGJONGTEST_RESULT WHERE seq = '{T8}001001001'"),
+    add("inspection insert", inserted, 1, inspectionCount, QStringLiteral("1"));
+    QualitySql::InspectionHeader failed = header;
+    failed.result = QStringLiteral("0");
+    failed.passQuantity = QStringLiteral("0");
+    failed.badQuantity = QStringLiteral("12.5");
+    failed.now = QStringLiteral("101000");
+    QualitySql::InspectionItem remeasured = item;
+    remeasured.x[0] = QStringLiteral("1201.5");
+    remeasured.verdict = QStringLiteral("불합격");
+    add("inspection update", inserted + QualitySql::inspectionSave(failed, {remeasured}, true), 1,
+        QStringLiteral("SELECT process_bad_su * 2 FROM Q_CHOJUNGJONGTEST_RESULT WHERE seq = '{T8}001001001'"),
         QStringLiteral("25"));
-    add("inspection delete", {inspectionHeader, inspectionItem, QStringLiteral(R"(
-DELETE Q_CHOJUNGJONGTEST_RESULT
-WHERE process_test_num = 'QS-2001-B'
-AND product_code = 'SF-2001'
-AND process_juya =  '1'
-AND seq = '{T8}001001001')"),
-                                  QStringLiteral(R"(
-DELETE Q_CHOJUNGJONGTEST_RESULT_sub
-WHERE process_test_num = 'QS-2001-B'
-AND product_code = 'SF-2001'
-AND process_juya = 1
-AND seq = '{T8}001001001')")},
-        1, QStringLiteral("SELECT COUNT(*) FROM Q_CHOJUNGJONGTEST_RESULT_SUB"), QStringLiteral("0"));
+    add("inspection delete", inserted + QualitySql::inspectionDelete(inspection), 1,
+        QStringLiteral("SELECT COUNT(*) FROM Q_CHOJUNGJONGTEST_RESULT_SUB"), QStringLiteral("0"));
 
     // Mold test conditions.
-    add("mold test load", {QStringLiteral(R"(
-SELECT  cylinder1
-        ,sacul1
-        ,speed1
-        ,mm1
-        ,cylinder2
-        ,sacul2
-        ,speed2
-        ,mm2
-        ,cylinder3
-        ,sacul3
-        ,speed3
-        ,mm3
-        ,cylinder4
-        ,sacul4
-        ,speed4
-        ,mm4
-        ,cylinder5
-        ,sacul5
-        ,speed5
-        ,mm5
-        ,time_s_ju
-        ,time_s_ya
-        ,time_n_ju
-        ,time_n_ya
-        ,time_h_ju
-        ,time_h_ya
-        ,cv_ju1
-        ,shot_ju1
-        ,gadong_ju1
-        ,cv_ya1
-        ,shot_ya1
-        ,gadong_ya1
-        ,cv_ju2
-        ,shot_ju2
-        ,gadong_ju2
-        ,cv_ya2
-        ,shot_ya2
-        ,gadong_ya2
-        ,cv_ju3
-        ,shot_ju3
-        ,gadong_ju3
-        ,cv_ya3
-        ,shot_ya3
-        ,gadong_ya3
-From Q_MOLDTEST_RESULT
-WHERE op_seq_sub = '{T8}002001001')")}, 1, QString(), QStringLiteral("230"));
-    add("mold test count", {QStringLiteral(R"(
-SELECT COUNT(*) FROM Q_MOLDTEST_RESULT
-WHERE op_seq_sub = '{T8}002001001' AND test_date = '{T}')")}, 1, QString(), QStringLiteral("1"));
-    QStringList moldColumns{QStringLiteral("cylinder1"), QStringLiteral("sacul1"), QStringLiteral("speed1"), QStringLiteral("mm1")};
-    for (int i = 2; i <= 5; ++i) {
-        for (const char* c : {"cylinder", "sacul", "speed", "mm"})
-            moldColumns << QLatin1String(c) + QString::number(i);
-    }
-    moldColumns << QStringLiteral("time_s_ju") << QStringLiteral("time_s_ya") << QStringLiteral("time_n_ju")
-                << QStringLiteral("time_n_ya") << QStringLiteral("time_h_ju") << QStringLiteral("time_h_ya");
-    for (int i = 1; i <= 3; ++i) {
-        for (const char* c : {"cv_ju", "shot_ju", "gadong_ju", "cv_ya", "shot_ya", "gadong_ya"})
-            moldColumns << QLatin1String(c) + QString::number(i);
-    }
-    QString moldInsert = QStringLiteral("\nINSERT INTO Q_MOLDTEST_RESULT(\n    op_seq_sub\n    ,product_code\n    ,test_date");
-    for (const QString& c : moldColumns)
-        moldInsert += QStringLiteral("\n    ,") + c;
-    moldInsert += QStringLiteral("\n    )VALUES(\n    '{T8}003001001'\n    ,'FG-1003'\n    ,'{T}'");
+    add("mold test load", {QualitySql::moldLoad(T8 + QStringLiteral("002001001"))}, 1, QString(), QStringLiteral("230"));
+    add("mold test count", {QualitySql::moldCount(T8 + QStringLiteral("002001001"), T)}, 1, QString(), QStringLiteral("1"));
+    const QStringList& moldColumns = QualitySql::moldColumns();
+    QualitySql::MoldSheet mold{T8 + QStringLiteral("003001001"), QStringLiteral("FG-1003"), T, {}};
     for (int i = 0; i < moldColumns.size(); ++i)
-        moldInsert += i % 3 == 0 ? QStringLiteral("\n    ,NULL") : QStringLiteral("\n    ,%1.5").arg(i);
-    moldInsert += QStringLiteral("\n)");
-    add("mold test insert", {moldInsert}, 1,
+        mold.values << (i % 3 == 0 ? QString() : QStringLiteral("%1.5").arg(i));
+    add("mold test insert", {QualitySql::moldInsert(mold).value_or(QString())}, 1,
         QStringLiteral("SELECT sacul1 * 2 FROM Q_MOLDTEST_RESULT WHERE op_seq_sub = '{T8}003001001'"), QStringLiteral("3"));
-    add("mold test update", {QStringLiteral(R"(
-UPDATE Q_MOLDTEST_RESULT
-SET
-    test_date = '{T}'
-    ,time_s_ju = 4.8
-    ,time_n_ju = 17
-    , cylinder1 = 232
-    ,sacul1 = 81
-    ,speed1 = 45
-    ,mm1 = 61
-    , cylinder2 = 226
-    ,cv_ju1 = 130
-    ,shot_ju1 = 130
-    ,gadong_ju1 = 65
-WHERE op_seq_sub = '{T8}002001001')")},
-        1, QStringLiteral("SELECT cylinder1 + cv_ju1 FROM Q_MOLDTEST_RESULT WHERE op_seq_sub = '{T8}002001001'"),
+    QualitySql::MoldSheet moldUpdate{T8 + QStringLiteral("002001001"), QStringLiteral("SF-2003"), T, {}};
+    const QHash<QString, QString> changed{
+        {QStringLiteral("time_s_ju"), QStringLiteral("4.8")}, {QStringLiteral("time_n_ju"), QStringLiteral("17")},
+        {QStringLiteral("cylinder1"), QStringLiteral("232")}, {QStringLiteral("sacul1"), QStringLiteral("81")},
+        {QStringLiteral("speed1"), QStringLiteral("45")},     {QStringLiteral("mm1"), QStringLiteral("61")},
+        {QStringLiteral("cylinder2"), QStringLiteral("226")}, {QStringLiteral("cv_ju1"), QStringLiteral("130")},
+        {QStringLiteral("shot_ju1"), QStringLiteral("130")},  {QStringLiteral("gadong_ju1"), QStringLiteral("65")}};
+    for (const QString& c : moldColumns)
+        moldUpdate.values << changed.value(c);
+    add("mold test update", {QualitySql::moldUpdate(moldUpdate).value_or(QString())}, 1,
+        QStringLiteral("SELECT cylinder1 + cv_ju1 FROM Q_MOLDTEST_RESULT WHERE op_seq_sub = '{T8}002001001'"),
         QStringLiteral("362"));
+    // The builders refuse values that are no numbers; the database would refuse them too.
     add("mold test value that is no number", {QStringLiteral(R"(
 UPDATE Q_MOLDTEST_RESULT
 SET

@@ -1,0 +1,370 @@
+#include "quality/QualitySql.h"
+
+#include "db/SqlLines.h"
+#include "db/SqlValue.h"
+
+namespace QualitySql {
+
+namespace {
+
+QString q(const QString& value)
+{
+    return SqlValue::sqlText(value);
+}
+
+QString shift(const InspectionKey& key)
+{
+    return key.shift == 1 ? QStringLiteral("1") : QStringLiteral("0");
+}
+
+QString day8(const QString& isoDate)
+{
+    QString d = isoDate;
+    d.remove(QLatin1Char('-'));
+    return d;
+}
+
+// Columns 0..19: the machine setting; 20..25: the times; 26..43: the production entries.
+constexpr int SettingCount = 20;
+constexpr int TimeCount = 6;
+
+// The mold values as they enter the statement: the canonical number, empty for no value;
+// nullopt when a filled value is not a number.
+std::optional<QStringList> moldNumbers(const MoldSheet& sheet)
+{
+    QStringList out;
+    const QStringList& columns = moldColumns();
+    for (int i = 0; i < columns.size(); ++i) {
+        const QString text = sheet.values.value(i);
+        if (text.isEmpty()) {
+            out << QString();
+            continue;
+        }
+        const auto n = SqlValue::sqlNumber(text);
+        if (!n)
+            return std::nullopt;
+        out << *n;
+    }
+    return out;
+}
+
+} // namespace
+
+QString inspectionLoad(const InspectionKey& key, const QString& testDate)
+{
+    SqlLines s;
+    s << QStringLiteral("Select ")
+      << QStringLiteral("    Q_SSS.process_test_num_sub As [세부출하검사번호],")
+      << QStringLiteral("    B_TLT.testlist_type_name As [유형명],")
+      << QStringLiteral("    B_TL.testlist_code As [검사항목코드],")
+      << QStringLiteral("    B_TL.testlist_name As [항목명],")
+      << QStringLiteral("    Q_SSS.spec_std As [기준],")
+      << QStringLiteral("    Q_SSS.spec_max As [MAX],")
+      << QStringLiteral("    Q_SSS.spec_min As [MIN],")
+      << QStringLiteral("    Q_SSS.spec_unit As [단위],")
+      << QStringLiteral("    Q_SSS.process_test_gu As [검사구],")
+      << QStringLiteral("    Q_SSS.process_siryo_su As [시료수],");
+    for (int i = 1; i <= 9; ++i)
+        s << QStringLiteral("    ISNULL(Q_SRS.x%1,'') As [x%1],").arg(i);
+    s << QStringLiteral("    ISNULL(Q_SRS.process_check,'') As [검사확인],")
+      << QStringLiteral("    ISNULL(Q_SRS.process_test_result_sub,'') As [판정],")
+      << QStringLiteral("    ISNULL(Q_SRS.contents_sub,'') As [비고],")
+      << QStringLiteral("    ISNULL(Q_SR.process_tester_id,'') As [검사자사번],")
+      << QStringLiteral("    CONVERT(varchar,ISNULL(process_test_check,'0')) As [등록완료유무],")
+      << QStringLiteral("    ISNULL(B_EM.employee_name,'') As [검사자]")
+      << QStringLiteral("From B_PRODUCT_MASTER B_PM")
+      << QStringLiteral("join B_CAR B_C On B_PM.car_code = B_C.car_code")
+      << QStringLiteral("JOIN Q_CHOJUNGJONGTEST_STD Q_SS On B_PM.product_code = Q_SS.product_code")
+      << QStringLiteral("JOIN Q_CHOJUNGJONGTEST_STD_SUB Q_SSS On Q_SS.process_test_num = Q_SSS.process_test_num ")
+      << QStringLiteral("LEFT JOIN Q_CHOJUNGJONGTEST_RESULT Q_SR On b_pm.product_code = Q_SR.product_code --AND "
+                        "Q_SR.process_test_date = '")
+             + q(testDate) + QLatin1Char('\'')
+      << QStringLiteral("AND Q_SR.process_juya = '") + shift(key) + QStringLiteral("' AND Q_SR.seq = '") + q(key.seq)
+             + QLatin1Char('\'')
+      << QStringLiteral("LEFT JOIN Q_CHOJUNGJONGTEST_RESULT_SUB Q_SRS On Q_SSS.process_test_num_sub = "
+                        "Q_SRS.process_test_num_sub")
+      << QStringLiteral("and Q_SR.process_num = Q_SRS.process_num AND q_srs.seq = '") + q(key.seq) + QLatin1Char('\'')
+      << QStringLiteral("JOIN B_TESTLIST B_TL On Q_SSS.testlist_code = B_TL.testlist_code")
+      << QStringLiteral("JOIN B_TESTLIST_TYPE B_TLT On B_TL.testlist_type_code = B_TLT.testlist_type_code")
+      << QStringLiteral("LEFT JOIN B_EMPLOYEE B_EM ON B_EM.employee_no = Q_SR.process_tester_id")
+      << QStringLiteral("where 1=1")
+      << QStringLiteral("AND Q_SS.product_code = '") + q(key.productCode) + QLatin1Char('\'')
+      << QStringLiteral("and q_ss.reg_yn = '1'")
+      << QStringLiteral("Order By Q_SSS.sortby");
+    return s.text();
+}
+
+QString productInfo(const QString& productCode)
+{
+    SqlLines s;
+    s << QStringLiteral("SELECT ISNULL(B_PM.standard,'') AS [규격],")
+      << QStringLiteral("    ISNULL(B_C.car_name,'') AS [차종명],")
+      << QStringLiteral("    ISNULL((SELECT MAX(Q_SS.process_test_num) FROM Q_CHOJUNGJONGTEST_STD Q_SS")
+      << QStringLiteral("            WHERE Q_SS.product_code = B_PM.product_code AND Q_SS.reg_yn = '1'),'') AS [기준서번호]")
+      << QStringLiteral("FROM B_PRODUCT_MASTER B_PM")
+      << QStringLiteral("LEFT JOIN B_CAR B_C ON B_PM.car_code = B_C.car_code")
+      << QStringLiteral("WHERE B_PM.product_code = '") + q(productCode) + QLatin1Char('\'');
+    return s.text();
+}
+
+QString inspectorList()
+{
+    SqlLines s;
+    s << QStringLiteral("SELECT B_EMP.idx,employee_no, employee_Name")
+      << QStringLiteral("From B_EMPLOYEE B_EMP")
+      << QStringLiteral("ORDER BY employee_Name");
+    return s.text();
+}
+
+QString nextInspectionNumber(const QString& testDate, const QString& lockHint)
+{
+    SqlLines s;
+    s << QStringLiteral(" SELECT")
+      << QStringLiteral("     Case When max(M_MAI.process_num) is null")
+      << QStringLiteral("    Then '") + q(day8(testDate)) + QStringLiteral("' + '001'")
+      << QStringLiteral("    else left(max(M_MAI.process_num),8) + Right('000' + Cast(right(Max(process_num),3) + 1 as "
+                        "varchar),3) End            AS 전표번호")
+      << QStringLiteral("FROM Q_CHOJUNGJONGTEST_RESULT M_MAI") + lockHint
+      << QStringLiteral("Where  process_test_date= '") + q(testDate) + QLatin1Char('\'');
+    return s.text();
+}
+
+QString inspectionCount(const InspectionKey& key)
+{
+    SqlLines s;
+    s << QStringLiteral("SELECT COUNT(*) FROM Q_CHOJUNGJONGTEST_RESULT")
+      << QStringLiteral("WHERE product_code = '") + q(key.productCode) + QLatin1Char('\'')
+      << QStringLiteral("AND process_juya = ") + shift(key)
+      << QStringLiteral("AND process_test_num = '") + q(key.testNum) + QLatin1Char('\'')
+      << QStringLiteral("and seq = '") + q(key.seq) + QLatin1Char('\'');
+    return s.text();
+}
+
+QString inspectionHeaderInsert(const InspectionHeader& h)
+{
+    SqlLines s;
+    s << QStringLiteral("Insert into Q_CHOJUNGJONGTEST_RESULT")
+      << QStringLiteral("    (prod_no,");
+    const char* const columns[] = {"seq",         "product_code",  "process_test_num", "process_test_check",
+                                   "process_test_result", "process_test_select", "process_test_su",
+                                   "process_tester_id",   "lot_no",        "process_test_date", "process_pass_su",
+                                   "process_bad_su",      "process_num",   "process_juya",      "bigo",
+                                   "last_date",           "last_time"};
+    for (const char* c : columns)
+        s << QStringLiteral("    ") + QLatin1String(c) + QLatin1Char(',');
+    s << QStringLiteral("    user_id)") << QStringLiteral("Values") << QStringLiteral("    ('',");
+    const auto quoted = [&s](const QString& v) { s << QStringLiteral("    '") + q(v) + QStringLiteral("',"); };
+    quoted(h.key.seq);
+    quoted(h.key.productCode);
+    quoted(h.key.testNum);
+    quoted(h.completion);
+    quoted(h.result);
+    quoted(QStringLiteral("0"));
+    quoted(h.quantity);
+    quoted(h.testerId);
+    quoted(QString());
+    quoted(h.testDate);
+    quoted(h.passQuantity);
+    quoted(h.badQuantity);
+    quoted(h.number);
+    s << QStringLiteral("    ") + shift(h.key) + QLatin1Char(',');
+    quoted(QString());
+    quoted(h.today);
+    quoted(h.now);
+    s << QStringLiteral("    '") + q(h.userId) + QStringLiteral("')");
+    return s.text();
+}
+
+QString inspectionItemInsert(const InspectionHeader& h, const InspectionItem& item)
+{
+    SqlLines s;
+    s << QStringLiteral("Insert into Q_CHOJUNGJONGTEST_RESULT_SUB")
+      << QStringLiteral("    (seq,");
+    QStringList columns{QStringLiteral("process_test_num"), QStringLiteral("process_test_num_sub"),
+                        QStringLiteral("process_test_date"), QStringLiteral("product_code"),
+                        QStringLiteral("process_num")};
+    for (int i = 1; i <= 9; ++i)
+        columns << QStringLiteral("x%1").arg(i);
+    columns << QStringLiteral("process_check") << QStringLiteral("process_test_result_sub")
+            << QStringLiteral("process_juya") << QStringLiteral("contents_sub") << QStringLiteral("last_date")
+            << QStringLiteral("last_time");
+    for (const QString& c : columns)
+        s << QStringLiteral("    ") + c + QLatin1Char(',');
+    s << QStringLiteral("    user_id)") << QStringLiteral("Values")
+      << QStringLiteral("    ('") + q(h.key.seq) + QStringLiteral("',");
+    const auto quoted = [&s](const QString& v) { s << QStringLiteral("    '") + q(v) + QStringLiteral("',"); };
+    quoted(h.key.testNum);
+    quoted(item.numSub);
+    quoted(h.testDate);
+    quoted(h.key.productCode);
+    quoted(h.number);
+    for (const QString& x : item.x)
+        quoted(x);
+    quoted(item.check);
+    quoted(item.verdict);
+    s << QStringLiteral("    ") + shift(h.key) + QLatin1Char(',');
+    quoted(item.remark);
+    quoted(h.today);
+    quoted(h.now);
+    s << QStringLiteral("    '") + q(h.userId) + QStringLiteral("')");
+    return s.text();
+}
+
+QString inspectionHeaderUpdate(const InspectionHeader& h)
+{
+    const auto set = [](const char* column, const QString& v, bool last = false) -> QString {
+        return QStringLiteral("       ") + QLatin1String(column) + QStringLiteral(" = '") + q(v)
+             + (last ? QStringLiteral("'") : QStringLiteral("',"));
+    };
+    SqlLines s;
+    s << QStringLiteral("UPDATE Q_CHOJUNGJONGTEST_RESULT") << QStringLiteral("SET ")
+      << set("process_test_check", h.completion) << set("process_test_result", h.result)
+      << set("process_test_select", QStringLiteral("0")) << set("process_test_su", h.quantity)
+      << set("process_tester_id", h.testerId) << set("lot_no", QString()) << set("bigo", QString())
+      << set("process_pass_su", h.passQuantity) << set("process_bad_su", h.badQuantity)
+      << set("last_date", h.today) << set("last_time", h.now) << set("user_id", h.userId, true)
+      << QStringLiteral("WHERE  product_code = '") + q(h.key.productCode) + QLatin1Char('\'')
+      << QStringLiteral("AND process_juya = '") + shift(h.key) + QLatin1Char('\'')
+      << QStringLiteral("AND process_test_num = '") + q(h.key.testNum) + QLatin1Char('\'')
+      << QStringLiteral("AND seq = '") + q(h.key.seq) + QLatin1Char('\'');
+    return s.text();
+}
+
+QString inspectionItemUpdate(const InspectionHeader& h, const InspectionItem& item)
+{
+    const auto set = [](const QString& column, const QString& v, bool last = false) -> QString {
+        return QStringLiteral("       ") + column + QStringLiteral(" = '") + q(v)
+             + (last ? QStringLiteral("'") : QStringLiteral("',"));
+    };
+    SqlLines s;
+    s << QStringLiteral("UPDATE Q_CHOJUNGJONGTEST_RESULT_SUB") << QStringLiteral("SET ");
+    for (int i = 0; i < 9; ++i)
+        s << set(QStringLiteral("x%1").arg(i + 1), item.x.at(i));
+    s << set(QStringLiteral("process_check"), item.check) << set(QStringLiteral("process_test_result_sub"), item.verdict)
+      << set(QStringLiteral("contents_sub"), item.remark) << set(QStringLiteral("last_date"), h.today)
+      << set(QStringLiteral("last_time"), h.now) << set(QStringLiteral("time"), QString())
+      << set(QStringLiteral("user_id"), h.userId, true)
+      << QStringLiteral("WHERE  product_code = '") + q(h.key.productCode) + QLatin1Char('\'')
+      << QStringLiteral("and process_juya = '") + shift(h.key) + QLatin1Char('\'')
+      << QStringLiteral("AND process_test_num_sub = '") + q(item.numSub) + QLatin1Char('\'')
+      << QStringLiteral("AND seq = '") + q(h.key.seq) + QLatin1Char('\'');
+    return s.text();
+}
+
+QStringList inspectionSave(const InspectionHeader& h, const QList<InspectionItem>& items, bool update)
+{
+    QStringList out;
+    if (items.isEmpty())
+        return out;
+    out << (update ? inspectionHeaderUpdate(h) : inspectionHeaderInsert(h));
+    for (const InspectionItem& item : items)
+        out << (update ? inspectionItemUpdate(h, item) : inspectionItemInsert(h, item));
+    return out;
+}
+
+QStringList inspectionDelete(const InspectionKey& key)
+{
+    SqlLines header;
+    header << QStringLiteral("DELETE Q_CHOJUNGJONGTEST_RESULT")
+           << QStringLiteral("WHERE process_test_num = '") + q(key.testNum) + QLatin1Char('\'')
+           << QStringLiteral("AND product_code = '") + q(key.productCode) + QLatin1Char('\'')
+           << QStringLiteral("AND process_juya =  '") + shift(key) + QLatin1Char('\'')
+           << QStringLiteral("AND seq = '") + q(key.seq) + QLatin1Char('\'');
+    SqlLines items;
+    items << QStringLiteral("DELETE Q_CHOJUNGJONGTEST_RESULT_sub")
+          << QStringLiteral("WHERE process_test_num = '") + q(key.testNum) + QLatin1Char('\'')
+          << QStringLiteral("AND product_code = '") + q(key.productCode) + QLatin1Char('\'')
+          << QStringLiteral("AND process_juya = ") + shift(key)
+          << QStringLiteral("AND seq = '") + q(key.seq) + QLatin1Char('\'');
+    return {header.text(), items.text()};
+}
+
+// ---- mold test conditions -----------------------------------------------------------------
+
+const QStringList& moldColumns()
+{
+    static const QStringList columns = [] {
+        QStringList c;
+        for (int i = 1; i <= 5; ++i)
+            for (const char* name : {"cylinder", "sacul", "speed", "mm"})
+                c << QLatin1String(name) + QString::number(i);
+        for (const char* name : {"time_s_ju", "time_s_ya", "time_n_ju", "time_n_ya", "time_h_ju", "time_h_ya"})
+            c << QLatin1String(name);
+        for (int i = 1; i <= 3; ++i)
+            for (const char* name : {"cv_ju", "shot_ju", "gadong_ju", "cv_ya", "shot_ya", "gadong_ya"})
+                c << QLatin1String(name) + QString::number(i);
+        return c;
+    }();
+    return columns;
+}
+
+QString moldLoad(const QString& opSeqSub)
+{
+    const QStringList& columns = moldColumns();
+    SqlLines s;
+    s << QStringLiteral("SELECT  ") + columns.first();
+    for (int i = 1; i < columns.size(); ++i)
+        s << QStringLiteral("        ,") + columns.at(i);
+    s << QStringLiteral("From Q_MOLDTEST_RESULT")
+      << QStringLiteral("WHERE op_seq_sub = '") + q(opSeqSub) + QLatin1Char('\'');
+    return s.text();
+}
+
+QString moldCount(const QString& opSeqSub, const QString& testDate)
+{
+    SqlLines s;
+    s << QStringLiteral("SELECT COUNT(*) FROM Q_MOLDTEST_RESULT")
+      << QStringLiteral("WHERE op_seq_sub = '") + q(opSeqSub) + QStringLiteral("' AND test_date = '") + q(testDate)
+             + QLatin1Char('\'');
+    return s.text();
+}
+
+std::optional<QString> moldInsert(const MoldSheet& sheet)
+{
+    const auto numbers = moldNumbers(sheet);
+    if (!numbers)
+        return std::nullopt;
+    SqlLines s;
+    s << QStringLiteral("INSERT INTO Q_MOLDTEST_RESULT(") << QStringLiteral("    op_seq_sub")
+      << QStringLiteral("    ,product_code") << QStringLiteral("    ,test_date");
+    for (const QString& c : moldColumns())
+        s << QStringLiteral("    ,") + c;
+    s << QStringLiteral("    )VALUES(") << QStringLiteral("    '") + q(sheet.opSeqSub) + QLatin1Char('\'')
+      << QStringLiteral("    ,'") + q(sheet.productCode) + QLatin1Char('\'')
+      << QStringLiteral("    ,'") + q(sheet.testDate) + QLatin1Char('\'');
+    for (const QString& n : *numbers)
+        s << QStringLiteral("    ,") + (n.isEmpty() ? QStringLiteral("NULL") : n);
+    s << QStringLiteral(")");
+    return s.text();
+}
+
+std::optional<QString> moldUpdate(const MoldSheet& sheet)
+{
+    const auto numbers = moldNumbers(sheet);
+    if (!numbers)
+        return std::nullopt;
+    const QStringList& columns = moldColumns();
+    // The times first, then the machine setting, then the production entries.
+    QList<int> order;
+    for (int i = SettingCount; i < SettingCount + TimeCount; ++i)
+        order << i;
+    for (int i = 0; i < SettingCount; ++i)
+        order << i;
+    for (int i = SettingCount + TimeCount; i < columns.size(); ++i)
+        order << i;
+
+    SqlLines s;
+    s << QStringLiteral("UPDATE Q_MOLDTEST_RESULT") << QStringLiteral("SET")
+      << QStringLiteral("    test_date = '") + q(sheet.testDate) + QLatin1Char('\'');
+    for (int i : order) {
+        if (numbers->at(i).isEmpty())
+            continue;
+        const QString& c = columns.at(i);
+        const QString lead = c.startsWith(QLatin1String("cylinder")) ? QStringLiteral("    , ") : QStringLiteral("    ,");
+        s << lead + c + QStringLiteral(" = ") + numbers->at(i);
+    }
+    s << QStringLiteral("WHERE op_seq_sub = '") + q(sheet.opSeqSub) + QLatin1Char('\'');
+    return s.text();
+}
+
+} // namespace QualitySql
