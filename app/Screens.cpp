@@ -1,10 +1,12 @@
 #include "app/Screens.h"
 
 #include "production/ProductionScreens.h"
+#include "quality/QualityScreens.h"
 #include "workorders/WorkOrderScreens.h"
 
 void registerScreens()
 {
     registerWorkOrderScreens();
     registerProductionScreens();
+    registerQualityScreens();
 }

@@ -22,6 +22,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <tuple>
+
 namespace {
 
 const QString Caption = QStringLiteral("frm_S_dayReport");
@@ -195,6 +197,18 @@ void frm_S_dayReport::buildLayout()
            &frm_S_dayReport::btnGongJung_Last_Click);
     button(QStringLiteral("CmdChange"), QStringLiteral("작업전환"), TouchLook::ChangeGrey,
            &frm_S_dayReport::CmdChange_Click);
+    // The quality screens, open while a job is loaded.
+    for (const auto& [name, caption, slot] : {std::tuple{"btnJajuTest", "자주검사", &frm_S_dayReport::btnJajuTest_Click},
+                                              std::tuple{"btnMoldTest", "성형조건", &frm_S_dayReport::btnMoldTest_Click}}) {
+        TouchLook::ButtonStyle style = TouchLook::dialogButton(TouchLook::ConfirmBlue, 17);
+        style.radius = 8;
+        style.border = 0;
+        style.greyWhenDisabled = true;
+        QPushButton* b = TouchLook::button(this, QString::fromLatin1(name), QString::fromUtf8(caption), style);
+        connect(b, &QPushButton::clicked, this, slot);
+        buttons->addWidget(b);
+        m_qualityButtons << b;
+    }
     page->addLayout(buttons);
 
     for (const char* name : HiddenFields)
@@ -304,6 +318,8 @@ void frm_S_dayReport::display()
     };
     for (const auto& [name, text] : fields)
         setText(QString::fromLatin1(name), text);
+    for (QPushButton* b : std::as_const(m_qualityButtons))
+        b->setEnabled(loaded);
 }
 
 // ---- clock and quantities ----------------------------------------------------------------
@@ -549,4 +565,22 @@ void frm_S_dayReport::btnGongJung_Click()
 void frm_S_dayReport::btnGongJung_Last_Click()
 {
     notify(NotReady, this);
+}
+
+QualityJobKey frm_S_dayReport::qualityJob() const
+{
+    return {m_job.productCode, m_job.key.stepKey, m_job.partNo, m_job.productName, m_job.remaining.toString(),
+            Clock::todayText()};
+}
+
+void frm_S_dayReport::btnJajuTest_Click()
+{
+    if (m_job.loaded())
+        ScreenRegistry::open(ScreenNames::Inspection, qualityJob());
+}
+
+void frm_S_dayReport::btnMoldTest_Click()
+{
+    if (m_job.loaded())
+        ScreenRegistry::open(ScreenNames::MoldConditions, qualityJob());
 }

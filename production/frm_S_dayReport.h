@@ -75,6 +75,9 @@ public slots:
     void CmdChange_Click();
     void btnGongJung_Click();
     void btnGongJung_Last_Click();
+    // The running job's initial/middle/final inspection and mold test conditions.
+    void btnJajuTest_Click();
+    void btnMoldTest_Click();
     void ss_Click(int col, int row);
 
 private:
@@ -85,6 +88,8 @@ private:
     void clearJob();
     void setupGrid();
     void buildLayout();
+    // The job as the quality screens are opened for it.
+    QualityJobKey qualityJob() const;
 
     RunningJob m_job;
     QHash<QString, QLabel*> m_fields;
@@ -93,4 +98,5 @@ private:
     clsSpread* m_cs1 = nullptr;
     QTimer* m_timer = nullptr;
     bool m_deriveGood = false;
+    QList<QPushButton*> m_qualityButtons;
 };

@@ -10,6 +10,8 @@ inline const QString WorkOrderOverview = QStringLiteral("frm_S_jakupjisi_list_To
 inline const QString WorkOrderSteps = QStringLiteral("frm_S_jakupjisi_list");
 inline const QString WorkOrderRegistration = QStringLiteral("frm_S_Jakup");
 inline const QString ProductionResult = QStringLiteral("frm_S_dayReport");
+inline const QString Inspection = QStringLiteral("frm_S_jajutest");
+inline const QString MoldConditions = QStringLiteral("frm_S_test");
 } // namespace ScreenNames
 
 // One running job: the production result a worker records on, with what its work-order line
@@ -30,4 +32,17 @@ struct RunningJobKey {
     QString defect = QStringLiteral("0");
 
     friend bool operator==(const RunningJobKey&, const RunningJobKey&) = default;
+};
+
+// The running job the quality screens are opened for, as the result screen shows it: the
+// initial, middle and final inspection and the mold test conditions of its work-order line.
+struct QualityJobKey {
+    QString productCode;
+    QString stepKey;      // work-order line (seq_SUB): the inspection's seq, the mold sheet's key
+    QString partNo;       // 품번
+    QString productName;  // 품명
+    QString quantity;     // the instruction quantity as the result screen shows it (지시수량)
+    QString date;         // the result screen's date, yyyy-MM-dd
+
+    friend bool operator==(const QualityJobKey&, const QualityJobKey&) = default;
 };

@@ -1,0 +1,88 @@
+#include "quality/frmImgShow.h"
+
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QVBoxLayout>
+
+namespace {
+
+// 10000 twips square, 1000 twips from the display's left and top edges.
+constexpr int ViewerSide = 667;
+constexpr int ViewerOffset = 67;
+
+QPointer<frmImgShow>& viewer()
+{
+    static QPointer<frmImgShow> instance;
+    return instance;
+}
+
+} // namespace
+
+frmImgShow::frmImgShow(QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
+{
+    setObjectName(QStringLiteral("frmImgShow"));
+    setWindowTitle(QStringLiteral("제품 사진"));
+    setAttribute(Qt::WA_DeleteOnClose, false);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    m_img = new QLabel(this);
+    m_img->setObjectName(QStringLiteral("img"));
+    m_img->setScaledContents(true);
+    m_img->setStyleSheet(QStringLiteral("QLabel { background: white; border: 2px solid rgb(39,63,197); }"));
+    m_img->installEventFilter(this);
+    layout->addWidget(m_img);
+    resize(ViewerSide, ViewerSide);
+    move(ViewerOffset, ViewerOffset);
+}
+
+frmImgShow* frmImgShow::showPicture(const QPixmap& picture, QWidget* owner)
+{
+    if (!viewer())
+        viewer() = new frmImgShow(owner);
+    frmImgShow* v = viewer();
+    v->setPicture(picture);
+    v->resize(ViewerSide, ViewerSide);
+    v->move(ViewerOffset, ViewerOffset);
+    v->show();
+    v->raise();
+    return v;
+}
+
+void frmImgShow::setPicture(const QPixmap& picture)
+{
+    m_img->setPixmap(picture);
+}
+
+bool frmImgShow::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched != m_img)
+        return QWidget::eventFilter(watched, event);
+    switch (event->type()) {
+    case QEvent::MouseButtonPress: {
+        auto* e = static_cast<QMouseEvent*>(event);
+        if (e->button() == Qt::LeftButton) {
+            m_dragging = true;
+            m_pressGlobal = e->globalPosition().toPoint();
+            m_pressWindow = pos();
+        }
+        return true;
+    }
+    case QEvent::MouseMove: {
+        auto* e = static_cast<QMouseEvent*>(event);
+        if (m_dragging)
+            move(m_pressWindow + (e->globalPosition().toPoint() - m_pressGlobal));
+        return true;
+    }
+    case QEvent::MouseButtonRelease:
+        m_dragging = false;
+        return true;
+    case QEvent::MouseButtonDblClick:
+        m_dragging = false;
+        close();
+        return true;
+    default:
+        return QWidget::eventFilter(watched, event);
+    }
+}

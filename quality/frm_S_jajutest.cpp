@@ -1,0 +1,502 @@
+#include "quality/frm_S_jajutest.h"
+
+#include "core/Clock.h"
+#include "core/Session.h"
+#include "db/Db.h"
+#include "db/SqlValue.h"
+#include "quality/InspectionRules.h"
+#include "quality/InspectionStore.h"
+#include "quality/QualitySettings.h"
+#include "quality/QualitySql.h"
+#include "quality/frmImgShow.h"
+#include "quality/frm_S_jaju_employee.h"
+#include "ui/ColumnFitter.h"
+#include "ui/Keypads.h"
+#include "ui/TouchLabel.h"
+#include "ui/TouchLook.h"
+#include "ui/clsSpread.h"
+#include "ui/frm_MSG_001.h"
+#include "ui/frm_MSG_004.h"
+
+#include <QButtonGroup>
+#include <QDateEdit>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableView>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString Caption = QStringLiteral("자주검사등록");
+const QString Location = QStringLiteral("frm_S_jajutest");
+const QColor Black(0, 0, 0);
+const QColor Red(255, 0, 0);
+const char* const Readings[] = {"x1", "x2", "x3"};
+
+QString id(const char* name)
+{
+    return QString::fromUtf8(name);
+}
+
+} // namespace
+
+frm_S_jajutest::frm_S_jajutest(QWidget* parent)
+    : QWidget(parent)
+{
+    setObjectName(Location);
+    setWindowTitle(Caption);
+    buildLayout();
+    setupGrid();
+
+    m_timer = new QTimer(this);
+    m_timer->setObjectName(QStringLiteral("Timer1"));
+    m_timer->setInterval(1000);
+    connect(m_timer, &QTimer::timeout, this, &frm_S_jajutest::Timer1_Timer);
+    m_timer->start();
+    Timer1_Timer();
+}
+
+frm_S_jajutest::~frm_S_jajutest() = default;
+
+QLabel* frm_S_jajutest::addField(const QString& name, bool touch)
+{
+    QLabel* l = touch ? new TouchLabel(this) : new QLabel(this);
+    l->setObjectName(name);
+    m_fields.insert(name, l);
+    return l;
+}
+
+void frm_S_jajutest::buildLayout()
+{
+    const QString captionStyle = QStringLiteral(
+        "QLabel { background: rgb(217,222,253); color: rgb(39,63,197); border: 1px solid rgb(128,128,255); }");
+    const QString valueStyle =
+        QStringLiteral("QLabel { background: white; color: black; border: 1px solid rgb(128,128,255); padding: 0 6px; }");
+    const QString touchStyle = QStringLiteral(
+        "QLabel { background: rgb(255,255,192); color: black; border: 2px solid rgb(128,128,255);"
+        " border-radius: 6px; padding: 0 6px; }");
+
+    auto* page = new QVBoxLayout(this);
+    page->setContentsMargins(8, 8, 8, 8);
+    page->setSpacing(6);
+
+    // Title band with the clock.
+    auto* top = new QHBoxLayout;
+    auto* title = new QLabel(Caption, this);
+    title->setObjectName(QStringLiteral("lblTitle"));
+    title->setFont(TouchLook::nanumGothic(22, true));
+    title->setAlignment(Qt::AlignCenter);
+    title->setStyleSheet(TouchLook::headingSheet());
+    title->setMinimumHeight(50);
+    top->addWidget(title, 1);
+    for (const char* name : {"lblDate", "lblTime"}) {
+        QLabel* clock = addField(QString::fromLatin1(name));
+        clock->setFont(TouchLook::nanumGothic(16, true));
+        clock->setAlignment(Qt::AlignCenter);
+        clock->setMinimumWidth(130);
+        clock->setStyleSheet(valueStyle);
+        top->addWidget(clock);
+    }
+    page->addLayout(top);
+
+    // Caption and value pairs beside the product picture.
+    auto* info = new QHBoxLayout;
+    auto* pairs = new QGridLayout;
+    pairs->setHorizontalSpacing(4);
+    pairs->setVerticalSpacing(4);
+    auto caption = [&](const QString& text, int row, int col) {
+        auto* l = new QLabel(text, this);
+        l->setFont(TouchLook::nanumGothic(13, true));
+        l->setAlignment(Qt::AlignCenter);
+        l->setStyleSheet(captionStyle);
+        l->setFixedWidth(116);
+        pairs->addWidget(l, row, col);
+    };
+    auto value = [&](const char* name, bool touch, int row, int col) {
+        QLabel* l = addField(QString::fromLatin1(name), touch);
+        l->setFont(TouchLook::nanumGothic(14, true));
+        l->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        l->setStyleSheet(touch ? touchStyle : valueStyle);
+        l->setMinimumHeight(touch ? TouchLook::MinTouchTarget : 44);
+        l->setMinimumWidth(90);
+        pairs->addWidget(l, row, col);
+        return l;
+    };
+    auto date = [&](const char* name, int row, int col) {
+        auto* d = new QDateEdit(this);
+        d->setObjectName(QString::fromLatin1(name));
+        d->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+        d->setFont(TouchLook::nanumGothic(14, true));
+        d->setMinimumHeight(44);
+        d->setEnabled(false);
+        pairs->addWidget(d, row, col);
+        return d;
+    };
+    caption(QStringLiteral("작업일자"), 0, 0);
+    m_workDate = date("dtpSt_date", 0, 1);
+    caption(QStringLiteral("검사일"), 0, 2);
+    m_testDate = date("dtptest_date", 0, 3);
+    caption(QStringLiteral("주/야"), 0, 4);
+    value("lbljuya", false, 0, 5);
+    caption(QStringLiteral("작업번호"), 1, 0);
+    value("lbl_seq", false, 1, 1);
+    caption(QStringLiteral("기준서번호"), 1, 2);
+    value("lbltest_num", false, 1, 3);
+    caption(QStringLiteral("지시수량"), 1, 4);
+    value("lblipha_su", false, 1, 5)->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    caption(QStringLiteral("품    번"), 2, 0);
+    value("lblpumbun", false, 2, 1);
+    caption(QStringLiteral("품    명"), 2, 2);
+    value("lblproduct_name", false, 2, 3);
+    caption(QStringLiteral("차종명"), 2, 4);
+    value("lblcar_name", false, 2, 5);
+    caption(QStringLiteral("초중종검사번호"), 3, 0);
+    value("lbl_jaju_num", false, 3, 1);
+    caption(QStringLiteral("검사자"), 3, 2);
+    value("lbl_employee", true, 3, 3);
+    value("lblstandard", false, 3, 4);
+    value("lblJisi_Cnt", false, 3, 5)->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    for (int c : {1, 3, 5})
+        pairs->setColumnStretch(c, 1);
+    info->addLayout(pairs, 1);
+
+    m_picture = addField(QStringLiteral("imgProduct"), true);
+    m_picture->setFixedSize(220, 196);
+    m_picture->setScaledContents(true);
+    m_picture->setStyleSheet(QStringLiteral("QLabel { background: white; border: 2px solid rgb(128,128,255); }"));
+    info->addWidget(m_picture);
+    page->addLayout(info);
+
+    // Verdict and the commands.
+    auto* actions = new QHBoxLayout;
+    actions->setSpacing(10);
+    const QString optionSheet = QStringLiteral(
+        "QRadioButton { background: white; color: rgb(20,30,80); border: 2px solid rgb(128,128,255);"
+        " border-radius: 6px; padding: 0 12px; }"
+        "QRadioButton::indicator { width: 26px; height: 26px; }");
+    auto option = [&](const char* name, const QString& text) {
+        auto* o = new QRadioButton(text, this);
+        o->setObjectName(QString::fromLatin1(name));
+        o->setFont(TouchLook::nanumGothic(16, true));
+        o->setMinimumHeight(TouchLook::MinTouchTarget);
+        o->setStyleSheet(optionSheet);
+        actions->addWidget(o);
+        return o;
+    };
+    m_optCheck = option("optCheck", QStringLiteral("입력완료"));
+    m_optCheck->setAutoExclusive(false);
+    actions->addSpacing(12);
+    m_optPass = option("optPass", QStringLiteral(" 합  격"));
+    m_optNotpass = option("optNotpass", QStringLiteral(" 불 합 격"));
+    m_optPass->setAutoExclusive(false);
+    m_optNotpass->setAutoExclusive(false);
+    auto* verdict = new QButtonGroup(this);
+    verdict->setExclusive(true);
+    verdict->addButton(m_optPass);
+    verdict->addButton(m_optNotpass);
+    actions->addStretch(1);
+
+    auto button = [&](const char* name, const QString& text, const QColor& face, void (frm_S_jajutest::*slot)()) {
+        TouchLook::ButtonStyle style = TouchLook::dialogButton(face, 16);
+        style.radius = 8;
+        style.border = 0;
+        QPushButton* b = TouchLook::button(this, QString::fromLatin1(name), text, style);
+        if (slot)
+            connect(b, &QPushButton::clicked, this, slot);
+        actions->addWidget(b);
+        return b;
+    };
+    button("cmdProduct_master", QStringLiteral("기준서유무확인"), TouchLook::ChangeGrey, nullptr);
+    button("btn_deletejaju", QStringLiteral("초중종검사삭제"), TouchLook::EndRed, &frm_S_jajutest::btn_deletejaju_Click);
+    button("btn_Savejaju", QStringLiteral("저 장"), TouchLook::ConfirmBlue, &frm_S_jajutest::btn_Savejaju_Click);
+    button("btnExit", QStringLiteral("닫 기"), TouchLook::CancelPink, &frm_S_jajutest::btnExit_Click);
+    page->addLayout(actions);
+
+    m_ss = new QTableView(this);
+    m_ss->setObjectName(QStringLiteral("ss"));
+    page->addWidget(m_ss, 1);
+
+    for (const char* name : {"lblProduct_code", "lblemployee_no", "lbldelete_type"})
+        addField(QString::fromLatin1(name))->hide();
+
+    connect(static_cast<TouchLabel*>(m_fields.value(QStringLiteral("lbl_employee"))), &TouchLabel::clicked, this,
+            &frm_S_jajutest::lbl_employee_Click);
+    connect(static_cast<TouchLabel*>(m_picture), &TouchLabel::clicked, this, &frm_S_jajutest::imgProduct_Click);
+}
+
+void frm_S_jajutest::setupGrid()
+{
+    m_spread = new clsSpread(this);
+    m_spread->Spr(m_ss);
+    const auto C = SpreadHAlign::Center;
+    const auto L = SpreadHAlign::Left;
+    // Captions go into the second header row; the first is laid out with spans below.
+    const auto col = [](const char* colId, const char* caption, double width, SpreadHAlign align, bool shown,
+                        bool editable, bool multiLine = false) {
+        return SpreadColumnDef{.id = id(colId), .caption = id(caption), .width = width, .halign = align,
+                               .maxLength = 60, .hidden = !shown, .locked = !editable, .multiLine = multiLine,
+                               .headerRow = 1};
+    };
+    SpreadColumnTable columns = {
+        col("세부출하검사번호", "세부출하검사번호", 20, L, false, false),
+        col("유형명", "유형명", 12, L, true, false),
+        col("검사항목코드", "검사항목코드", 10, C, false, false),
+        col("항목명", "항목명", 15, L, true, false),
+        col("기준", "기준", 25, C, true, false, true),
+        col("MAX", "MAX", 7, C, true, false),
+        col("MIN", "MIN", 7, C, true, false),
+        col("단위", "단위", 5, C, true, false),
+        col("검사구", "검사구", 6, C, false, false),
+        col("시료수", "시료수", 8, C, true, false),
+        col("x1", "1회", 15, C, true, true),
+        col("x2", "2회", 15, C, true, true),
+        col("x3", "3회", 15, C, true, true),
+    };
+    const char* const hidden[] = {"x4", "x5", "x6", "x7", "x8", "x9"};
+    const char* const hiddenCaptions[] = {"1회", "2회", "3회", "1회", "2회", "3회"};
+    for (int i = 0; i < 6; ++i)
+        columns << col(hidden[i], hiddenCaptions[i], 7, C, false, true);
+    columns << col("검사확인", "검사확인", 15, C, true, true) << col("판정", "판정", 8, C, true, false)
+            << col("비고", "비고", 13, C, false, true) << col("검사자사번", "검사자사번", 13, C, false, true)
+            << col("등록완료유무", "등록완료유무", 13, C, false, true) << col("검사자", "검사자", 13, C, false, true);
+    m_spread->SetInit(0, int(columns.size()), 40, 0, 15, false, true, false, QStringLiteral("2"), true);
+    m_spread->SetColumns(columns);
+
+    const QString first = QString::number(clsSpread::HeaderRow1);
+    const auto span = [&](const char* colId, int count, const QString& text, int rows) {
+        m_spread->SPCellSpan(QString::number(m_spread->ColByID(id(colId))), count, text, first, QString::number(rows));
+    };
+    span("유형명", 3, QStringLiteral("검사항목"), 1);
+    span("기준", 4, QStringLiteral("SPEC"), 1);
+    const std::pair<const char*, const char*> whole[] = {{"x1", "초물"},         {"x2", "중물"},   {"x3", "종물"},
+                                                         {"검사확인", "검사확인"}, {"검사구", "검사구"}, {"시료수", "시료수"},
+                                                         {"판정", "판정"},         {"비고", "비고"}};
+    for (const auto& [colId, text] : whole)
+        span(colId, 1, id(text), 2);
+    (new ColumnFitter(m_ss))->capture();
+
+    connect(m_spread, &clsSpread::Click, this, &frm_S_jajutest::ss_Click);
+    // A reading typed into the cell itself is judged like one from the keypad.
+    connect(m_spread->model(), &SpreadModel::valueEdited, this, [this](int row, int col) { judgeRow(col + 1, row + 1); });
+}
+
+// ---- opening and loading ------------------------------------------------------------------
+
+void frm_S_jajutest::load(const QualityJobKey& key)
+{
+    clearInspection();
+    m_inspection.job = key;
+
+    const QualitySettings settings = QualitySettings::read();
+    m_inspection.shift = InspectionRules::shiftText(Clock::now().time(), settings.dayShiftStart, settings.nightShiftStart);
+    // The product's standard text, vehicle model and released inspection standard.
+    const auto row = DbGetRow(QualitySql::productInfo(key.productCode), DbConnection(), Location + QStringLiteral(" load"));
+    if (row && row->size() >= 3) {
+        m_fields.value(QStringLiteral("lblstandard"))->setText(row->at(0).toString());
+        m_fields.value(QStringLiteral("lblcar_name"))->setText(row->at(1).toString());
+        m_inspection.testNum = row->at(2).toString();
+    }
+
+    // The share with the inspection pictures, then the product's picture.
+    QualityShare::connect(settings.shareCommands, Location);
+    m_productPicture = QualityShare::productPicture(settings.pictureFolder, key.productCode);
+    m_picture->setPixmap(m_productPicture);
+
+    display();
+    lsQuery();
+}
+
+void frm_S_jajutest::clearInspection()
+{
+    m_inspection = Inspection{};
+    m_spread->model()->setRowCount(0);
+    m_optCheck->setChecked(false);
+    m_optPass->group()->setExclusive(false);
+    m_optPass->setChecked(false);
+    m_optNotpass->setChecked(false);
+    m_optPass->group()->setExclusive(true);
+    m_workDate->setDate(Clock::today());
+    m_testDate->setDate(Clock::today());
+    for (const char* name : {"lblstandard", "lblcar_name", "lbldelete_type"})
+        m_fields.value(QString::fromLatin1(name))->clear();
+    display();
+}
+
+void frm_S_jajutest::display()
+{
+    const Inspection& i = m_inspection;
+    const std::pair<const char*, QString> fields[] = {
+        {"lblProduct_code", i.job.productCode}, {"lbl_seq", i.job.stepKey},       {"lbltest_num", i.testNum},
+        {"lbljuya", i.shift},                   {"lblipha_su", i.job.quantity},   {"lbl_jaju_num", i.number},
+        {"lbl_employee", i.inspectorName},      {"lblemployee_no", i.inspectorNo}, {"lblpumbun", i.job.partNo},
+        {"lblproduct_name", i.job.productName}, {"lblJisi_Cnt", i.job.quantity},
+    };
+    for (const auto& [name, text] : fields)
+        m_fields.value(QString::fromLatin1(name))->setText(text);
+}
+
+void frm_S_jajutest::lsQuery()
+{
+    const QualitySql::InspectionKey key{m_inspection.job.productCode, m_inspection.job.stepKey, m_inspection.testNum,
+                                        InspectionRules::shiftValue(m_inspection.shift)};
+    m_spread->SetbindRS(QualitySql::inspectionLoad(key, m_testDate->date().toString(QStringLiteral("yyyy-MM-dd"))),
+                        Caption);
+    if (m_spread->MaxRows() >= 1) {
+        m_inspection.inspectorName = m_spread->TextWithColID(QStringLiteral("검사자"), 1);
+        m_inspection.inspectorNo = m_spread->TextWithColID(QStringLiteral("검사자사번"), 1);
+        m_optCheck->setChecked(m_spread->TextWithColID(QStringLiteral("등록완료유무"), 1) == QLatin1String("1"));
+    }
+    display();
+}
+
+// ---- readings and their judgement ---------------------------------------------------------
+
+void frm_S_jajutest::ss_Click(int col, int row)
+{
+    if (row < 1 || row > m_spread->MaxRows())
+        return;
+    if (col < m_spread->ColByID(QStringLiteral("x1")) || col > m_spread->ColByID(QStringLiteral("검사확인")))
+        return;
+    const auto typed = frmKey2_jaju::ask(this);
+    if (!typed)
+        return;
+    m_spread->setTextWithColID(m_spread->GetColID(col), row, *typed);
+    judgeRow(col, row);
+}
+
+void frm_S_jajutest::judgeRow(int col, int row)
+{
+    if (row < 1 || row > m_spread->MaxRows())
+        return;
+    if (col < m_spread->ColByID(QStringLiteral("x1")) || col > m_spread->ColByID(QStringLiteral("x9")))
+        return;
+    const auto text = [this](const char* colId, int r) { return m_spread->TextWithColID(id(colId), r); };
+    const InspectionRules::RowVerdict v = InspectionRules::judgeRow(
+        text("MAX", row), text("MIN", row), {text("x1", row), text("x2", row), text("x3", row)});
+    const int verdictCol = m_spread->ColByID(QStringLiteral("판정"));
+    m_spread->setTextWithColID(QStringLiteral("판정"), row, v.verdict);
+    m_spread->SetForeColor(verdictCol, row, v.verdictRed ? Red : Black);
+    for (int i = 0; i < 3; ++i)
+        m_spread->SetForeColor(m_spread->ColByID(id(Readings[i])), row, v.readingRed[i] ? Red : Black);
+
+    // Completion: every row has its three readings (never cleared here).
+    QList<std::array<QString, 3>> readings;
+    QStringList verdicts;
+    for (int r = 1; r <= m_spread->MaxRows(); ++r) {
+        readings.append({text("x1", r), text("x2", r), text("x3", r)});
+        verdicts << text("판정", r);
+    }
+    if (InspectionRules::complete(readings))
+        m_optCheck->setChecked(true);
+    m_spread->KeyUpdateChk(0, row);
+    setVerdict(InspectionRules::passed(verdicts));
+}
+
+void frm_S_jajutest::setVerdict(bool passed)
+{
+    (passed ? m_optPass : m_optNotpass)->setChecked(true);
+}
+
+// ---- inspector, save, delete ---------------------------------------------------------------
+
+void frm_S_jajutest::lbl_employee_Click()
+{
+    if (const auto chosen = frm_S_jaju_employee::ask(this)) {
+        m_inspection.inspectorName = chosen->name;
+        m_inspection.inspectorNo = chosen->number;
+        display();
+    }
+}
+
+void frm_S_jajutest::btn_Savejaju_Click()
+{
+    if (m_spread->MaxRows() == 0)
+        return;
+    const auto quantity = SqlValue::sqlNumber(m_inspection.job.quantity);
+    if (!quantity) {
+        frm_MSG_001::notify(QStringLiteral("지시수량이 숫자가 아닙니다.\r\n작업을 다시 불러오십시오."), this);
+        return;
+    }
+    QualitySql::InspectionHeader h;
+    h.key = {m_inspection.job.productCode, m_inspection.job.stepKey, m_inspection.testNum,
+             InspectionRules::shiftValue(m_inspection.shift)};
+    h.completion = m_optCheck->isChecked() ? QStringLiteral("1") : QStringLiteral("0");
+    const bool passed = m_optPass->isChecked();
+    h.result = passed ? QStringLiteral("1") : QStringLiteral("0");
+    h.quantity = *quantity;
+    h.passQuantity = passed ? *quantity : QStringLiteral("0");
+    h.badQuantity = passed ? QStringLiteral("0") : *quantity;
+    h.testerId = m_inspection.inspectorNo;
+    h.testDate = m_testDate->date().toString(QStringLiteral("yyyy-MM-dd"));
+    h.today = Clock::todayText();
+    h.now = Clock::nowHHMMSS();
+    h.userId = Session::current().userId();
+
+    QList<QualitySql::InspectionItem> items;
+    for (int r = 1; r <= m_spread->MaxRows(); ++r) {
+        QualitySql::InspectionItem item;
+        item.numSub = m_spread->GetCellText(QStringLiteral("세부출하검사번호"), r);
+        for (int i = 0; i < 9; ++i)
+            item.x[i] = m_spread->GetCellText(QStringLiteral("x%1").arg(i + 1), r);
+        item.check = m_spread->GetCellText(QStringLiteral("검사확인"), r);
+        item.verdict = m_spread->GetCellText(QStringLiteral("판정"), r);
+        item.remark = m_spread->GetCellText(QStringLiteral("비고"), r);
+        items << item;
+    }
+
+    const auto result = InspectionStore::save(DbConnection(), h, items, m_inspection.number,
+                                              Location + QStringLiteral(" btn_Savejaju_Click"));
+    if (result.outcome == InspectionStore::Outcome::DayFull)
+        frm_MSG_001::notify(QStringLiteral("오늘의 초중종검사 번호 999개를 모두 사용했습니다.\r\n"
+                                           "더 이상 검사를 저장할 수 없습니다."),
+                            this);
+    if (result.outcome != InspectionStore::Outcome::Saved)
+        return;
+    frm_MSG_001::notify(QStringLiteral("저장이 완료되었습니다."), this);
+    clearInspection();
+    close();
+}
+
+void frm_S_jajutest::btn_deletejaju_Click()
+{
+    if (m_inspection.testNum.isEmpty())
+        return;
+    QLabel* answer = m_fields.value(QStringLiteral("lbldelete_type"));
+    answer->clear();
+    frm_MSG_004 confirm(answer, this);
+    confirm.exec();
+    if (answer->text() != QLatin1String("OK")) {
+        frm_MSG_001::notify(QStringLiteral("삭제가 취소되었습니다."), this);
+        return;
+    }
+    const QualitySql::InspectionKey key{m_inspection.job.productCode, m_inspection.job.stepKey, m_inspection.testNum,
+                                        InspectionRules::shiftValue(m_inspection.shift)};
+    if (!DbExecuteBatch(QualitySql::inspectionDelete(key), DbConnection(), Location + QStringLiteral(" btn_deletejaju_Click")))
+        return;
+    frm_MSG_001::notify(QStringLiteral("초중종검사가 삭제되었습니다."), this);
+    clearInspection();
+    close();
+}
+
+// ---- picture, clock, close ------------------------------------------------------------------
+
+void frm_S_jajutest::imgProduct_Click()
+{
+    frmImgShow::showPicture(m_productPicture.isNull() ? QualityShare::placeholderPicture() : m_productPicture, this);
+}
+
+void frm_S_jajutest::Timer1_Timer()
+{
+    const QDateTime now = Clock::now();
+    m_fields.value(QStringLiteral("lblDate"))->setText(now.toString(QStringLiteral("yyyy-MM-dd")));
+    m_fields.value(QStringLiteral("lblTime"))->setText(now.toString(QStringLiteral("HH:mm:ss")));
+}
+
+void frm_S_jajutest::btnExit_Click()
+{
+    close();
+}

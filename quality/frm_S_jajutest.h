@@ -1,0 +1,81 @@
+#pragma once
+
+#include "ui/ScreenKeys.h"
+
+#include <QHash>
+#include <QPixmap>
+#include <QWidget>
+
+class clsSpread;
+class QDateEdit;
+class QLabel;
+class QRadioButton;
+class QTableView;
+class QTimer;
+
+// 자주검사등록: the initial, middle and final inspection of a running job. For every item of
+// the product's released inspection standard the grid shows the specification and takes the
+// readings on the first, a middle and the last piece ("초물", "중물", "종물") and a check entry;
+// each reading is judged when entered, the row verdict and the overall verdict follow. A save
+// writes the inspection header and one row per item; the inspection can also be deleted.
+//
+// Opened with ScreenRegistry::open(ScreenNames::Inspection, QualityJobKey): the product and
+// the work-order line of the job, its instruction quantity; the screen finds the product's
+// released standard and takes the shift from the clock.
+class frm_S_jajutest : public QWidget {
+    Q_OBJECT
+public:
+    explicit frm_S_jajutest(QWidget* parent = nullptr);
+    ~frm_S_jajutest() override;
+
+    // Takes the job, connects the picture share, shows the product picture and loads.
+    void load(const QualityJobKey& key);
+
+    // What the inspection is about, as loaded (the fields display it).
+    struct Inspection {
+        QualityJobKey job;
+        QString testNum;       // released standard (lbltest_num)
+        QString shift;         // "주간" or "야간" (lbljuya)
+        QString number;        // inspection number when one was given (lbl_jaju_num)
+        QString inspectorName; // lbl_employee
+        QString inspectorNo;   // lblemployee_no
+    };
+    const Inspection& inspection() const { return m_inspection; }
+
+    clsSpread* spread() const { return m_spread; }
+    QLabel* field(const QString& name) const { return m_fields.value(name); }
+
+public slots:
+    // Loads the standard's items and any stored readings into the grid.
+    void lsQuery();
+    void ss_Click(int col, int row);
+    // Judges a row after a reading changed (readings x1..x9 only).
+    void judgeRow(int col, int row);
+    void lbl_employee_Click();
+    void btn_Savejaju_Click();
+    void btn_deletejaju_Click();
+    void imgProduct_Click();
+    void btnExit_Click();
+    void Timer1_Timer();
+
+private:
+    QLabel* addField(const QString& name, bool touch = false);
+    void buildLayout();
+    void setupGrid();
+    void display();
+    void clearInspection();
+    void setVerdict(bool passed);
+
+    Inspection m_inspection;
+    QHash<QString, QLabel*> m_fields;
+    QTableView* m_ss = nullptr;
+    clsSpread* m_spread = nullptr;
+    QDateEdit* m_workDate = nullptr;
+    QDateEdit* m_testDate = nullptr;
+    QRadioButton* m_optCheck = nullptr;
+    QRadioButton* m_optPass = nullptr;
+    QRadioButton* m_optNotpass = nullptr;
+    QLabel* m_picture = nullptr;
+    QPixmap m_productPicture;
+    QTimer* m_timer = nullptr;
+};

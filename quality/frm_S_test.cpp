@@ -1,0 +1,321 @@
+#include "quality/frm_S_test.h"
+
+#include "db/Db.h"
+#include "db/SqlValue.h"
+#include "quality/QualitySql.h"
+#include "ui/Keypads.h"
+#include "ui/TouchLabel.h"
+#include "ui/TouchLook.h"
+#include "ui/frm_MSG_001.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString Location = QStringLiteral("frm_S_test");
+
+const QString CaptionStyle = QStringLiteral(
+    "QLabel { background: rgb(217,222,253); color: rgb(39,63,197); border: 1px solid rgb(128,128,255); }");
+const QString ValueStyle =
+    QStringLiteral("QLabel { background: white; color: black; border: 1px solid rgb(128,128,255); padding: 0 6px; }");
+const QString TouchStyle = QStringLiteral(
+    "QLabel { background: rgb(255,255,192); color: black; border: 2px solid rgb(128,128,255);"
+    " border-radius: 6px; padding: 0 6px; }");
+
+// One array of condition fields: its control name, row caption, element captions and columns.
+struct ConditionArray {
+    const char* name;
+    const char* caption;
+    QList<const char*> elementCaptions;
+    QList<const char*> columns;
+};
+
+const QList<ConditionArray>& settingArrays()
+{
+    static const QList<ConditionArray> arrays = {
+        {"lbl_cylinder", " 실린더 온도 (℃)", {"HN", "H1", "H2", "H3", "쿠션량"},
+         {"cylinder1", "cylinder2", "cylinder3", "cylinder4", "cylinder5"}},
+        {"lbl_sacul", " 사 출  압 력 (kgf/cm², %)", {"1차", "2차", "3차", "보압1차", "보압2차"},
+         {"sacul1", "sacul2", "sacul3", "sacul4", "sacul5"}},
+        {"lbl_speed", " 속       도 (mm/s, %)", {"1차", "2차", "3차", "4차", "-"},
+         {"speed1", "speed2", "speed3", "speed4", "speed5"}},
+        {"lbl_mm", " 계 량  거 리 (mm)", {"1차", "2차", "3차", "4차", "석백"}, {"mm1", "mm2", "mm3", "mm4", "mm5"}},
+    };
+    return arrays;
+}
+
+// Times: one column per array, element 0 the day row ("주"), 1 the night row ("야").
+const QList<ConditionArray>& timeArrays()
+{
+    static const QList<ConditionArray> arrays = {
+        {"lbltime_s", "사 출", {"주", "야"}, {"time_s_ju", "time_s_ya"}},
+        {"lbltime_n", "냉 각", {"주", "야"}, {"time_n_ju", "time_n_ya"}},
+        {"lbltime_h", "행 정", {"주", "야"}, {"time_h_ju", "time_h_ya"}},
+    };
+    return arrays;
+}
+
+// Production entries: one column per array, elements 0 to 2 as rows; the day block, then the night block.
+const QList<ConditionArray>& productionArrays(bool day)
+{
+    static const QList<ConditionArray> dayArrays = {
+        {"lbl_cv_ju", "생산 C/V 수", {}, {"cv_ju1", "cv_ju2", "cv_ju3"}},
+        {"lbl_shot_ju", "생산 SHOT수", {}, {"shot_ju1", "shot_ju2", "shot_ju3"}},
+        {"lbl_gadong_ju", " 가 동 시 간", {}, {"gadong_ju1", "gadong_ju2", "gadong_ju3"}},
+    };
+    static const QList<ConditionArray> nightArrays = {
+        {"lbl_cv_ya", "생산 C/V 수", {}, {"cv_ya1", "cv_ya2", "cv_ya3"}},
+        {"lbl_shot_ya", "생산 SHOT수", {}, {"shot_ya1", "shot_ya2", "shot_ya3"}},
+        {"lbl_gadong_ya", " 가 동 시 간", {}, {"gadong_ya1", "gadong_ya2", "gadong_ya3"}},
+    };
+    return day ? dayArrays : nightArrays;
+}
+
+QLabel* captionLabel(const QString& text, QWidget* parent, int points = 13)
+{
+    auto* l = new QLabel(text, parent);
+    l->setFont(TouchLook::nanumGothic(points, true));
+    l->setAlignment(Qt::AlignCenter);
+    l->setStyleSheet(CaptionStyle);
+    l->setMinimumHeight(30);
+    return l;
+}
+
+} // namespace
+
+frm_S_test::frm_S_test(QWidget* parent)
+    : QWidget(parent)
+{
+    setObjectName(Location);
+    setWindowTitle(QStringLiteral("성형검사 등록"));
+    buildLayout();
+}
+
+TouchLabel* frm_S_test::conditionField(const QString& array, int index) const
+{
+    return findChild<TouchLabel*>(array + QLatin1Char('_') + QString::number(index));
+}
+
+void frm_S_test::buildLayout()
+{
+    auto* page = new QVBoxLayout(this);
+    page->setContentsMargins(8, 8, 8, 8);
+    page->setSpacing(8);
+
+    auto* title = new QLabel(QStringLiteral("성형검사 등록"), this);
+    title->setObjectName(QStringLiteral("lblTitle"));
+    title->setFont(TouchLook::nanumGothic(22, true));
+    title->setAlignment(Qt::AlignCenter);
+    title->setStyleSheet(TouchLook::headingSheet());
+    title->setMinimumHeight(50);
+    page->addWidget(title);
+
+    // The job, copied from the result screen.
+    auto* header = new QHBoxLayout;
+    header->setSpacing(4);
+    const std::pair<const char*, const char*> shown[] = {{"품번", "lblpumbun"}, {"품명", "lblproduct_name"}, {"날짜", "lblDate"}};
+    for (const auto& [caption, name] : shown) {
+        QLabel* c = captionLabel(QString::fromUtf8(caption), this, 14);
+        c->setFixedWidth(80);
+        header->addWidget(c);
+        auto* v = new QLabel(this);
+        v->setObjectName(QString::fromLatin1(name));
+        v->setFont(TouchLook::nanumGothic(15, true));
+        v->setStyleSheet(ValueStyle);
+        v->setMinimumHeight(44);
+        m_fields.insert(v->objectName(), v);
+        header->addWidget(v, QLatin1String(name) == QLatin1String("lblproduct_name") ? 3 : 2);
+    }
+    page->addLayout(header);
+    for (const char* name : {"lblOp_seq_sub", "lblProduct_code", "lblcar_name", "lblstandard", "lblStDate"}) {
+        auto* hidden = new QLabel(this);
+        hidden->setObjectName(QString::fromLatin1(name));
+        hidden->hide();
+        m_fields.insert(hidden->objectName(), hidden);
+    }
+
+    auto condition = [this](const ConditionArray& array, int index, const QString& elementCaption) {
+        auto* f = new TouchLabel(this);
+        f->setObjectName(QString::fromLatin1(array.name) + QLatin1Char('_') + QString::number(index));
+        f->setFont(TouchLook::nanumGothic(16, true));
+        f->setAlignment(Qt::AlignCenter);
+        f->setStyleSheet(TouchStyle);
+        f->setMinimumHeight(TouchLook::MinTouchTarget - 6);
+        const QString column = QString::fromLatin1(array.columns.at(index));
+        m_conditions.insert(column, f);
+        m_captions.insert(column, QString::fromUtf8(array.caption).simplified() + QLatin1Char(' ') + elementCaption);
+        connect(f, &TouchLabel::clicked, this, [this, column] { enter(column); });
+        return f;
+    };
+
+    // Machine setting: a row caption beside each array, element captions above the fields.
+    auto* middle = new QHBoxLayout;
+    middle->setSpacing(12);
+    auto* setting = new QGridLayout;
+    setting->setSpacing(3);
+    int row = 0;
+    for (const ConditionArray& array : settingArrays()) {
+        QLabel* rowCaption = captionLabel(QString::fromUtf8(array.caption).trimmed(), this);
+        rowCaption->setWordWrap(true);
+        rowCaption->setFixedWidth(150);
+        setting->addWidget(rowCaption, row, 0, 2, 1);
+        for (int i = 0; i < array.columns.size(); ++i) {
+            const QString elementCaption = QString::fromUtf8(array.elementCaptions.at(i));
+            setting->addWidget(captionLabel(elementCaption, this), row, i + 1);
+            setting->addWidget(condition(array, i, elementCaption), row + 1, i + 1);
+        }
+        row += 2;
+    }
+    middle->addLayout(setting, 3);
+
+    // Times: columns 사출, 냉각, 행정; rows 주 and 야.
+    auto* times = new QGridLayout;
+    times->setSpacing(3);
+    times->addWidget(captionLabel(QStringLiteral("시간 (초)"), this), 0, 0);
+    for (int c = 0; c < timeArrays().size(); ++c) {
+        const ConditionArray& array = timeArrays().at(c);
+        times->addWidget(captionLabel(QString::fromUtf8(array.caption), this), 0, c + 1);
+        for (int i = 0; i < 2; ++i)
+            times->addWidget(condition(array, i, QString::fromUtf8(array.elementCaptions.at(i))), i + 1, c + 1);
+    }
+    for (int i = 0; i < 2; ++i) {
+        QLabel* shift = captionLabel(QString::fromUtf8(timeArrays().first().elementCaptions.at(i)), this, 15);
+        shift->setFixedWidth(60);
+        times->addWidget(shift, i + 1, 0);
+    }
+    auto* timeColumn = new QVBoxLayout;
+    timeColumn->addLayout(times);
+    timeColumn->addStretch(1);
+    middle->addLayout(timeColumn, 2);
+    page->addLayout(middle);
+
+    // Production entries: the day block and the night block side by side.
+    auto* production = new QHBoxLayout;
+    production->setSpacing(12);
+    for (bool day : {true, false}) {
+        auto* block = new QGridLayout;
+        block->setSpacing(3);
+        QLabel* shift = captionLabel(day ? QStringLiteral("주") : QStringLiteral("야"), this, 15);
+        shift->setFixedWidth(60);
+        block->addWidget(shift, 0, 0, 4, 1);
+        const QList<ConditionArray>& arrays = productionArrays(day);
+        for (int c = 0; c < arrays.size(); ++c) {
+            const ConditionArray& array = arrays.at(c);
+            block->addWidget(captionLabel(QString::fromUtf8(array.caption).trimmed(), this), 0, c + 1);
+            for (int i = 0; i < array.columns.size(); ++i)
+                block->addWidget(condition(array, i, QString::number(i + 1)), i + 1, c + 1);
+        }
+        production->addLayout(block, 1);
+    }
+    page->addLayout(production);
+    page->addStretch(1);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    QPushButton* save = TouchLook::button(this, QStringLiteral("btnSave"), QStringLiteral("저 장"),
+                                          TouchLook::dialogButton(TouchLook::ConfirmBlue, 20));
+    QPushButton* cancel = TouchLook::button(this, QStringLiteral("btnCancel"), QStringLiteral("닫 기"),
+                                            TouchLook::dialogButton(TouchLook::CancelPink, 20));
+    save->setMinimumWidth(180);
+    cancel->setMinimumWidth(180);
+    buttons->addWidget(save);
+    buttons->addWidget(cancel);
+    page->addLayout(buttons);
+    connect(save, &QPushButton::clicked, this, &frm_S_test::btnSave_Click);
+    connect(cancel, &QPushButton::clicked, this, &frm_S_test::btnCancel_Click);
+}
+
+void frm_S_test::load(const QualityJobKey& key)
+{
+    m_job = key;
+    const std::pair<const char*, QString> fields[] = {
+        {"lblOp_seq_sub", key.stepKey}, {"lblProduct_code", key.productCode}, {"lblproduct_name", key.productName},
+        {"lblpumbun", key.partNo},      {"lblDate", key.date},
+    };
+    for (const auto& [name, text] : fields)
+        m_fields.value(QString::fromLatin1(name))->setText(text);
+    lsQuery();
+}
+
+void frm_S_test::lsQuery()
+{
+    m_values.clear();
+    ResultSet& rs = SharedResultSet();
+    rs.close();
+    if (DbOpenQuery(QualitySql::moldLoad(m_job.stepKey), DbConnection(), false, Location + QStringLiteral(" lsQuery"))) {
+        for (const QString& column : QualitySql::moldColumns()) {
+            const QVariant v = rs.value(column);
+            m_values.insert(column, v.isNull() ? QString() : v.toString());
+        }
+    }
+    rs.close();
+    display();
+}
+
+void frm_S_test::display()
+{
+    for (auto it = m_conditions.cbegin(); it != m_conditions.cend(); ++it)
+        it.value()->setText(m_values.value(it.key()));
+}
+
+QStringList frm_S_test::values() const
+{
+    QStringList out;
+    for (const QString& column : QualitySql::moldColumns())
+        out << m_values.value(column);
+    return out;
+}
+
+void frm_S_test::enter(const QString& column)
+{
+    // A cancelled keypad empties the field: an empty field keeps the stored value on saving.
+    m_values.insert(column, frmKey2_jaju::ask(this).value_or(QString()));
+    display();
+}
+
+void frm_S_test::btnSave_Click()
+{
+    // The values stand in the statement as numbers: a text such as OK is named, not sent.
+    for (const QString& column : QualitySql::moldColumns()) {
+        const QString text = m_values.value(column);
+        if (!text.isEmpty() && !SqlValue::sqlNumber(text)) {
+            frm_MSG_001::notify(m_captions.value(column) + QStringLiteral(" : \"") + text
+                                    + QStringLiteral("\"\r\n숫자로 입력하십시오."),
+                                this);
+            return;
+        }
+    }
+    const QString location = Location + QStringLiteral(" btnSave_Click");
+    const QVariant count = DbGetValue(QualitySql::moldCount(m_job.stepKey, m_job.date), DbConnection(), location);
+    if (!count.isValid())
+        return;
+    const QualitySql::MoldSheet sheet{m_job.stepKey, m_job.productCode, m_job.date, values()};
+    std::optional<QString> statement;
+    switch (count.toLongLong()) {
+    case 0:
+        statement = QualitySql::moldInsert(sheet);
+        break;
+    case 1:
+        statement = QualitySql::moldUpdate(sheet);
+        break;
+    default:
+        // Nothing would be written: say so instead of reporting a save.
+        frm_MSG_001::notify(QStringLiteral("이 작업의 같은 날짜 성형조건이 여러 건 저장되어 있어\r\n"
+                                           "저장할 수 없습니다. 관리자에게 문의하십시오."),
+                            this);
+        return;
+    }
+    if (!statement || !DbExecuteBatch({*statement}, DbConnection(), location))
+        return;
+    frm_MSG_001::notify(QStringLiteral("저장이 완료되었습니다."), this);
+    close();
+}
+
+void frm_S_test::btnCancel_Click()
+{
+    close();
+}
