@@ -113,17 +113,17 @@ void frm_S_jajutest::buildLayout()
         l->setFont(TouchLook::nanumGothic(13, true));
         l->setAlignment(Qt::AlignCenter);
         l->setStyleSheet(captionStyle);
-        l->setFixedWidth(116);
+        l->setFixedWidth(112);
         pairs->addWidget(l, row, col);
     };
-    auto value = [&](const char* name, bool touch, int row, int col) {
+    auto value = [&](const char* name, bool touch, int row, int col, int span = 1) {
         QLabel* l = addField(QString::fromLatin1(name), touch);
-        l->setFont(TouchLook::nanumGothic(14, true));
+        l->setFont(TouchLook::nanumGothic(13, true));
         l->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
         l->setStyleSheet(touch ? touchStyle : valueStyle);
         l->setMinimumHeight(touch ? TouchLook::MinTouchTarget : 44);
         l->setMinimumWidth(90);
-        pairs->addWidget(l, row, col);
+        pairs->addWidget(l, row, col, 1, span);
         return l;
     };
     auto date = [&](const char* name, int row, int col) {
@@ -143,7 +143,7 @@ void frm_S_jajutest::buildLayout()
     caption(QStringLiteral("주/야"), 0, 4);
     value("lbljuya", false, 0, 5);
     caption(QStringLiteral("작업번호"), 1, 0);
-    value("lbl_seq", false, 1, 1);
+    value("lbl_seq", false, 1, 1)->setFont(TouchLook::nanumGothic(12));
     caption(QStringLiteral("기준서번호"), 1, 2);
     value("lbltest_num", false, 1, 3);
     caption(QStringLiteral("지시수량"), 1, 4);
@@ -151,21 +151,23 @@ void frm_S_jajutest::buildLayout()
     caption(QStringLiteral("품    번"), 2, 0);
     value("lblpumbun", false, 2, 1);
     caption(QStringLiteral("품    명"), 2, 2);
-    value("lblproduct_name", false, 2, 3);
-    caption(QStringLiteral("차종명"), 2, 4);
-    value("lblcar_name", false, 2, 5);
+    value("lblproduct_name", false, 2, 3, 2);
+    value("lblstandard", false, 2, 5);
     caption(QStringLiteral("초중종검사번호"), 3, 0);
     value("lbl_jaju_num", false, 3, 1);
     caption(QStringLiteral("검사자"), 3, 2);
     value("lbl_employee", true, 3, 3);
-    value("lblstandard", false, 3, 4);
-    value("lblJisi_Cnt", false, 3, 5)->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    for (int c : {1, 3, 5})
-        pairs->setColumnStretch(c, 1);
+    caption(QStringLiteral("차종명"), 3, 4);
+    value("lblcar_name", false, 3, 5);
+    // The instruction quantity once more, as the opener gave it; 지시수량 shows it.
+    value("lblJisi_Cnt", false, 4, 5)->hide();
+    pairs->setColumnStretch(1, 4);
+    pairs->setColumnStretch(3, 3);
+    pairs->setColumnStretch(5, 3);
     info->addLayout(pairs, 1);
 
     m_picture = addField(QStringLiteral("imgProduct"), true);
-    m_picture->setFixedSize(220, 196);
+    m_picture->setFixedSize(200, 196);
     m_picture->setScaledContents(true);
     m_picture->setStyleSheet(QStringLiteral("QLabel { background: white; border: 2px solid rgb(128,128,255); }"));
     info->addWidget(m_picture);
@@ -366,6 +368,8 @@ void frm_S_jajutest::ss_Click(int col, int row)
         return;
     m_spread->setTextWithColID(m_spread->GetColID(col), row, *typed);
     judgeRow(col, row);
+    // No selection over the cell, so that a red reading shows red.
+    m_ss->clearSelection();
 }
 
 void frm_S_jajutest::judgeRow(int col, int row)

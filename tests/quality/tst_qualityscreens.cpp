@@ -15,10 +15,13 @@
 #include "quality/frm_S_test.h"
 #include "support/ModalAnswer.h"
 #include "support/TestSupport.h"
+#include "quality/frm_S_jaju_employee.h"
 #include "ui/ScreenRegistry.h"
+#include "ui/Screenshot.h"
 #include "ui/TouchLabel.h"
 #include "ui/clsSpread.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -28,6 +31,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableView>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <memory>
@@ -80,6 +84,7 @@ private slots:
     void moldSheetInsertThenUpdate();
     void moldValueThatIsNoNumber();
     void moldTwoRowsOnOneDate();
+    void pictures();
 
 private:
     frm_S_jajutest* openInspection(const QualityJobKey& key = pressJob());
@@ -517,6 +522,46 @@ void TestQualityScreens::moldTwoRowsOnOneDate()
     QCOMPARE(notices.size(), 1);
     QVERIFY(notices.first().contains(QStringLiteral("저장할 수 없습니다")));
     QVERIFY(sheet->isVisible());
+}
+
+void TestQualityScreens::pictures()
+{
+    // With ROVEZ_SCREENSHOT_DIR set the pictures go there (docs/screens).
+    QTemporaryDir temp;
+    const QDir dir(qEnvironmentVariable("ROVEZ_SCREENSHOT_DIR", temp.path()));
+    const auto checkTargets = [](QWidget* w) {
+        for (QAbstractButton* b : w->findChildren<QAbstractButton*>())
+            QVERIFY2(b->objectName().isEmpty() || (b->height() >= 60 && b->width() >= 60), qPrintable(b->objectName()));
+    };
+
+    openInspection();
+    const std::pair<int, const char*> readings[] = {{1, "OK"}, {2, "1.21"}, {3, "0.05"}};
+    for (const auto& [row, text] : readings)
+        for (const char* x : {"x1", "x2"})
+            enter(x, row, QString::fromLatin1(text));
+    enter("x3", 2, QStringLiteral("1.3"));
+    QVERIFY(Screenshot::render(m_inspection).save(dir.filePath(QStringLiteral("frm_S_jajutest.png"))));
+    checkTargets(m_inspection);
+    QVERIFY(m_inspection->field(QStringLiteral("lbl_employee"))->height() >= 60);
+    // The readings and the verdict are not cut off.
+    QTableView* grid = m_inspection->spread()->grid();
+    for (const char* colId : {"x1", "x2", "x3", "검사확인", "판정"})
+        QVERIFY2(grid->columnWidth(m_inspection->spread()->ColByID(QString::fromUtf8(colId)) - 1) >= 60, colId);
+
+    frm_S_jaju_employee picker(m_inspection);
+    QVERIFY(Screenshot::render(&picker, m_inspection).save(dir.filePath(QStringLiteral("dialog_frm_S_jaju_employee.png"))));
+    checkTargets(&picker);
+    QVERIFY(picker.width() <= 1024 && picker.height() <= 768);
+
+    frmImgShow* viewer = frmImgShow::showPicture(QualityShare::placeholderPicture(), m_inspection);
+    QVERIFY(Screenshot::render(viewer, m_inspection).save(dir.filePath(QStringLiteral("frmImgShow.png"))));
+    viewer->close();
+
+    frm_S_test* sheet = openMold(pressJob());
+    QVERIFY(Screenshot::render(sheet).save(dir.filePath(QStringLiteral("frm_S_test.png"))));
+    checkTargets(sheet);
+    for (TouchLabel* f : sheet->findChildren<TouchLabel*>())
+        QVERIFY2(f->height() >= 50 && f->width() >= 60, qPrintable(f->objectName()));
 }
 
 QTEST_MAIN(TestQualityScreens)
