@@ -1,5 +1,6 @@
-// The work-order statements on a plant of 100,000 work orders and 500,000 steps, with the
-// schema's indexes and without them, and a job start end to end through the step list.
+// Job start on a plant of 100,000 work orders and 500,000 steps, with the schema's indexes
+// and without any: the numbering statement, and a touch on "작업시작" end to end through the
+// step list. The overview and the step list at plant scale are in bench_plantscale.
 #include "support/BenchSupport.h"
 #include "core/AppPaths.h"
 #include "core/Config.h"
@@ -25,8 +26,14 @@
 
 namespace {
 
-constexpr int Orders = 100000;
-constexpr int StepsPerOrder = 5;
+PlantGenerator::Plant plantShape()
+{
+    PlantGenerator::Plant p;
+    p.today = QDate::currentDate();
+    p.orders = 100000;
+    p.stepsPerOrder = 5;
+    return p;
+}
 
 // Takes the result screen's place after a start.
 struct Plants {
@@ -34,6 +41,7 @@ struct Plants {
     QString indexed;
     QString bare;
     bool ok = false;
+    PlantGenerator::Plant plant = plantShape();
     int nextOrder = 0;
 
     Plants()
@@ -47,7 +55,7 @@ struct Plants {
         QString error;
         UseEmbeddedDatabase(indexed);
         ok = DbConnect()
-          && PlantGenerator::fill(DbConnection().qtConnectionName(), QDate::currentDate(), Orders, StepsPerOrder, &error);
+          && PlantGenerator::fill(DbConnection().qtConnectionName(), plant, &error);
         DbConnection().release();
         ok = ok && QFile::copy(indexed, bare);
         UseEmbeddedDatabase(bare);
@@ -96,16 +104,6 @@ void runStatement(benchmark::State& state, const QString& sql)
     state.counters["rows"] = double(rows);
 }
 
-void BM_OverviewStatement(benchmark::State& state)
-{
-    runStatement(state, WorkOrderSql::overviewList(Clock::todayText()));
-}
-
-void BM_StepListStatement(benchmark::State& state)
-{
-    runStatement(state, WorkOrderSql::stepList(Clock::todayText(), PlantGenerator::orderKey(0)));
-}
-
 void BM_ResultNumberStatement(benchmark::State& state)
 {
     runStatement(state, WorkOrderSql::nextResultNumber(QDate::currentDate().toString(QStringLiteral("yyyyMMdd"))));
@@ -125,12 +123,12 @@ void BM_JobStart(benchmark::State& state)
     auto* start = steps->findChild<QPushButton*>(QStringLiteral("btnStart"));
     for (auto _ : state) {
         state.PauseTiming();
-        while (p.nextOrder < Orders && !PlantGenerator::isOpen(p.nextOrder))
+        while (p.nextOrder < p.plant.orders && !p.plant.isOpen(p.nextOrder))
             ++p.nextOrder;
         const int order = p.nextOrder++;
-        const QString stepKey = PlantGenerator::orderKey(order)
-                              + QStringLiteral("%1").arg(PlantGenerator::nextStep(order), 3, 10, QLatin1Char('0'));
-        steps->lvSeq = PlantGenerator::orderKey(order);
+        const QString stepKey = p.plant.orderKey(order)
+                              + QStringLiteral("%1").arg(p.plant.nextStep(order), 3, 10, QLatin1Char('0'));
+        steps->lvSeq = p.plant.orderKey(order);
         steps->lsQuery();
         clsSpread& s = steps->spread();
         int row = 0;
@@ -148,8 +146,6 @@ void BM_JobStart(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(BM_OverviewStatement)->ArgName("indexes")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_StepListStatement)->ArgName("indexes")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ResultNumberStatement)->ArgName("indexes")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_JobStart)->ArgName("indexes")->Arg(1)->Iterations(200)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_JobStart)->ArgName("indexes")->Arg(0)->Iterations(20)->Unit(benchmark::kMillisecond);

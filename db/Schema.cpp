@@ -5,6 +5,8 @@
 #include "db/TsqlBridge.h"
 
 #include <QFile>
+#include <QRegularExpression>
+#include <QSet>
 
 namespace {
 // ADO's number for an error raised while running a command.
@@ -40,8 +42,12 @@ bool ensureEmbedded(Connection& connection, DbError* error)
             *error = existing.error;
         return false;
     }
-    if (!existing.rows.isEmpty() && existing.rows.first().value(0).toInt() > 0)
+    if (!existing.rows.isEmpty() && existing.rows.first().value(0).toInt() > 0) {
+        // A plant made by an earlier version opens even if an index cannot be added now: its
+        // statements only run slower until the next start adds it.
+        ensureIndexes(connection, nullptr);
         return true;
+    }
     // A missing script must not pass for an empty schema: every later statement would fail
     // with "no such table" instead of naming the cause.
     const QStringList statements = TsqlBridge::splitStatements(embeddedScript());
@@ -51,6 +57,36 @@ bool ensureEmbedded(Connection& connection, DbError* error)
         return false;
     }
     return executeInTransaction(connection, statements, error);
+}
+
+bool ensureIndexes(Connection& connection, DbError* error)
+{
+    static const QRegularExpression addedIndex(
+        QStringLiteral("^\\s*CREATE\\s+(?:UNIQUE\\s+)?INDEX\\s+IF\\s+NOT\\s+EXISTS\\s+(\\w+)\\s+ON\\s+(\\w+)"),
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::MultilineOption);
+    const QueryResult known = connection.execute(
+        QStringLiteral("SELECT lower(name) FROM sqlite_master WHERE type IN ('table', 'index')"));
+    if (!known.ok()) {
+        if (error)
+            *error = known.error;
+        return false;
+    }
+    QSet<QString> names;
+    for (const QVariantList& row : known.rows)
+        names.insert(row.value(0).toString());
+    bool allMade = true;
+    for (const QString& statement : TsqlBridge::splitStatements(embeddedScript())) {
+        const QRegularExpressionMatch m = addedIndex.match(statement);
+        if (!m.hasMatch() || names.contains(m.captured(1).toLower()) || !names.contains(m.captured(2).toLower()))
+            continue;
+        const QueryResult r = connection.execute(statement);
+        if (!r.ok() && allMade) {
+            allMade = false;
+            if (error)
+                *error = r.error;
+        }
+    }
+    return allMade;
 }
 
 } // namespace Schema

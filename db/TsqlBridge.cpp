@@ -1,6 +1,7 @@
 #include "db/TsqlBridge.h"
 
 #include "db/TsqlFunctions.h"
+#include "db/TsqlPushDown.h"
 #include "db/TsqlTokenizer.h"
 
 #include <QHash>
@@ -882,9 +883,17 @@ TranslationCache& cache()
 
 } // namespace
 
-Translation translateUncached(const QString& tsql)
+Translation translateAsWritten(const QString& tsql)
 {
     return Translator(tsql).run();
+}
+
+Translation translateUncached(const QString& tsql)
+{
+    Translation t = Translator(tsql).run();
+    if (t.ok)
+        t.sql = TsqlPushDown::rightJoinKey(t.sql);
+    return t;
 }
 
 Translation translate(const QString& tsql)

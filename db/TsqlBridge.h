@@ -37,4 +37,7 @@ bool registerTsqlFunctions(sqlite3* handle, QString* error);
 namespace TsqlBridge {
 // translate() without its cache of translated statements (benchmarks, diagnostics).
 Translation translateUncached(const QString& tsql);
+// The translation without the rewrites that only help the embedded engine's planner
+// (TsqlPushDown): the statement as written, for the tests that compare both.
+Translation translateAsWritten(const QString& tsql);
 } // namespace TsqlBridge

@@ -47,6 +47,12 @@ CREATE INDEX IX_B_JAKUPJISI_MASTER_prod_no ON B_JAKUPJISI_MASTER (prod_no);
 CREATE INDEX IX_B_JAKUPJISI_MASTER_end_date ON B_JAKUPJISI_MASTER (end_date);
 CREATE INDEX IX_B_JAKUPJISI_MASTER_jisi_date ON B_JAKUPJISI_MASTER (jisi_date, end_yn);
 CREATE INDEX IX_B_JAKUPJISI_MASTER_equipment ON B_JAKUPJISI_MASTER (equipment_code);
+-- Work orders still open: the overview and the step list ask for ISNULL(end_date,'') = '',
+-- which the engine sees as coalesce(end_date,''); an index on exactly that expression
+-- finds the open orders without reading the finished ones of past years.
+CREATE INDEX IF NOT EXISTS IX_B_JAKUPJISI_MASTER_open ON B_JAKUPJISI_MASTER (coalesce(end_date,''));
+-- Work orders by status: the process buttons of the result lists look for running orders of earlier days.
+CREATE INDEX IF NOT EXISTS IX_B_JAKUPJISI_MASTER_end_yn ON B_JAKUPJISI_MASTER (end_yn);
 
 -- Process steps of a work order. Seq is the work-order key, seq_SUB the step key, Jakup_Sun the step order.
 CREATE TABLE B_JAKUPJISI_MASTER_SUB (
@@ -74,6 +80,10 @@ CREATE INDEX IX_B_JAKUPJISI_MASTER_SUB_seq ON B_JAKUPJISI_MASTER_SUB (Seq, Jakup
 CREATE INDEX IX_B_JAKUPJISI_MASTER_SUB_seq_sub ON B_JAKUPJISI_MASTER_SUB (seq_SUB);
 CREATE INDEX IX_B_JAKUPJISI_MASTER_SUB_prod_no ON B_JAKUPJISI_MASTER_SUB (PROD_NO);
 CREATE INDEX IX_B_JAKUPJISI_MASTER_SUB_end_date ON B_JAKUPJISI_MASTER_SUB (end_date);
+-- The steps not finished yet, by work order and step order: the overview's first open step
+-- of every order (its condition is written end_yn <> 3, and only that exact condition lets
+-- the engine use this index).
+CREATE INDEX IF NOT EXISTS IX_B_JAKUPJISI_MASTER_SUB_open ON B_JAKUPJISI_MASTER_SUB (Seq, Jakup_Sun) WHERE end_yn <> 3;
 
 -- Production results (생산실적): one row per run of a step. Op_Seq_sub is the production-result key, Seq the step key, Prod_no the work-order key.
 CREATE TABLE P_SANGSAN_MASTER (

@@ -51,6 +51,17 @@ CREATE INDEX IX_B_JAKUPJISI_MASTER_jisi_date ON B_JAKUPJISI_MASTER (jisi_date, e
 GO
 CREATE INDEX IX_B_JAKUPJISI_MASTER_equipment ON B_JAKUPJISI_MASTER (equipment_code)
 GO
+-- Recommended for the office side, as the embedded database has them (the statements are the
+-- same there). Open work orders: the overview and the step list ask for
+-- ISNULL(end_date,'') = '', which SQL Server can seek only through an indexed computed column
+-- of exactly that expression.
+ALTER TABLE B_JAKUPJISI_MASTER ADD end_date_open AS ISNULL(end_date, '')
+GO
+CREATE INDEX IX_B_JAKUPJISI_MASTER_open ON B_JAKUPJISI_MASTER (end_date_open)
+GO
+-- Work orders by status: the process buttons of the result lists look for running orders of earlier days.
+CREATE INDEX IX_B_JAKUPJISI_MASTER_end_yn ON B_JAKUPJISI_MASTER (end_yn)
+GO
 
 -- Process steps of a work order. Seq is the work-order key, seq_SUB the step key, Jakup_Sun the step order.
 CREATE TABLE B_JAKUPJISI_MASTER_SUB (
@@ -82,6 +93,12 @@ GO
 CREATE INDEX IX_B_JAKUPJISI_MASTER_SUB_prod_no ON B_JAKUPJISI_MASTER_SUB (PROD_NO)
 GO
 CREATE INDEX IX_B_JAKUPJISI_MASTER_SUB_end_date ON B_JAKUPJISI_MASTER_SUB (end_date)
+GO
+-- Recommended for the office side: the steps not finished yet, by work order and step order,
+-- for the overview's first open step of every order. The statement compares end_yn with the
+-- number 3, which SQL Server cannot seek on; the index carries end_yn and process_code, so the
+-- subquery reads it instead of the table.
+CREATE INDEX IX_B_JAKUPJISI_MASTER_SUB_open ON B_JAKUPJISI_MASTER_SUB (Seq, Jakup_Sun) INCLUDE (end_yn, process_code)
 GO
 
 -- Production results (생산실적): one row per run of a step. Op_Seq_sub is the production-result key, Seq the step key, Prod_no the work-order key.
