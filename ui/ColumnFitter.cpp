@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include <QEvent>
+#include <QFontMetrics>
+#include <QHash>
 #include <QHeaderView>
 #include <QTableView>
 
@@ -48,8 +50,7 @@ void ColumnFitter::fit()
         if (m_grid->isColumnHidden(c))
             continue;
         width[c] = m_base.at(c) * available / total;
-        needed[c] = std::min(std::max(static_cast<const QAbstractItemView*>(m_grid)->sizeHintForColumn(c), m_grid->horizontalHeader()->sectionSizeHint(c)),
-                             available / 3);
+        needed[c] = std::min(std::max(contentWidth(c), m_grid->horizontalHeader()->sectionSizeHint(c)), available / 3);
         if (needed[c] > width[c])
             deficit += needed[c] - width[c];
         else
@@ -71,6 +72,40 @@ void ColumnFitter::fit()
     }
     if (last >= 0 && used < available)
         m_grid->setColumnWidth(last, m_grid->columnWidth(last) + available - used);
+}
+
+// What QTableView::sizeHintForColumn gives, without asking the delegate for every row (it
+// does so for up to 1,000 rows, which took most of a refresh of a list of a few thousand
+// rows): texts are measured in the grid's font, each distinct text once, and the delegate
+// sizes the cell with the widest text and the first cell (a column of check boxes or
+// pictures is as wide in every row).
+int ColumnFitter::contentWidth(int column) const
+{
+    const QAbstractItemModel* model = m_grid->model();
+    const int rows = model ? model->rowCount(m_grid->rootIndex()) : 0;
+    int first = -1;
+    int widestRow = -1;
+    int widest = -1;
+    const QFontMetrics metrics(m_grid->font());
+    QHash<QString, int> measured;
+    for (int r = 0; r < rows; ++r) {
+        if (m_grid->isRowHidden(r))
+            continue;
+        if (first < 0)
+            first = r;
+        const QString text = model->index(r, column, m_grid->rootIndex()).data(Qt::DisplayRole).toString();
+        auto it = measured.constFind(text);
+        if (it == measured.constEnd())
+            it = measured.insert(text, metrics.horizontalAdvance(text));
+        if (it.value() > widest) {
+            widest = it.value();
+            widestRow = r;
+        }
+    }
+    if (first < 0)
+        return -1;
+    const auto hint = [&](int r) { return m_grid->sizeHintForIndex(model->index(r, column, m_grid->rootIndex())).width(); };
+    return std::max(hint(first), hint(widestRow)) + (m_grid->showGrid() ? 1 : 0);
 }
 
 bool ColumnFitter::eventFilter(QObject* watched, QEvent* event)

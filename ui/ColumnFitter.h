@@ -19,6 +19,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    int contentWidth(int column) const;
+
     QPointer<QTableView> m_grid;
     // The grid's viewport, compared by address only: it is watched for its resizes, and its
     // events while the grid is being destroyed must not reach the grid.
