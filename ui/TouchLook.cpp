@@ -1,6 +1,7 @@
 #include "ui/TouchLook.h"
 
 #include "ui/ScreenRegistry.h"
+#include "ui/TouchGuard.h"
 
 #include <QDialog>
 #include <QLabel>
@@ -91,7 +92,8 @@ QString buttonSheet(const ButtonStyle& style)
 
 QPushButton* button(QWidget* parent, const QString& name, const QString& caption, const ButtonStyle& style)
 {
-    auto* b = new QPushButton(caption, parent);
+    // Touches on it while its work runs are not taken twice.
+    QPushButton* b = TouchGuard::newButton(caption, parent);
     b->setObjectName(name);
     b->setFont(nanumGothic(style.points, true));
     b->setMinimumSize(style.minWidth, style.minHeight);
