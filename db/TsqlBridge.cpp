@@ -890,7 +890,7 @@ Translation translateAsWritten(const QString& tsql)
 
 Translation translateUncached(const QString& tsql)
 {
-    Translation t = Translator(tsql).run();
+    Translation t = translateAsWritten(tsql);
     if (t.ok)
         t.sql = TsqlPushDown::rightJoinKey(t.sql);
     return t;

@@ -39,16 +39,21 @@ public:
     QString rewrite();
 
 private:
-    QStringView text(int i) const { return QStringView(m_src).mid(m_s[size_t(i)].pos, m_s[size_t(i)].len); }
-    Kind kind(int i) const { return m_s[size_t(i)].kind; }
+    // Past the last token: an empty text of no kind.
+    QStringView text(int i) const
+    {
+        return inRange(i) ? QStringView(m_src).mid(m_s[size_t(i)].pos, m_s[size_t(i)].len) : QStringView();
+    }
+    Kind kind(int i) const { return inRange(i) ? m_s[size_t(i)].kind : Kind::Other; }
+    bool inRange(int i) const { return i >= 0 && i < size(); }
     int depth(int i) const { return m_depth[size_t(i)]; }
     int size() const { return int(m_s.size()); }
     bool is(int i, const char* word) const
     {
-        return i >= 0 && i < size() && kind(i) == Kind::Word && text(i).compare(QLatin1String(word), Qt::CaseInsensitive) == 0;
+        return kind(i) == Kind::Word && text(i).compare(QLatin1String(word), Qt::CaseInsensitive) == 0;
     }
-    bool isEq(int i) const { return i < size() && kind(i) == Kind::Operator && text(i) == QLatin1String("="); }
-    bool isName(int i) const { return i < size() && (kind(i) == Kind::Word || kind(i) == Kind::Quoted); }
+    bool isEq(int i) const { return kind(i) == Kind::Operator && text(i) == QLatin1String("="); }
+    bool isName(int i) const { return kind(i) == Kind::Word || kind(i) == Kind::Quoted; }
     // A bare or qualified column name starting at i.
     Name name(int i) const;
     // An alias after a table or derived table at i: [AS] word. Returns the index after it.
@@ -99,7 +104,7 @@ Name Statement::name(int i) const
     Name n;
     if (!isName(i))
         return n;
-    if (i + 2 < size() && kind(i + 1) == Kind::Dot && isName(i + 2)) {
+    if (kind(i + 1) == Kind::Dot && isName(i + 2)) {
         n.qualifier = text(i).toString().toLower();
         n.column = text(i + 2).toString().toLower();
         n.end = i + 3;
@@ -265,7 +270,7 @@ QString Statement::rewrite()
         fixed = name(w + 2);
     } else {
         fixed = name(w);
-        if (fixed.end >= 0 && isEq(fixed.end) && fixed.end + 1 < size() && kind(fixed.end + 1) == Kind::String) {
+        if (fixed.end >= 0 && isEq(fixed.end) && kind(fixed.end + 1) == Kind::String) {
             literal = text(fixed.end + 1).toString();
             fixed.end += 2;
         }

@@ -14,7 +14,8 @@ namespace {
 
 constexpr int Products = 50;
 constexpr int Machines = 10;
-constexpr int ResultsPerDay = 900;
+// At most this many work orders and production results a day: their day numbers have three digits.
+constexpr int PerDay = 900;
 
 bool run(QSqlQuery& q, QString* error)
 {
@@ -87,8 +88,8 @@ bool fillMasters(QSqlQuery& q, QString* error)
 
 int Plant::days() const
 {
-    const qint64 results = qint64(orders) * resultsPerOrder;
-    return int(std::max<qint64>(200, (results + ResultsPerDay - 1) / ResultsPerDay));
+    const qint64 numbered = std::max<qint64>(orders, qint64(orders) * resultsPerOrder);
+    return int(std::max<qint64>(200, (numbered + PerDay - 1) / PerDay));
 }
 
 QString Plant::orderKey(int i) const
@@ -149,19 +150,26 @@ bool fill(const QString& qtConnectionName, const Plant& plant, QString* error)
         return false;
 
     const QDate todayDate = plant.today;
+    // Day numbers: the work-order number and the production-result number count up per day.
     QDate counterDay;
+    int orderCounter = 0;
     int counter = 0;
     qint64 resultNo = 0;
     for (int i = 0; i < plant.orders; ++i) {
         const QDate day = plant.instructionDay(i);
         const QString jisi = isoDate(day);
+        if (day != counterDay) {
+            counterDay = day;
+            orderCounter = counter = 0;
+        }
+        const QString day8 = day.toString(QStringLiteral("yyyyMMdd"));
         const bool open = plant.isOpen(i);
         const bool finishedToday = !open && i >= plant.orders - plant.openOrders - plant.finishedToday;
         const QString endDate = open ? QString() : isoDate(finishedToday ? todayDate : std::min(day.addDays(1), todayDate));
         const QString key = plant.orderKey(i);
         const QString product = productCode(i % Products);
         order.bindValue(0, key);
-        order.bindValue(1, key.left(11));
+        order.bindValue(1, QString(day8 + QStringLiteral("%1").arg(++orderCounter, 3, 10, QLatin1Char('0'))));
         order.bindValue(2, jisi);
         order.bindValue(3, QStringLiteral("EQ-%1").arg(i % Machines));
         order.bindValue(4, product);
@@ -191,13 +199,9 @@ bool fill(const QString& qtConnectionName, const Plant& plant, QString* error)
                 return false;
         }
         for (int r = 0; r < plant.resultsPerOrder; ++r) {
-            if (day != counterDay) {
-                counterDay = day;
-                counter = 0;
-            }
             const int s = r % plant.stepsPerOrder + 1;
             const QString stepKey = key + QStringLiteral("%1").arg(s, 3, 10, QLatin1Char('0'));
-            const QString opSeq = day.toString(QStringLiteral("yyyyMMdd")) + QStringLiteral("%1").arg(++counter, 3, 10, QLatin1Char('0'));
+            const QString opSeq = day8 + QStringLiteral("%1").arg(++counter, 3, 10, QLatin1Char('0'));
             const QString opSeqSub = opSeq + QStringLiteral("001");
             const QString process = QString::number(1000 * ((s - 1) % 5 + 1));
             const QString machine = QStringLiteral("EQ-%1").arg((i + s) % Machines);

@@ -20,7 +20,8 @@ struct Plant {
     int openOrders = 2000;    // their first steps finished, the rest not started
     int finishedToday = 100;
 
-    // Days of history: at most 900 production results a day (the day number has three digits).
+    // Days of history: at most 900 work orders and 900 production results a day (their day
+    // numbers have three digits).
     int days() const;
     QString orderKey(int i) const;
     bool isOpen(int i) const;

@@ -8,6 +8,12 @@
 -- idx is an increasing identity, except in the print work table S_DATAREPORT1, whose idx the
 -- terminal writes itself.
 --
+-- Indexes added after plants were first set up are written CREATE INDEX IF NOT EXISTS: a plant
+-- file made by an earlier version gets them when the terminal opens it. No planner statistics
+-- are kept (the terminal never runs ANALYZE): with SQLite's own estimates the plans are the
+-- same on a small plant and on one with years of history, and they use these indexes; on a
+-- plant file with statistics the work-order overview may pick a slower plan.
+--
 -- Statements end with a semicolon. Comments hold no semicolon.
 
 

@@ -423,6 +423,10 @@ void TestPlantScale::onlyTheLedgerShapeIsRewritten_data()
         QStringLiteral("SELECT 1 FROM X A LEFT JOIN (SELECT P FROM T GROUP BY P) B ON A.P = B.P RIGHT JOIN M AA ON A.P = AA.P WHERE AA.P = 'k'"),
         QStringLiteral("SELECT 1 FROM (SELECT P FROM T GROUP BY P) A JOIN M AA ON A.P = AA.P WHERE AA.P = 'k'"),
         QStringLiteral("SELECT tsql_right(P, 2) FROM (SELECT P FROM T GROUP BY P) A WHERE A.P = 'k'"),
+        // Cut short: nothing to read past the end.
+        QStringLiteral("SELECT 1 FROM (SELECT P FROM T GROUP BY P) A RIGHT JOIN"),
+        QStringLiteral("SELECT 1 FROM (SELECT P FROM T GROUP BY P) A RIGHT JOIN M AA ON A.P ="),
+        QStringLiteral("SELECT 1 FROM (SELECT P FROM T GROUP BY P) A RIGHT JOIN M AA ON A.P = AA.P WHERE AA.P ="),
     };
     for (int i = 0; i < untouched.size(); ++i)
         QTest::addRow("left alone %d", i + 1) << untouched.at(i) << untouched.at(i);
