@@ -50,3 +50,19 @@ QString GetLocalIPAddress()
     freeaddrinfo(list);
     return result;
 }
+
+namespace {
+QString g_terminalAddress;
+} // namespace
+
+QString TerminalAddress()
+{
+    if (g_terminalAddress.isEmpty())
+        g_terminalAddress = GetLocalIPAddress();
+    return g_terminalAddress;
+}
+
+void SetTerminalAddress(const QString& address)
+{
+    g_terminalAddress = address;
+}

@@ -92,9 +92,9 @@ QString NavigationBar::screenName(Target target)
     switch (target) {
     case Target::WorkOrders: return ScreenNames::WorkOrderSteps;
     case Target::ProductionStatus: return ScreenNames::ProductionResult;
-    case Target::DefectList: return QStringLiteral("frm_S_Report_badqty");
-    case Target::DowntimeList: return QStringLiteral("frm_S_Report_bigadong");
-    case Target::ResultsList: return QStringLiteral("frm_S_Report_Sangsan");
+    case Target::DefectList: return ScreenNames::DefectList;
+    case Target::DowntimeList: return ScreenNames::DowntimeList;
+    case Target::ResultsList: return ScreenNames::ResultsList;
     case Target::Exit: break;
     }
     return QString();

@@ -12,6 +12,9 @@ inline const QString WorkOrderRegistration = QStringLiteral("frm_S_Jakup");
 inline const QString ProductionResult = QStringLiteral("frm_S_dayReport");
 inline const QString Inspection = QStringLiteral("frm_S_jajutest");
 inline const QString MoldConditions = QStringLiteral("frm_S_test");
+inline const QString ResultsList = QStringLiteral("frm_S_Report_Sangsan");
+inline const QString DefectList = QStringLiteral("frm_S_Report_badqty");
+inline const QString DowntimeList = QStringLiteral("frm_S_Report_bigadong");
 } // namespace ScreenNames
 
 // One running job: the production result a worker records on, with what its work-order line

@@ -6,6 +6,7 @@
 #include "db/TsqlBridge.h"
 #include "production/ProductionSql.h"
 #include "quality/QualitySql.h"
+#include "reports/ReportSql.h"
 #include "workorders/WorkOrderSql.h"
 
 #include <QHash>
@@ -619,57 +620,10 @@ Order By A.lot_no )");
     add("worker save", {ProductionSql::employeeUpdate(QStringLiteral("E1005"), running)}, 1);
 
     // Production results list.
-    const QString results = QStringLiteral(R"(
-SELECT  A.PROD_NO AS [작지번호],
-        isnull(A.seq,'') AS [생산실적번호],
-        isnull(A.process_code ,'') AS [공정코드],
-        isnull(C.process_name ,'' )AS [공정명],
-        isnull(B_EQ.equipment_name ,'' )AS [설비명],
-      
-        A.PRODUCT_CODE AS [제품코드],
-        isnull(B.PUMBUN, '') AS [품번],
-        isnull(B.EONO,'') AS [Rev.No],
-        isnull(B.PRODUCT_NAME,'') AS [제품명],
-        A.Jisiqty AS [지시수량],
-        A.QTY + A.BAD_QTY AS [작업수량],
-        A.QTY AS [양품수량],
-        A.BAD_QTY AS [불량수량],
-    '' as [소포장수량],
-    '' AS [소포장출력수량],
-    '' AS [바코드소포장],
-    '' as [포장단위수량],
-    '' AS [출력수량],
-    '' AS [바코드대포장],
-        isnull(A.EMPLOYEE_NO,'') AS [사번],
-        isnull(D.EMPLOYEE_NAME,'') AS [성명],
-        CAR.car_name AS [차종명],
-        A.Edate AS [종료날짜]
- FROM P_SANGSAN_MASTER A
- JOIN B_PRODUCT_MASTER B ON A.PRODUCT_CODE = B.PRODUCT_CODE
- JOIN B_CAR CAR ON B.car_code = CAR.car_code
- JOIN B_JAKUPJISI_MASTER B_JAK ON B_JAK.seq = a.seq and B_JAK.prod_no=a.prod_no
- JOIN B_PROCESS C ON A.process_code  = C.process_code
- left JOIN B_EMPLOYEE  D ON A.EMPLOYEE_NO = D.EMPLOYEE_NO
- JOIN B_CAR B_C  ON B_C.CAR_CODE = B.CAR_CODE
- JOIN B_EQUIPMENT B_EQ ON B_EQ.equipment_code = B_JAK.equipment_code
- where 1=1
- AND A.JISI_DATE = '{T}'
-AND B_EQ.ipaddress = '{IP}'
-%1)");
-    add("results list", {results.arg(QString())}, -1);
-    add("results list of one process", {results.arg(QStringLiteral("AND A.process_code = '1000'"))}, -1);
-    add("results list joined on the work-order key",
-        {QString(results).replace(QStringLiteral("B_JAK.seq = a.seq and B_JAK.prod_no=a.prod_no"),
-                                  QStringLiteral("B_JAK.seq = a.prod_no")).arg(QString())},
-        5);
-    add("process buttons of this terminal", {QStringLiteral(R"(
-select distinct B_JAK.process_code as PROCESS_CODE, B_PR.process_name as PROCESS_NAME
-from B_JAKUPJISI_MASTER B_JAK
-JOiN B_PROCESS B_PR ON B_PR.process_code = B_JAK.process_code 
-left join b_equipment b_eq on b_eq.equipment_code = b_jak.equipment_code
-Where b_eq.ipaddress = '{IP}'
-and ((B_JAK.jisi_date <> '{T}' AND B_JAK.end_yn = '2') OR B_JAK.jisi_date = '{T}')
-Order by B_PR.process_name)")}, 1, QString(), QStringLiteral("1000"));
+    add("results list", {ReportSql::productionResults(T, kAddress)}, 5);
+    add("results list of one process", {ReportSql::productionResults(T, kAddress, QStringLiteral("1000"))}, 3);
+    add("process buttons of this terminal", {ReportSql::terminalProcesses(T, kAddress)}, 1, QString(),
+        QStringLiteral("1000"));
 
     // Box label.
     add("label product data", {QStringLiteral(R"(
@@ -747,73 +701,11 @@ SET
     add("ticket table emptied", {ticketInsert, QStringLiteral("DELETE S_DATAREPORT1")}, 1);
 
     // Defect and downtime lists.
-    const QString defects = QStringLiteral(R"(
-SELECT
-    ISNULL(P_SM.prod_no,'') As [작업지시번호],
-    ISNULL(P_SM.op_seq_sub,'') As [생산실적순번],
-    P_BAD.process_code As [공정코드],
-    B_PRO.process_name As [공정명],
-    B_PM.pumbun As [품번],
-    B_PM.eono As [Rev.No],
-    B_PM.product_name As [품명],
-    P_BAD.ProcessBad_code As [부적합코드],
-    B_BAD.processbad_name As [부적합명],
-    P_BAD.Bad_Qty As [불량수량],
-    P_BAD.Last_Time As [종료시간],
-    P_BAD.Employee_no As [사번],
-    P_BAD.User_Id As [성명],
-    P_BAD.bigo As [비고]
-from P_BADQTY P_BAD
-JOIN B_PROCESSBAD B_BAD On B_BAD.processbad_code = P_BAD.ProcessBad_code
-JOIN B_PROCESS B_PRO On B_PRO.process_code = P_BAD.process_code
-JOIN P_SangSan_Master P_SM ON P_SM.Op_Seq_SUB = P_BAD.Op_Seq_SUB
-LEFT JOIN B_EQUIPMENT B_EQ On B_EQ.equipment_code = P_SM.Equipment_Code
-JOIN B_PRODUCT_MASTER B_PM On B_PM.product_code = P_SM.Product_Code
-Join B_PRODUCT_TYPE B_PT On B_PT.product_type_code = B_PM.product_type_code
-JOIN B_CAR B_C On B_C.car_code = B_PM.car_code
-join B_JAKUPJISI_MASTER b_jak on b_jak.seq = P_SM.Seq
-Where 1 = 1
-AND P_SM.Jakup_Date = '{T}'
-%1)");
-    add("defect list of the day", {defects.arg(QString())}, -1);
-    add("defect list of one process", {defects.arg(QStringLiteral("AND B_PRO.process_code = '1000'"))}, -1);
-    add("defect list joined on the work-order key",
-        {QString(defects).replace(QStringLiteral("b_jak.seq = P_SM.Seq"), QStringLiteral("b_jak.seq = P_SM.Prod_no")).arg(QString())},
-        2);
-    const QString downtime = QStringLiteral(R"(
-SELECT
-    P_BI.idx,
-    P_BI.OP_SEQ_SUB,
-    B_PR.process_name AS [공정명],
-    B_E.EquipMent_Code AS [설비코드],
-    B_E.EquipMent_name AS [설비명],
-    P_BI.Stime as [시작시간],
-    P_BI.Etime as [종료시간],
-    B_PR.process_code as [공정코드],
-    P_BI.Bigadong_Code as [비가동코드],
-    B_BI.bigadong_name as [비가동명],
-    P_BI.Min as [경과시간(분)]
-FROM P_BIGADONG P_BI
-LEFT join B_BIGADONG B_BI on B_BI.bigadong_code = P_BI.Bigadong_Code
-left join P_SangSan_Master p_sm on p_sm.OP_SEQ_SUB = P_BI.OP_SEQ_SUB 
-JOIN B_EQUIPMENT B_E on B_E.equipment_code = P_BI.equipment_code
-JOIN B_PROCESS B_PR ON B_PR.process_code = p_sm.process_code
-join B_JAKUPJISI_MASTER b_jak on b_jak.seq = P_SM.Seq
-WHERE P_BI.Biga_Date = '{T}'
-%1)");
-    add("downtime list of the day", {downtime.arg(QString())}, -1);
-    add("downtime list of one process", {downtime.arg(QStringLiteral("AND P_SM.process_code = '1000'"))}, -1);
-    add("downtime list joined on the work-order key",
-        {QString(downtime).replace(QStringLiteral("b_jak.seq = P_SM.Seq"), QStringLiteral("b_jak.seq = P_SM.Prod_no")).arg(QString())},
-        2);
-    add("process buttons of the plant", {QStringLiteral(R"(
-select distinct B_JAK.process_code as PROCESS_CODE, B_PR.process_name as PROCESS_NAME
-from B_JAKUPJISI_MASTER B_JAK
-JOiN B_PROCESS B_PR ON B_PR.process_code = B_JAK.process_code 
-left join b_equipment b_eq on b_eq.equipment_code = b_jak.equipment_code
-WHERE 1=1
-and ((B_JAK.jisi_date <> '{T}' AND B_JAK.end_yn = '2') OR B_JAK.jisi_date = '{T}')
-Order by B_PR.process_name)")}, 1);
+    add("defect list of the day", {ReportSql::defects(T)}, 2);
+    add("defect list of one process", {ReportSql::defects(T, QStringLiteral("2000"))}, 0);
+    add("downtime list of the day", {ReportSql::downtime(T)}, 2);
+    add("downtime list of one process", {ReportSql::downtime(T, QStringLiteral("1000"))}, 2);
+    add("process buttons of the plant", {ReportSql::plantProcesses(T)}, 1);
 
     // Initial, middle and final inspection, through the screen's builders.
     QualitySql::InspectionKey inspection{QStringLiteral("SF-2001"), T8 + QStringLiteral("001001001"),
