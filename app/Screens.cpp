@@ -2,6 +2,7 @@
 
 #include "production/ProductionScreens.h"
 #include "quality/QualityScreens.h"
+#include "reports/ReportScreens.h"
 #include "workorders/WorkOrderScreens.h"
 
 void registerScreens()
@@ -9,4 +10,5 @@ void registerScreens()
     registerWorkOrderScreens();
     registerProductionScreens();
     registerQualityScreens();
+    registerReportScreens();
 }
