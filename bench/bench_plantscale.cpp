@@ -9,8 +9,9 @@
 //     of five steps each, and the step list on 100,000; both touches end to end on the
 //     screen as well (statement, grid fill, row colours);
 //   - the production-results list, the defect list and the downtime list with the process
-//     buttons each fills first, on 1,000,000 production results. Those screens are not built
-//     yet: their statements are the documented ones, the work order joined on its key.
+//     buttons each fills first, on 1,000,000 production results: their statements, and a
+//     touch on each list's "… 전체조회" end to end (process buttons, statement, grid fill,
+//     the results list's print counts).
 // The plants are generated once per run into a temporary folder (a few minutes for the
 // largest); the timing covers the touch only.
 #include "support/BenchSupport.h"
@@ -23,7 +24,12 @@
 #include "db/Schema.h"
 #include "db/Transaction.h"
 #include "db/TsqlBridge.h"
+#include "net/LocalAddress.h"
 #include "production/ProductionSql.h"
+#include "reports/ReportSql.h"
+#include "reports/frm_S_Report_Sangsan.h"
+#include "reports/frm_S_Report_badqty.h"
+#include "reports/frm_S_Report_bigadong.h"
 #include "workorders/WorkOrderSql.h"
 #include "workorders/frm_S_jakupjisi_list.h"
 #include "workorders/frm_S_jakupjisi_list_Total.h"
@@ -250,122 +256,6 @@ void BM_StepListTouch(benchmark::State& state)
     });
 }
 
-// The result lists' statements as their screens will send them.
-QString resultsList(const QString& date, const QString& address)
-{
-    return QStringLiteral(
-               "SELECT  A.PROD_NO AS [작지번호],\n"
-               "        isnull(A.seq,'') AS [생산실적번호],\n"
-               "        isnull(A.process_code ,'') AS [공정코드],\n"
-               "        isnull(C.process_name ,'' )AS [공정명],\n"
-               "        isnull(B_EQ.equipment_name ,'' )AS [설비명],\n"
-               "      \n"
-               "        A.PRODUCT_CODE AS [제품코드],\n"
-               "        isnull(B.PUMBUN, '') AS [품번],\n"
-               "        isnull(B.EONO,'') AS [Rev.No],\n"
-               "        isnull(B.PRODUCT_NAME,'') AS [제품명],\n"
-               "        A.Jisiqty AS [지시수량],\n"
-               "        A.QTY + A.BAD_QTY AS [작업수량],\n"
-               "        A.QTY AS [양품수량],\n"
-               "        A.BAD_QTY AS [불량수량],\n"
-               "    '' as [소포장수량],\n"
-               "    '' AS [소포장출력수량],\n"
-               "    '' AS [바코드소포장],\n"
-               "    '' as [포장단위수량],\n"
-               "    '' AS [출력수량],\n"
-               "    '' AS [바코드대포장],\n"
-               "        isnull(A.EMPLOYEE_NO,'') AS [사번],\n"
-               "        isnull(D.EMPLOYEE_NAME,'') AS [성명],\n"
-               "        CAR.car_name AS [차종명],\n"
-               "        A.Edate AS [종료날짜]\n"
-               " FROM P_SANGSAN_MASTER A\n"
-               " JOIN B_PRODUCT_MASTER B ON A.PRODUCT_CODE = B.PRODUCT_CODE\n"
-               " JOIN B_CAR CAR ON B.car_code = CAR.car_code\n"
-               " JOIN B_JAKUPJISI_MASTER B_JAK ON B_JAK.seq = a.prod_no\n"
-               " JOIN B_PROCESS C ON A.process_code  = C.process_code\n"
-               " left JOIN B_EMPLOYEE  D ON A.EMPLOYEE_NO = D.EMPLOYEE_NO\n"
-               " JOIN B_CAR B_C  ON B_C.CAR_CODE = B.CAR_CODE\n"
-               " JOIN B_EQUIPMENT B_EQ ON B_EQ.equipment_code = B_JAK.equipment_code\n"
-               " where 1=1\n"
-               " AND A.JISI_DATE = '%1'\n"
-               "AND B_EQ.ipaddress = '%2'\n")
-        .arg(date, address);
-}
-
-QString defectList(const QString& today)
-{
-    return QStringLiteral(
-               "SELECT\n"
-               "    ISNULL(P_SM.prod_no,'') As [작업지시번호],\n"
-               "    ISNULL(P_SM.op_seq_sub,'') As [생산실적순번],\n"
-               "    P_BAD.process_code As [공정코드],\n"
-               "    B_PRO.process_name As [공정명],\n"
-               "    B_PM.pumbun As [품번],\n"
-               "    B_PM.eono As [Rev.No],\n"
-               "    B_PM.product_name As [품명],\n"
-               "    P_BAD.ProcessBad_code As [부적합코드],\n"
-               "    B_BAD.processbad_name As [부적합명],\n"
-               "    P_BAD.Bad_Qty As [불량수량],\n"
-               "    P_BAD.Last_Time As [종료시간],\n"
-               "    P_BAD.Employee_no As [사번],\n"
-               "    P_BAD.User_Id As [성명],\n"
-               "    P_BAD.bigo As [비고]\n"
-               "from P_BADQTY P_BAD\n"
-               "JOIN B_PROCESSBAD B_BAD On B_BAD.processbad_code = P_BAD.ProcessBad_code\n"
-               "JOIN B_PROCESS B_PRO On B_PRO.process_code = P_BAD.process_code\n"
-               "JOIN P_SangSan_Master P_SM ON P_SM.Op_Seq_SUB = P_BAD.Op_Seq_SUB\n"
-               "LEFT JOIN B_EQUIPMENT B_EQ On B_EQ.equipment_code = P_SM.Equipment_Code\n"
-               "JOIN B_PRODUCT_MASTER B_PM On B_PM.product_code = P_SM.Product_Code\n"
-               "Join B_PRODUCT_TYPE B_PT On B_PT.product_type_code = B_PM.product_type_code\n"
-               "JOIN B_CAR B_C On B_C.car_code = B_PM.car_code\n"
-               "join B_JAKUPJISI_MASTER b_jak on b_jak.seq = P_SM.Prod_no\n"
-               "Where 1 = 1\n"
-               "AND P_SM.Jakup_Date = '%1'\n"
-               "\n")
-        .arg(today);
-}
-
-QString downtimeList(const QString& today)
-{
-    return QStringLiteral(
-               "SELECT\n"
-               "    P_BI.idx,\n"
-               "    P_BI.OP_SEQ_SUB,\n"
-               "    B_PR.process_name AS [공정명],\n"
-               "    B_E.EquipMent_Code AS [설비코드],\n"
-               "    B_E.EquipMent_name AS [설비명],\n"
-               "    P_BI.Stime as [시작시간],\n"
-               "    P_BI.Etime as [종료시간],\n"
-               "    B_PR.process_code as [공정코드],\n"
-               "    P_BI.Bigadong_Code as [비가동코드],\n"
-               "    B_BI.bigadong_name as [비가동명],\n"
-               "    P_BI.Min as [경과시간(분)]\n"
-               "FROM P_BIGADONG P_BI\n"
-               "LEFT join B_BIGADONG B_BI on B_BI.bigadong_code = P_BI.Bigadong_Code\n"
-               "left join P_SangSan_Master p_sm on p_sm.OP_SEQ_SUB = P_BI.OP_SEQ_SUB \n"
-               "JOIN B_EQUIPMENT B_E on B_E.equipment_code = P_BI.equipment_code\n"
-               "JOIN B_PROCESS B_PR ON B_PR.process_code = p_sm.process_code\n"
-               "join B_JAKUPJISI_MASTER b_jak on b_jak.seq = P_SM.Prod_no\n"
-               "WHERE P_BI.Biga_Date = '%1'\n"
-               "\n")
-        .arg(today);
-}
-
-// The process buttons: of this terminal's machine (results list) or of the whole plant.
-QString processButtons(const QString& date, const QString& address)
-{
-    return QStringLiteral(
-               "select distinct B_JAK.process_code as PROCESS_CODE, B_PR.process_name as PROCESS_NAME\n"
-               "from B_JAKUPJISI_MASTER B_JAK\n"
-               "JOiN B_PROCESS B_PR ON B_PR.process_code = B_JAK.process_code \n"
-               "left join b_equipment b_eq on b_eq.equipment_code = b_jak.equipment_code\n"
-               "%1\n"
-               "and ((B_JAK.jisi_date <> '%2' AND B_JAK.end_yn = '2') OR B_JAK.jisi_date = '%2')\n"
-               "Order by B_PR.process_name")
-        .arg(address.isEmpty() ? QStringLiteral("WHERE 1=1") : QStringLiteral("Where b_eq.ipaddress = '%1'").arg(address),
-             date);
-}
-
 // One touch of a list: its process buttons, then its rows.
 void runList(benchmark::State& state, const QString& buttons, const QString& list)
 {
@@ -390,19 +280,35 @@ void runList(benchmark::State& state, const QString& buttons, const QString& lis
 void BM_ResultsList(benchmark::State& state)
 {
     const QString today = Clock::todayText();
-    runList(state, processButtons(today, kTerminal), resultsList(today, kTerminal));
+    runList(state, ReportSql::terminalProcesses(today, kTerminal), ReportSql::productionResults(today, kTerminal));
 }
 
 void BM_DefectList(benchmark::State& state)
 {
     const QString today = Clock::todayText();
-    runList(state, processButtons(today, QString()), defectList(today));
+    runList(state, ReportSql::plantProcesses(today), ReportSql::defects(today));
 }
 
 void BM_DowntimeList(benchmark::State& state)
 {
     const QString today = Clock::todayText();
-    runList(state, processButtons(today, QString()), downtimeList(today));
+    runList(state, ReportSql::plantProcesses(today), ReportSql::downtime(today));
+}
+
+void BM_ResultsListTouch(benchmark::State& state)
+{
+    SetTerminalAddress(kTerminal);
+    runTouch<frm_S_Report_Sangsan>(state, [](frm_S_Report_Sangsan&) {});
+}
+
+void BM_DefectListTouch(benchmark::State& state)
+{
+    runTouch<frm_S_Report_badqty>(state, [](frm_S_Report_badqty&) {});
+}
+
+void BM_DowntimeListTouch(benchmark::State& state)
+{
+    runTouch<frm_S_Report_bigadong>(state, [](frm_S_Report_bigadong&) {});
 }
 
 } // namespace
@@ -423,6 +329,9 @@ BENCHMARK(BM_StepListTouch)->ArgName("orders")->Arg(100000)->Unit(benchmark::kMi
 BENCHMARK(BM_ResultsList)->ArgName("fixed")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DefectList)->ArgName("fixed")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DowntimeList)->ArgName("fixed")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ResultsListTouch)->ArgName("orders")->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DefectListTouch)->ArgName("orders")->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DowntimeListTouch)->ArgName("orders")->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OverviewStatement)->ArgNames({"orders", "fixed"})->Args({1000000, 0})->Args({1000000, 1})
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OverviewTouch)->ArgName("orders")->Arg(1000000)->Unit(benchmark::kMillisecond);
