@@ -5,6 +5,7 @@
 #include "db/TsqlBridge.h"
 #include "db/TsqlPushDown.h"
 #include "production/ProductionSql.h"
+#include "reports/ReportSql.h"
 #include "workorders/WorkOrderSql.h"
 
 #include <QFile>
@@ -225,51 +226,11 @@ void TestPlantScale::statementsReturnTheSameRows_data()
     QTest::newRow("overview, another day") << WorkOrderSql::overviewList(iso(kToday.addDays(-1)));
     for (const QString& seq : {QStringLiteral("WO0001"), QStringLiteral("wo0004"), QStringLiteral("WO0007"), QStringLiteral("WO9999"), QString()})
         QTest::newRow(qPrintable(QStringLiteral("step list ") + seq)) << WorkOrderSql::stepList(today, seq);
-    const QString buttons = QStringLiteral(
-        "select distinct B_JAK.process_code as PROCESS_CODE, B_PR.process_name as PROCESS_NAME\n"
-        "from B_JAKUPJISI_MASTER B_JAK\n"
-        "JOiN B_PROCESS B_PR ON B_PR.process_code = B_JAK.process_code \n"
-        "left join b_equipment b_eq on b_eq.equipment_code = b_jak.equipment_code\n"
-        "%1\n"
-        "and ((B_JAK.jisi_date <> '%2' AND B_JAK.end_yn = '2') OR B_JAK.jisi_date = '%2')\n"
-        "Order by B_PR.process_name");
-    QTest::newRow("process buttons, terminal") << buttons.arg(QStringLiteral("Where b_eq.ipaddress = '10.1.1.2'"), today);
-    QTest::newRow("process buttons, plant") << buttons.arg(QStringLiteral("WHERE 1=1"), today);
-    QTest::newRow("results list") << QStringLiteral(
-        "SELECT  A.PROD_NO AS [작지번호], isnull(A.seq,'') AS [생산실적번호], isnull(C.process_name ,'' )AS [공정명],\n"
-        "        isnull(B_EQ.equipment_name ,'' )AS [설비명], A.PRODUCT_CODE AS [제품코드], isnull(B.PUMBUN, '') AS [품번],\n"
-        "        A.QTY + A.BAD_QTY AS [작업수량], isnull(D.EMPLOYEE_NAME,'') AS [성명], CAR.car_name AS [차종명]\n"
-        " FROM P_SANGSAN_MASTER A\n"
-        " JOIN B_PRODUCT_MASTER B ON A.PRODUCT_CODE = B.PRODUCT_CODE\n"
-        " JOIN B_CAR CAR ON B.car_code = CAR.car_code\n"
-        " JOIN B_JAKUPJISI_MASTER B_JAK ON B_JAK.seq = a.prod_no\n"
-        " JOIN B_PROCESS C ON A.process_code  = C.process_code\n"
-        " left JOIN B_EMPLOYEE  D ON A.EMPLOYEE_NO = D.EMPLOYEE_NO\n"
-        " JOIN B_EQUIPMENT B_EQ ON B_EQ.equipment_code = B_JAK.equipment_code\n"
-        " where 1=1\n AND A.JISI_DATE = '%1'\nAND B_EQ.ipaddress = '10.1.1.1'\n").arg(today);
-    QTest::newRow("defect list") << QStringLiteral(
-        "SELECT ISNULL(P_SM.prod_no,'') As [작업지시번호], P_BAD.process_code As [공정코드], B_PM.pumbun As [품번],\n"
-        "    P_BAD.ProcessBad_code As [부적합코드], B_BAD.processbad_name As [부적합명], P_BAD.Bad_Qty As [불량수량], P_BAD.bigo As [비고]\n"
-        "from P_BADQTY P_BAD\n"
-        "JOIN B_PROCESSBAD B_BAD On B_BAD.processbad_code = P_BAD.ProcessBad_code\n"
-        "JOIN B_PROCESS B_PRO On B_PRO.process_code = P_BAD.process_code\n"
-        "JOIN P_SangSan_Master P_SM ON P_SM.Op_Seq_SUB = P_BAD.Op_Seq_SUB\n"
-        "LEFT JOIN B_EQUIPMENT B_EQ On B_EQ.equipment_code = P_SM.Equipment_Code\n"
-        "JOIN B_PRODUCT_MASTER B_PM On B_PM.product_code = P_SM.Product_Code\n"
-        "Join B_PRODUCT_TYPE B_PT On B_PT.product_type_code = B_PM.product_type_code\n"
-        "JOIN B_CAR B_C On B_C.car_code = B_PM.car_code\n"
-        "join B_JAKUPJISI_MASTER b_jak on b_jak.seq = P_SM.Prod_no\n"
-        "Where 1 = 1\nAND P_SM.Jakup_Date = '%1'\n\n").arg(today);
-    QTest::newRow("downtime list") << QStringLiteral(
-        "SELECT P_BI.idx, P_BI.OP_SEQ_SUB, B_PR.process_name AS [공정명], B_E.EquipMent_name AS [설비명],\n"
-        "    P_BI.Bigadong_Code as [비가동코드], B_BI.bigadong_name as [비가동명], P_BI.Min as [경과시간(분)]\n"
-        "FROM P_BIGADONG P_BI\n"
-        "LEFT join B_BIGADONG B_BI on B_BI.bigadong_code = P_BI.Bigadong_Code\n"
-        "left join P_SangSan_Master p_sm on p_sm.OP_SEQ_SUB = P_BI.OP_SEQ_SUB \n"
-        "JOIN B_EQUIPMENT B_E on B_E.equipment_code = P_BI.equipment_code\n"
-        "JOIN B_PROCESS B_PR ON B_PR.process_code = p_sm.process_code\n"
-        "join B_JAKUPJISI_MASTER b_jak on b_jak.seq = P_SM.Prod_no\n"
-        "WHERE P_BI.Biga_Date = '%1'\n\n").arg(today);
+    QTest::newRow("process buttons, terminal") << ReportSql::terminalProcesses(today, QStringLiteral("10.1.1.2"));
+    QTest::newRow("process buttons, plant") << ReportSql::plantProcesses(today);
+    QTest::newRow("results list") << ReportSql::productionResults(today, QStringLiteral("10.1.1.1"));
+    QTest::newRow("defect list") << ReportSql::defects(today);
+    QTest::newRow("downtime list") << ReportSql::downtime(today);
     // The ledger insert's row source, for every kind of product code.
     for (const QString& product : {QStringLiteral("FG-1"), QStringLiteral("fg-1"), QStringLiteral("FG-2"), QStringLiteral("FG-3"),
                                    QStringLiteral("FG-4"), QStringLiteral("FG-9")}) {
