@@ -1,5 +1,6 @@
 #include "production/ListDialog.h"
 
+#include "ui/ColumnFitter.h"
 #include "ui/TouchLook.h"
 #include "ui/clsSpread.h"
 
@@ -7,6 +8,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTableView>
+#include <QTimer>
 #include <QVBoxLayout>
 
 ListDialog::ListDialog(const QString& name, const QString& heading, const QString& saveCaption, QWidget* parent)
@@ -59,6 +61,19 @@ void ListDialog::setColumns(const SpreadColumnTable& columns, int rowHeight, int
     m_spread->SetInit(0, int(columns.size()), rowHeight, wholeRows ? 2 : 0, fontSize, true, true, false,
                       QStringLiteral("1"), true);
     m_spread->SetColumns(columns);
+    // The shown columns in their proportions across the list's width, none cut off.
+    if (!m_fitter)
+        m_fitter = new ColumnFitter(m_ss);
+    m_fitter->capture();
+}
+
+void ListDialog::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    // The list's row headers take their width while the window is being shown, and the list
+    // narrows without telling: the columns are fitted again once the window stands.
+    if (m_fitter)
+        QTimer::singleShot(0, m_fitter, &ColumnFitter::fit);
 }
 
 QLabel* ListDialog::addHiddenField(const QString& name, const QString& text)

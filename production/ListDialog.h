@@ -4,6 +4,7 @@
 
 #include <QDialog>
 
+class ColumnFitter;
 class clsSpread;
 class QLabel;
 class QPushButton;
@@ -32,11 +33,13 @@ protected:
     QLabel* addHiddenField(const QString& name, const QString& text);
     // Opens `statement` into the list; the row count.
     long fill(const QString& statement);
+    void showEvent(QShowEvent* event) override;
 
 private:
     QVBoxLayout* m_fields = nullptr;
     QTableView* m_ss = nullptr;
     clsSpread* m_spread = nullptr;
+    ColumnFitter* m_fitter = nullptr;
     QPushButton* m_save = nullptr;
     QPushButton* m_close = nullptr;
 };

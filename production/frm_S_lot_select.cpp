@@ -41,6 +41,7 @@ frm_S_lot_select::frm_S_lot_select(const Request& request, const QList<MaterialR
     line->addWidget(m_barcode, 1);
     QPushButton* query = TouchLook::button(this, QStringLiteral("btn_Query"), QStringLiteral("전체조회"),
                                            TouchLook::dialogButton(TouchLook::ConfirmBlue, 18));
+    query->setMinimumWidth(140);
     line->addWidget(query);
     fields()->addLayout(line);
 

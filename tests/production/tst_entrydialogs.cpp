@@ -13,16 +13,21 @@
 #include "support/ModalAnswer.h"
 #include "support/TestSupport.h"
 #include "ui/ScreenRegistry.h"
+#include "ui/Screenshot.h"
 #include "ui/clsSpread.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QHeaderView>
 #include <QTableView>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <memory>
@@ -139,6 +144,7 @@ private slots:
     void lotScans();
     void scannedLotSplitsRow();
     void lotInUse();
+    void pictures();
 
 private:
     frm_S_dayReport* open(const QString& result);
@@ -692,6 +698,53 @@ void TestEntryDialogs::lotInUse()
             lots << m.productCode + QLatin1Char(' ') + m.lotNo + QLatin1Char(' ') + m.lotStock.toString() + QLatin1Char(' ')
                         + m.input.toString();
     QCOMPARE(lots, (QStringList{"P-100 L-SHARED 4 4", "P-100 0 0 6", "P-200 L-SHARED 30 10"}));
+}
+
+void TestEntryDialogs::pictures()
+{
+    // With ROVEZ_SCREENSHOT_DIR set the pictures go there (docs/screens).
+    QTemporaryDir temp;
+    const QDir dir(qEnvironmentVariable("ROVEZ_SCREENSHOT_DIR", temp.path()));
+    open(PressJob);
+    enterGood(QStringLiteral("120"));
+    m_screen->Timer1_Timer();
+    m_screen->resize(1024, 768);  // the backdrop: the result screen of the running press job
+    const RunningJob& job = m_screen->runningJob();
+
+    frm_S_badqty defects(job, m_screen);
+    defects.spread()->setValueWithColID(QStringLiteral("수량"), 1, QStringLiteral("2"));
+    defects.spread()->setTextWithColID(QStringLiteral("비고"), 1, QStringLiteral("금형 교체 후 재발"));
+    frm_S_bigadong2 downtime(job, m_screen);
+    downtime.spread()->setValueWithColID(QStringLiteral("분"), 2, QStringLiteral("25"));
+
+    insertLotPlant();
+    JobFixture j;
+    j.product = QStringLiteral("FG-9000");
+    insertJob(j);
+    frm_S_lot_select lots({QStringLiteral("원자재"), QStringLiteral("RM-3001"), QStringLiteral("0"),
+                           QStringLiteral("FG-9000"), j.result, QStringLiteral("I-01")},
+                          {}, m_screen);
+    lots.findChild<QLineEdit*>(QStringLiteral("txtBar_Code"))->setText(QStringLiteral("20240310-M3001-02$RM-3001"));
+    lots.spread()->SetFocus(2, 2);
+
+    const std::pair<QDialog*, const char*> dialogs[] = {{&defects, "dialog_frm_S_badqty.png"},
+                                                        {&downtime, "dialog_frm_S_bigadong2.png"},
+                                                        {&lots, "dialog_frm_S_lot_select.png"}};
+    for (const auto& [dialog, file] : dialogs) {
+        dialog->show();  // as the worker sees it: the list fitted once the window stands
+        QTest::qWait(20);
+        QVERIFY(Screenshot::render(dialog, m_screen).save(dir.filePath(QString::fromLatin1(file))));
+        QVERIFY(dialog->width() <= 1024 && dialog->height() <= 768);
+        for (QAbstractButton* b : dialog->findChildren<QAbstractButton*>())
+            QVERIFY2(b->objectName().isEmpty() || (b->height() >= 60 && b->width() >= 60), qPrintable(b->objectName()));
+        // No column reaches past the list's right edge.
+        auto* view = dialog->findChild<QTableView*>(QStringLiteral("ss"));
+        const int last = view->horizontalHeader()->logicalIndexAt(view->viewport()->width() - 3);
+        QVERIFY(last >= 0);
+        QVERIFY2(view->columnViewportPosition(last) + view->columnWidth(last) <= view->viewport()->width(), file);
+        dialog->hide();
+    }
+    QVERIFY(m_screen->findChild<QPushButton*>(QStringLiteral("btnBigadong"))->height() >= 60);
 }
 
 QTEST_MAIN(TestEntryDialogs)
