@@ -5,6 +5,9 @@
 #include "core/Session.h"
 #include "db/Db.h"
 #include "production/ProductionSql.h"
+#include "production/frm_S_badqty.h"
+#include "production/frm_S_bigadong2.h"
+#include "production/frm_S_lot_select.h"
 #include "production/frm_S_employee.h"
 #include "production/frm_S_starttime.h"
 #include "ui/Keypads.h"
@@ -153,7 +156,7 @@ void frm_S_dayReport::buildLayout()
     page->addLayout(top);
 
     // Captions beside their values.
-    auto row = [&](const QList<std::pair<QString, QLabel*>>& pairs, const QList<int>& stretches) {
+    auto row = [&](const QList<std::pair<QString, QLabel*>>& pairs, const QList<int>& stretches) -> QHBoxLayout* {
         auto* line = new QHBoxLayout;
         line->setSpacing(4);
         for (int i = 0; i < pairs.size(); ++i) {
@@ -163,6 +166,7 @@ void frm_S_dayReport::buildLayout()
             line->addWidget(pairs.at(i).second, stretches.value(i, 1));
         }
         page->addLayout(line);
+        return line;
     };
     const auto right = Qt::AlignRight;
     row({{QStringLiteral("작업번호"), value(QStringLiteral("lbl_jakupjisi_num"), false, 15, Qt::AlignLeft)},
@@ -172,9 +176,19 @@ void frm_S_dayReport::buildLayout()
     row({{QStringLiteral("품번"), value(QStringLiteral("lblpumbun"), false, 15, Qt::AlignLeft)},
          {QStringLiteral("품명"), value(QStringLiteral("lblproduct_name"), false, 15, Qt::AlignLeft)}},
         {2, 3});
-    row({{QStringLiteral("양품 수량"), value(QStringLiteral("lblOk_Cnt"), true, 24, right)},
-         {QStringLiteral("불량 수량"), value(QStringLiteral("lblBad_Cnt"), true, 24, right)}},
-        {1, 1});
+    QHBoxLayout* quantities =
+        row({{QStringLiteral("양품 수량"), value(QStringLiteral("lblOk_Cnt"), true, 24, right)},
+             {QStringLiteral("불량 수량"), value(QStringLiteral("lblBad_Cnt"), true, 24, right)}},
+            {1, 1});
+    // Downtime of the running job, beside the quantities.
+    TouchLook::ButtonStyle downtime = TouchLook::dialogButton(TouchLook::ChangeGrey, 17);
+    downtime.radius = 8;
+    downtime.border = 0;
+    downtime.greyWhenDisabled = true;
+    m_btnBigadong = TouchLook::button(this, QStringLiteral("btnBigadong"), QStringLiteral("비가동"), downtime);
+    m_btnBigadong->setMinimumWidth(120);
+    connect(m_btnBigadong, &QPushButton::clicked, this, &frm_S_dayReport::btnBigadong_Click);
+    quantities->addWidget(m_btnBigadong);
 
     m_ss = new QTableView(this);
     m_ss->setObjectName(QStringLiteral("ss"));
@@ -320,6 +334,7 @@ void frm_S_dayReport::display()
         setText(QString::fromLatin1(name), text);
     for (QPushButton* b : std::as_const(m_qualityButtons))
         b->setEnabled(loaded);
+    m_btnBigadong->setEnabled(loaded);
 }
 
 // ---- clock and quantities ----------------------------------------------------------------
@@ -360,7 +375,16 @@ void frm_S_dayReport::lblBad_Cnt_Click()
 {
     if (!m_job.loaded())
         return;
-    notify(NotReady, this);
+    if (const auto total = frm_S_badqty::ask(m_job, this))
+        m_job.defect = *total;
+    // Saved or not, the counts are balanced again and the sheet rebuilt.
+    setDefectTotal(m_job.defect);
+}
+
+void frm_S_dayReport::btnBigadong_Click()
+{
+    if (m_job.loaded())
+        frm_S_bigadong2::ask(m_job, this);
 }
 
 void frm_S_dayReport::setDefectTotal(const Quantity& total)
@@ -477,10 +501,44 @@ void frm_S_dayReport::ss_Click(int col, int row)
             return;
         }
         if (m_cs1->TextWithColID(QStringLiteral("LOT NO"), row) == Zero)
-            notify(NotReady, this);  // the lot selection by barcode comes with its own screen
+            chooseLot(row);
         else
             notify(QStringLiteral("등록한 LOT NO는 변경할 수 없습니다."), this);
     }
+}
+
+void frm_S_dayReport::chooseLot(int row)
+{
+    frm_S_lot_select::Request request;
+    request.kind = m_cs1->TextWithColID(QStringLiteral("구분"), row);
+    request.componentCode = m_cs1->TextWithColID(QStringLiteral("제품코드"), row);
+    request.rowLot = m_cs1->TextWithColID(QStringLiteral("LOT NO"), row);
+    request.jobProduct = m_job.productCode;
+    request.resultKey = m_job.key.resultKey;
+    request.equipmentCode = m_job.equipmentCode;
+    const auto chosen = frm_S_lot_select::ask(request, materialRows(), this);
+    if (!chosen)
+        return;
+    m_cs1->SetFocus(m_cs1->ColByID(QStringLiteral("LOT NO")), row);
+    m_cs1->setTextWithColID(QStringLiteral("LOT NO"), row, chosen->lotNo);
+    m_cs1->setValueWithColID(QStringLiteral("LOT재고"), row, chosen->stock.toString());
+    lsChk_Lot();
+}
+
+QList<MaterialRow> frm_S_dayReport::materialRows() const
+{
+    // Number cells by their exact value, not as shown.
+    const auto number = [this](const char* id, int r) {
+        const QVariant v = m_cs1->model()->value(r - 1, m_cs1->ColByID(QString::fromUtf8(id)) - 1);
+        return Quantity::parse(v.toString()).value_or(Quantity());
+    };
+    const auto text = [this](const char* id, int r) { return m_cs1->TextWithColID(QString::fromUtf8(id), r); };
+    QList<MaterialRow> rows;
+    for (int r = 1; r <= m_cs1->MaxRows(); ++r) {
+        rows.append({text("제품코드", r), text("구분", r), text("품번", r), text("제품명", r), number("usage", r),
+                     text("LOT NO", r), number("LOT재고", r), number("투입수량", r), text("단위", r)});
+    }
+    return rows;
 }
 
 // ---- job end and the other buttons ----------------------------------------------------------

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "production/MaterialLots.h"
 #include "production/RunningJob.h"
 #include "ui/ScreenKeys.h"
 #include "ui/clsSpread.h"
@@ -43,6 +44,10 @@ public:
     // produced quantity from good and defect (off).
     bool derivesGood() const { return m_deriveGood; }
 
+    // The material sheet as it stands: every component row with its chosen lot ("0" for
+    // none yet), that lot's stock and what the row takes from it.
+    QList<MaterialRow> materialRows() const;
+
     // The field of that name (shown or hidden); nullptr for an unknown name.
     QLabel* field(const QString& name) const { return m_fields.value(name); }
 
@@ -71,6 +76,7 @@ public slots:
     void lblJakupsu_Click();
     void lblEmployee_name_Click();
     void lblStTime_Click();
+    void btnBigadong_Click();
     void btnEnd_Click();
     void CmdChange_Click();
     void btnGongJung_Click();
@@ -90,6 +96,8 @@ private:
     void buildLayout();
     // The job as the quality screens are opened for it.
     QualityJobKey qualityJob() const;
+    // Opens the lot selection for the sheet's row `row` and writes the chosen lot into it.
+    void chooseLot(int row);
 
     RunningJob m_job;
     QHash<QString, QLabel*> m_fields;
@@ -97,6 +105,7 @@ private:
     QTableView* m_ss = nullptr;
     clsSpread* m_cs1 = nullptr;
     QTimer* m_timer = nullptr;
+    QPushButton* m_btnBigadong = nullptr;
     bool m_deriveGood = false;
     QList<QPushButton*> m_qualityButtons;
 };

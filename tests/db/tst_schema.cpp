@@ -4,6 +4,9 @@
 #include "db/Schema.h"
 #include "db/Transaction.h"
 #include "db/TsqlBridge.h"
+#include "production/DefectSql.h"
+#include "production/DowntimeSql.h"
+#include "production/LotSql.h"
 #include "production/ProductionSql.h"
 #include "quality/QualitySql.h"
 #include "reports/ReportSql.h"
@@ -419,199 +422,53 @@ convert(char(8),getdate(),114) as STIME)")}, 1);
         QStringLiteral("SELECT COUNT(*) FROM P_PRODUCT_IPGO WHERE ipgo_no_sub = '{T8}005001'"), QStringLiteral("1"));
 
     // Defect entry.
-    add("defect list", {QStringLiteral(R"(
-   Select
-    PBAD.idx as [IDX],
-    '{T8}005001' as [생산실적순번],
-    '1000' As [공정코드],
-    'SF-2003' As [제품코드],
-    BPRO.ProcessBad_code as [공정불량코드],
-    BPRO.PROCESSBAD_NAME As [공정불량명],
-    ISNULL(Bad_Qty,0) As[불량수량],
-    isnull(PBAD.bigo,'') as [비고]
-  From B_PROCESSBAD BPRO
-  LEFT JOIN P_BADQTY PBAD ON BPRO.ProcessBad_code = PBAD.ProcessBad_code AND PBAD.op_seq_sub= '{T8}005001'
-LEFT JOIN
-    B_PROCESSBAD1 B_PR1 ON BPRO.processbad_code = B_PR1.processbad_code
-where B_PR1.process_code = '1000'
-ORDER BY BPRO.processbad_name)")}, 4);
-    const QString defectInsert = QStringLiteral(R"(
-INSERT INTO P_BADQTY
-(
-    Prod_No,
-    Seq,
-    Op_seq,
-    Op_seq_sub,
-    ProcessBad_code,
-    Bad_Qty,
-    Process_Code,
-    EquipMent_Code,
-    Bigo,
-    Product_code,
-    Employee_no,
-    Last_Date,
-    Last_Time,
-    User_Id
-)
-Values
-(
-    '',
-    '',
-    '{T8}005',
-    '{T8}005001',
-    'B04',
-     2,
-    '1000',
-    'P-01',
-    '',
-    'SF-2003',
-    '',
-    '{T}',
-    '100000',
-    ''))");
+    const QDateTime entryTime(kToday, QTime(10, 0));
+    add("defect list", {DefectSql::list(running, QStringLiteral("1000"), QStringLiteral("SF-2003"))}, 4);
+    DefectSql::Row defect;
+    defect.opSeqSub = running;
+    defect.processCode = QStringLiteral("1000");
+    defect.productCode = QStringLiteral("SF-2003");
+    defect.equipmentCode = QStringLiteral("P-01");
+    defect.defectCode = QStringLiteral("B04");
+    defect.quantity = 2;
+    defect.now = entryTime;
+    const QString defectInsert = DefectSql::insert(defect);
     add("defect insert", {defectInsert}, 1);
     add("defect insert twice", {defectInsert, defectInsert}, -2);
-    add("defect update", {QStringLiteral(R"(
-    UPDATE  P_BADQTY
-    SET
-        BAD_QTY = 5,
-        BIGO = '',
-        Employee_no = '',
-        User_id = '',
-        last_date = '{T}',
-        last_time = '100000'
-    WHERE op_seq_sub = '{T8}005001'
-    and processbad_code = 'B02')")}, 1);
-    add("defect delete", {QStringLiteral(R"(
-    DELETE  P_BADQTY
-    WHERE op_seq_sub = '{T8}005001'
-    and processbad_code = 'B02')")}, 1);
-    add("defect delete of nothing", {QStringLiteral(R"(
-    DELETE  P_BADQTY
-    WHERE op_seq_sub = '{T8}005001'
-    and processbad_code = 'B03')")}, 0);
-    add("defect total", {QStringLiteral(R"(
-UPDATE P_SM
-SET
-    Bad_Qty = 7
-FROM P_SANGSAN_MASTER P_SM
-WHERE
-    P_SM.Op_seq_sub='{T8}005001')")}, 1);
+    defect.defectCode = QStringLiteral("B02");
+    defect.quantity = 5;
+    add("defect update", {DefectSql::update(defect)}, 1);
+    add("defect delete", {DefectSql::remove(running, QStringLiteral("B02"))}, 1);
+    add("defect delete of nothing", {DefectSql::remove(running, QStringLiteral("B03"))}, 0);
+    add("defect total", {DefectSql::total(7, running)}, 1);
 
     // Downtime entry.
-    add("downtime list", {QStringLiteral(R"(
-select p_bi.idx As [idx],
-   '{T8}005001' as [생산실적순번],
-    'SF-2003' As [제품코드],
-    b_bi1.bigadong_code As [비가동코드],
-    b_bi.bigadong_name As [비가동명],
-    ISNULL(p_bi.min,0) As[비가동시간]
-from B_BIGADONG b_bi1
-left join B_BIGADONG b_bi on b_bi.bigadong_code = b_bi1.bigadong_code
-left join P_BIGADONG p_bi on p_bi.Bigadong_Code = b_bi.bigadong_code AND p_bi.op_seq_sub= '{T8}005001'
-order by  b_bi1.bigadong_code)")}, 7);
-    add("downtime insert", {QStringLiteral(R"(
-INSERT INTO P_BIGADONG
-(
-    Prod_No,
-    Seq,
-    Op_seq,
-    Op_seq_sub,
-    bigadong_code,
-    employee_su,
-    Min,
-    EquipMent_Code,
-    Bigo,
-    Biga_date,
-    Last_Date,
-    Last_Time,
-    User_Id
-)
-Values
-(
-    '',
-    '',
-    '{T8}005',
-    '{T8}005001',
-    'D02',
-    '1',
-    '15',
-    'P-01',
-    '',
-    '{T}',
-    '{T}',
-    '100000',
-    ''))")},
+    add("downtime list", {DowntimeSql::list(running, QStringLiteral("SF-2003"))}, 7);
+    DowntimeSql::Row stop;
+    stop.opSeqSub = running;
+    stop.downtimeCode = QStringLiteral("D02");
+    stop.workers = 1;
+    stop.minutes = 15;
+    stop.equipmentCode = QStringLiteral("P-01");
+    stop.now = entryTime;
+    add("downtime insert", {DowntimeSql::insert(stop)},
         1, QStringLiteral("SELECT Min * 2 FROM P_BIGADONG WHERE op_seq_sub = '{T8}005001' AND bigadong_code = 'D02'"),
         QStringLiteral("30"));
-    add("downtime update", {QStringLiteral(R"(
-    UPDATE  P_BIGADONG
-    SET
-        min = 20,
-        BIGO = '',
-        employee_su = '1',
-        biga_date = '{T}', 
-        User_id = '',
-        last_date = '{T}',
-        last_time = '100000'
-    WHERE op_seq_sub = '{T8}005001'
-    and bigadong_code = 'D03')")}, 1);
-    add("downtime delete", {QStringLiteral(R"(
-    DELETE  P_BIGADONG
-    WHERE op_seq_sub = '{T8}005001'
-    and bigadong_code = 'D03')")}, 1);
+    stop.downtimeCode = QStringLiteral("D03");
+    stop.minutes = 20;
+    add("downtime update", {DowntimeSql::update(stop)}, 1);
+    add("downtime delete", {DowntimeSql::remove(running, QStringLiteral("D03"))}, 1);
 
     // Lot selection.
-    const QString lotList = QStringLiteral(R"(
-SELECT
-     B_PM.product_code as [품번코드],
-     B_PM.pumbun as [품번],
-     A.lot_no      AS [LOT NO],
-     Isnull(a.ipgo_su,0) - Isnull(a.culgo_su,0) As [재고]
-FROM B_PRODUCT_MASTER B_PM
-left join   (Select S_PS.product_code As product_code,    --(입출고량
-           cast(Sum(IsNull(S_PS.ipgo_su, 0)) as Numeric(10,2))   As ipgo_su,
-            cast(Sum(IsNull(S_PS.culgo_su, 0)) as Numeric(10,2)) As culgo_su,
-            S_PS.lot_no                        As lot_no
-        From S_PRODUCT_STORE S_PS
-        WHERE reg_date <= '{T}'
-        AND lot_no <> '0'
-        Group By S_PS.product_code, S_PS.lot_no) A on A.product_code = B_PM.product_code
-Where 1 = 1 And use_yn = 1
-AND B_PM.product_code = '%1'
-AND A.lot_no IS NOT NULL
-AND (Isnull(a.ipgo_su,0) - Isnull(a.culgo_su,0)) > 0
-Order By A.lot_no )");
-    add("lot list, a lot of tomorrow left out", {lotList.arg(QStringLiteral("RM-3001"))}, 2);
-    add("lot list, a used-up lot left out", {lotList.arg(QStringLiteral("RM-3002"))}, 1);
-    add("lot list, product not in use", {lotList.arg(QStringLiteral("RM-3099"))}, 0);
-    const QString lotLookup = QStringLiteral(R"(
-SELECT
-     B_PM.product_code as [품번코드],
-     B_PM.pumbun as [품번],
-     A.lot_no      AS [LOT NO],
-     Isnull(a.ipgo_su,0) - Isnull(a.culgo_su,0) As [재고]
-FROM B_PRODUCT_MASTER B_PM
-left join   (Select S_PS.product_code As product_code,    --(입출고량
-           cast(Sum(IsNull(S_PS.ipgo_su, 0)) as Numeric(10,2))   As ipgo_su,
-            cast(Sum(IsNull(S_PS.culgo_su, 0)) as Numeric(10,2)) As culgo_su,
-            S_PS.lot_no                        As lot_no
-        From %1 S_PS
-        WHERE reg_date <= '{T}'
-        AND lot_no <> '0'
-        Group By S_PS.product_code, S_PS.lot_no) A on A.product_code = B_PM.product_code
-left join M_MATERIAL_IPHA m_mi on m_mi.product_code = B_PM.product_code and m_mi.lot_no = a.lot_no        
-Where 1 = 1 And use_yn = 1
-AND B_PM.product_code = '%2'
-AND A.lot_no = '%3'
-AND (Isnull(a.ipgo_su,0) - Isnull(a.culgo_su,0)) > 0
-Order By A.lot_no )");
+    add("lot list, a lot of tomorrow left out", {LotSql::list(QStringLiteral("RM-3001"), kToday)}, 2);
+    add("lot list, a used-up lot left out", {LotSql::list(QStringLiteral("RM-3002"), kToday)}, 1);
+    add("lot list, product not in use", {LotSql::list(QStringLiteral("RM-3099"), kToday)}, 0);
     add("lot lookup, materials",
-        {lotLookup.arg(QStringLiteral("S_PRODUCT_STORE"), QStringLiteral("RM-3001"), QStringLiteral("{Y8}-M3001-02"))}, 1);
+        {LotSql::lookup(LotSql::Store::Materials, QStringLiteral("RM-3001"), QStringLiteral("{Y8}-M3001-02"), kToday)}, 1);
     add("lot lookup, pressed parts",
-        {lotLookup.arg(QStringLiteral("S_PRODUCT_STORE"), QStringLiteral("SF-2003"), QStringLiteral("{Y8}/1000"))}, 1);
+        {LotSql::lookup(LotSql::Store::Materials, QStringLiteral("SF-2003"), QStringLiteral("{Y8}/1000"), kToday)}, 1);
     add("lot lookup, finished goods",
-        {lotLookup.arg(QStringLiteral("P_PRODUCT_STORE"), QStringLiteral("FG-1001"), QStringLiteral("0"))}, 0);
+        {LotSql::lookup(LotSql::Store::FinishedGoods, QStringLiteral("FG-1001"), QStringLiteral("0"), kToday)}, 0);
 
     // Worker entry.
     add("worker search by name", {ProductionSql::employeeSearch(QStringLiteral("민"), QString())}, 2);

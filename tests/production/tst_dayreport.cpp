@@ -8,6 +8,7 @@
 #include "production/frm_S_dayReport.h"
 #include "production/frm_S_employee.h"
 #include "production/frm_S_starttime.h"
+#include "support/JobFixture.h"
 #include "support/ModalAnswer.h"
 #include "support/TestSupport.h"
 #include "ui/ScreenRegistry.h"
@@ -38,79 +39,9 @@ const QString Today = QStringLiteral("2024-03-11");
 // The demo plant's running press job (FG-1002 order, step 1 on P-01): stored defect 3.
 const QString PressJob = QStringLiteral("20240311005001");
 
-QList<QVariantList> rows(const QString& sql)
-{
-    const QueryResult r = DbConnection().execute(sql);
-    if (!r.ok())
-        qWarning("%s: %s", qPrintable(sql), qPrintable(r.error.description));
-    return r.rows;
-}
-
-QString value(const QString& sql)
-{
-    const auto r = rows(sql);
-    return r.isEmpty() || r.first().isEmpty() || r.first().first().isNull() ? QString() : r.first().first().toString();
-}
-
-// The first row, nulls as empty texts.
-QStringList firstRow(const QString& sql)
-{
-    QStringList out;
-    const auto r = rows(sql);
-    if (!r.isEmpty())
-        for (const QVariant& v : r.first())
-            out << v.toString();
-    return out;
-}
-
-void exec(const QString& sql)
-{
-    const QueryResult r = DbConnection().execute(sql);
-    QVERIFY2(r.ok(), qPrintable(sql + QStringLiteral(": ") + r.error.description));
-}
-
-// A running job of our own: a work order with one step, started, with its production result.
-struct JobFixture {
-    QString workOrder = QStringLiteral("20240311901001");
-    QString step = QStringLiteral("20240311901001001");
-    QString result = QStringLiteral("20240311901001");
-    QString product = QStringLiteral("FG-1001");
-    QString process = QStringLiteral("5000");
-    QString flag = QStringLiteral("완");
-    int orderQty = 200;
-    int storedGood = 0;
-    int storedBad = 0;
-    QString jisiDate = QStringLiteral("2024-03-10");  // instructed yesterday, started today
-    QString startDate = Today;
-    QString startTime = QStringLiteral("08:59");
-};
-
-void insertJob(const JobFixture& j)
-{
-    exec(QStringLiteral("INSERT INTO B_JAKUPJISI_MASTER (seq, prod_no, process_code, jisi_date, equipment_code, "
-                        "product_code, order_qty, Qty, end_yn, Order_No, No, Last_No) VALUES ('%1', '%2', '%3', '%4', "
-                        "'I-01', '%5', %6, 0, '2', 'SO-9001', '7', '')")
-             .arg(j.workOrder, j.workOrder.left(11), j.process, j.jisiDate, j.product)
-             .arg(j.orderQty));
-    exec(QStringLiteral("INSERT INTO B_JAKUPJISI_MASTER_SUB (Seq, seq_SUB, Jakup_Sun, process_code, equipment_code, "
-                        "product_code, jisi_date, ORDER_QTY, QTY, Bad_Qty, EMPLOYEE_Su, EMPLOYEE_No, Order_No, No, "
-                        "Wan_Yn, end_yn, PROD_NO) VALUES ('%1', '%2', 1, '%3', 'I-01', '%4', '%5', %6, 0, 0, 1, "
-                        "'E1006', 'SO-9001', '7', '%7', '2', '%2')")
-             .arg(j.workOrder, j.step, j.process, j.product, j.jisiDate)
-             .arg(j.orderQty)
-             .arg(j.flag));
-    exec(QStringLiteral("INSERT INTO P_SANGSAN_MASTER (Prod_no, Seq, Op_Seq, Op_Seq_sub, Process_Code, "
-                        "Equipment_Code, Product_Code, JisiQty, Qty, Bad_Qty, Sdate, Stime, Min, JISI_DATE, "
-                        "jakup_Date, employee_Su, employee_No) VALUES ('%1', '%2', '%3', '%4', '%5', 'I-01', '%6', "
-                        "%7, %8, %9, '%10', '%11', 0, '%12', '%10', 1, 'E1006')")
-             .arg(j.workOrder, j.step, j.result.left(11), j.result, j.process, j.product)
-             .arg(j.orderQty)
-             .arg(j.storedGood)
-             .arg(j.storedBad)
-             .arg(j.startDate, j.startTime, j.jisiDate));
-}
-
 } // namespace
+
+using namespace TestSql;
 
 class TestDayReport : public QObject {
     Q_OBJECT

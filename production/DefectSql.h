@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+
+// Statements of the defect entry: the defect codes of the job's process with what is stored
+// for the production result, and one insert, update or delete per code, then the new total
+// on the production result. Every quoted value goes through SqlValue::sqlText; quantities
+// arrive as whole numbers.
+namespace DefectSql {
+
+// The codes assigned to the process, sorted by name, each with its stored row key (IDX,
+// null when none), quantity (0 when none) and remark; eight fields in the grid's order.
+QString list(const QString& opSeqSub, const QString& processCode, const QString& productCode);
+
+// One defect code of a production result as the entry saves it.
+struct Row {
+    QString opSeqSub;       // production result (Op_seq_sub)
+    QString processCode;
+    QString productCode;
+    QString equipmentCode;  // the machine of the job
+    QString defectCode;
+    qint64 quantity = 0;
+    QString remark;
+    QString userId;
+    QDateTime now;          // Last_Date and Last_Time
+};
+
+QString insert(const Row& row);
+QString update(const Row& row);
+QString remove(const QString& opSeqSub, const QString& defectCode);
+// The sum of the defect quantities onto the production result.
+QString total(qint64 total, const QString& opSeqSub);
+
+} // namespace DefectSql

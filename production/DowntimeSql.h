@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+
+// Statements of the downtime entry: every downtime code with the minutes stored for the
+// production result, and one insert, update or delete per code. Every quoted value goes
+// through SqlValue::sqlText; minutes and the number of workers arrive as whole numbers.
+namespace DowntimeSql {
+
+// Every downtime code of the master, sorted by code, with its stored row key (idx, null
+// when none) and minutes (0 when none); six fields in the grid's order.
+QString list(const QString& opSeqSub, const QString& productCode);
+
+// One downtime code of a production result as the entry saves it.
+struct Row {
+    QString opSeqSub;       // production result (Op_seq_sub)
+    QString downtimeCode;
+    qint64 workers = 0;     // the job's number of workers
+    qint64 minutes = 0;
+    QString equipmentCode;  // the machine of the job
+    QString remark;
+    QString userId;
+    QDateTime now;          // Biga_date, Last_Date and Last_Time
+};
+
+// The insert writes the minutes and the workers between quotes, the update the minutes bare.
+QString insert(const Row& row);
+QString update(const Row& row);
+QString remove(const QString& opSeqSub, const QString& downtimeCode);
+
+} // namespace DowntimeSql

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "production/CodeEntryDialog.h"
+#include "production/RunningJob.h"
+
+// The machine's downtime during the running production result, in minutes per downtime
+// code: every code of the master with the minutes stored for the result. The worker enters
+// minutes on the keypad; saving inserts, updates or deletes one row per code in one
+// transaction and closes. The job's keys, machine and number of workers are carried in the
+// hidden fields lblOp_seq_sub, lblProduct_code, lblProcess_code, lblEquipment_code and
+// lblEmployee_su.
+class frm_S_bigadong2 : public CodeEntryDialog {
+    Q_OBJECT
+public:
+    explicit frm_S_bigadong2(const RunningJob& job, QWidget* parent = nullptr);
+
+    // Opens the dialog modally for the job; true when the downtime was saved.
+    static bool ask(const RunningJob& job, QWidget* parent);
+
+protected:
+    QString refusal() const override;
+    QString statement(Action action, int row, qint64 minutes) const override;
+
+private:
+    RunningJob m_job;
+};

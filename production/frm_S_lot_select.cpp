@@ -1,0 +1,194 @@
+#include "production/frm_S_lot_select.h"
+
+#include "core/Clock.h"
+#include "db/Db.h"
+#include "production/LotSql.h"
+#include "ui/TouchLook.h"
+#include "ui/clsSpread.h"
+#include "ui/frm_MSG_001.h"
+
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString Name = QStringLiteral("frm_S_lot_select");
+const QString CheckAgain = QStringLiteral("\r\n다시확인하세요.");
+
+} // namespace
+
+frm_S_lot_select::frm_S_lot_select(const Request& request, const QList<MaterialRow>& sheet, QWidget* parent)
+    : ListDialog(Name, QStringLiteral("LOT 선택"), QStringLiteral("선택"), parent)
+    , m_request(request)
+    , m_sheet(sheet)
+{
+    auto* line = new QHBoxLayout;
+    line->setSpacing(8);
+    auto* caption = new QLabel(QStringLiteral("바코드 입력"), this);
+    caption->setFont(TouchLook::nanumGothic(16, true));
+    line->addWidget(caption);
+    m_barcode = new QLineEdit(this);
+    m_barcode->setObjectName(QStringLiteral("txtBar_Code"));
+    m_barcode->setFont(TouchLook::nanumGothic(20, true));
+    m_barcode->setMinimumHeight(TouchLook::MinTouchTarget);
+    m_barcode->installEventFilter(this);
+    line->addWidget(m_barcode, 1);
+    QPushButton* query = TouchLook::button(this, QStringLiteral("btn_Query"), QStringLiteral("전체조회"),
+                                           TouchLook::dialogButton(TouchLook::ConfirmBlue, 18));
+    query->setMinimumWidth(140);
+    line->addWidget(query);
+    fields()->addLayout(line);
+
+    addHiddenField(QStringLiteral("lblType"), request.kind);
+    addHiddenField(QStringLiteral("lblSProduct_code"), request.jobProduct);
+    addHiddenField(QStringLiteral("lblProduct_code"), request.componentCode);
+    addHiddenField(QStringLiteral("lbl_lot_no"), request.rowLot);
+    addHiddenField(QStringLiteral("lblOp_seq_sub"), request.resultKey);
+
+    // Touches on the buttons and the list leave the focus in the barcode box.
+    for (QWidget* w : {static_cast<QWidget*>(query), static_cast<QWidget*>(saveButton()),
+                       static_cast<QWidget*>(closeButton()), static_cast<QWidget*>(spread()->grid())}) {
+        w->setFocusPolicy(Qt::NoFocus);
+    }
+    query->setAutoDefault(false);
+    connect(query, &QPushButton::clicked, this, &frm_S_lot_select::btn_Query_Click);
+    connect(saveButton(), &QPushButton::clicked, this, &frm_S_lot_select::cmdSave_Click);
+
+    const SpreadColumnTable columns = {
+        {.id = "품번코드", .caption = "품번코드", .width = 15, .hidden = true},
+        {.id = "품번", .caption = "품번", .width = 15},
+        {.id = "LOT NO", .caption = "LOT NO", .width = 30},
+        {.id = "수량", .caption = "수량", .width = 15, .type = SpreadCellType::Number, .halign = SpreadHAlign::Center,
+         .decimals = 2, .separators = true},
+    };
+    setColumns(columns, 40, 16, true);
+    btn_Query_Click();
+    TouchLook::centre(this);
+}
+
+std::optional<frm_S_lot_select::Choice> frm_S_lot_select::ask(const Request& request, const QList<MaterialRow>& sheet,
+                                                              QWidget* parent)
+{
+    frm_S_lot_select dialog(request, sheet, parent);
+    dialog.exec();
+    return dialog.choice();
+}
+
+void frm_S_lot_select::showEvent(QShowEvent* event)
+{
+    ListDialog::showEvent(event);
+    focusBarcode();
+    // Once the window is active as well, so that the first key of a scan lands in the box.
+    QTimer::singleShot(0, this, &frm_S_lot_select::focusBarcode);
+}
+
+void frm_S_lot_select::focusBarcode()
+{
+    activateWindow();
+    m_barcode->setFocus(Qt::OtherFocusReason);
+}
+
+void frm_S_lot_select::btn_Query_Click()
+{
+    fill(LotSql::list(m_request.componentCode, Clock::today()));
+    focusBarcode();
+}
+
+bool frm_S_lot_select::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched != m_barcode || event->type() != QEvent::KeyPress)
+        return ListDialog::eventFilter(watched, event);
+    // Every key starts the reading anew; scanner input needs no input-method switch here.
+    m_scannedLot.clear();
+    m_scannedProduct.clear();
+    SetImeAlphanumeric(spread()->grid());
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    if (key != Qt::Key_Return && key != Qt::Key_Enter)
+        return false;
+    txtBar_Code_Enter();
+    return true;
+}
+
+void frm_S_lot_select::refuse(const QString& notice)
+{
+    frm_MSG_001::notify(notice, this);
+    m_barcode->clear();
+    focusBarcode();
+}
+
+void frm_S_lot_select::txtBar_Code_Enter()
+{
+    const MaterialLots::BarcodeReading reading = MaterialLots::readBarcode(m_barcode->text());
+    if (!reading.barcode) {
+        if (reading.problem == MaterialLots::BarcodeProblem::Empty) {
+            frm_MSG_001::notify(QStringLiteral("바코드를 입력하세요."), this);
+            focusBarcode();
+        } else {
+            // Without "$" the text names no product: not a lot barcode of this plant.
+            refuse(QStringLiteral("LOT 바코드가 아닙니다.") + CheckAgain);
+        }
+        return;
+    }
+    m_scannedLot = reading.barcode->lotNo;
+    m_scannedProduct = reading.barcode->productCode;
+
+    ResultSet& rs = SharedResultSet();
+    const QString lookup =
+        LotSql::lookup(LotSql::storeFor(m_request.kind), m_request.componentCode, m_scannedLot, Clock::today());
+    if (!DbOpenShared(lookup, false)) {
+        rs.close();  // logged by the helper; the scan ends here
+        focusBarcode();
+        return;
+    }
+    if (rs.recordCount() == 0) {
+        rs.close();
+        refuse(QStringLiteral("해당 LOT 가 없습니다.") + CheckAgain);
+        return;
+    }
+    rs.moveLast();
+    const Quantity stock = Quantity::parse(rs.value(QStringLiteral("재고")).toString()).value_or(Quantity());
+    rs.close();
+    if (m_scannedProduct != m_request.componentCode) {
+        frm_MSG_001::notify(QStringLiteral("해당제품의 LOT가 아닙니다.") + CheckAgain, this);
+        focusBarcode();
+        return;
+    }
+    m_barcode->clear();
+    if (inUse(m_scannedProduct, m_scannedLot)) {
+        reject();
+        return;
+    }
+    m_choice = Choice{m_scannedLot, stock};
+    accept();
+}
+
+void frm_S_lot_select::cmdSave_Click()
+{
+    const int row = spread()->ActiveRow();
+    if (row < 1 || row > spread()->MaxRows()) {
+        focusBarcode();
+        return;
+    }
+    const QString lot = spread()->TextWithColID(QStringLiteral("LOT NO"), row);
+    if (inUse(m_request.componentCode, lot)) {
+        reject();
+        return;
+    }
+    const auto stock = Quantity::parse(spread()->model()->value(row - 1, spread()->ColByID(QStringLiteral("수량")) - 1).toString());
+    m_choice = Choice{lot, stock.value_or(Quantity())};
+    accept();
+}
+
+bool frm_S_lot_select::inUse(const QString& product, const QString& lotNo)
+{
+    if (MaterialLots::findLot(m_sheet, product, lotNo) < 0)
+        return false;
+    refuse(QStringLiteral("이미 등록 된 LOT 입니다.") + CheckAgain);
+    return true;
+}

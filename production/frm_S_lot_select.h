@@ -1,0 +1,70 @@
+#pragma once
+
+#include "production/ListDialog.h"
+#include "production/MaterialLots.h"
+#include "production/Quantity.h"
+
+#include <QList>
+
+#include <optional>
+
+class QLabel;
+class QLineEdit;
+
+// Chooses the stock lot one component row of the material sheet is taken from. The worker
+// scans the lot's barcode (a move ticket of the previous process or a material label) into
+// txtBar_Code, which holds the focus the whole time so that a scanner's keys and its Enter
+// land there, or picks a lot from the list of the component's lots with stock (cmdSave).
+// A lot another row of the same component already carries is refused. Nothing is written
+// to the database; the choice goes back to the result screen.
+class frm_S_lot_select : public ListDialog {
+    Q_OBJECT
+public:
+    // The component row the lot is chosen for.
+    struct Request {
+        QString kind;           // lblType: 구분 of the row; "완제품" means finished goods
+        QString componentCode;  // lblProduct_code: 제품코드 of the row
+        QString rowLot;         // lbl_lot_no: the row's lot ("0": none yet)
+        QString jobProduct;     // lblSProduct_code: the running job's product
+        QString resultKey;      // lblOp_seq_sub
+        QString equipmentCode;
+    };
+    struct Choice {
+        QString lotNo;
+        Quantity stock;
+    };
+
+    // `sheet` is the material sheet as it stands, for the check against lots in use.
+    frm_S_lot_select(const Request& request, const QList<MaterialRow>& sheet, QWidget* parent = nullptr);
+
+    // Opens the dialog modally; the chosen lot, nullopt when closed without one.
+    static std::optional<Choice> ask(const Request& request, const QList<MaterialRow>& sheet, QWidget* parent);
+    std::optional<Choice> choice() const { return m_choice; }
+
+public slots:
+    // Lists the component's lots again.
+    void btn_Query_Click();
+    // Takes the lot of the list's active row.
+    void cmdSave_Click();
+    // The scan in txtBar_Code ended by Enter.
+    void txtBar_Code_Enter();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    // Shows the refusal, empties the barcode box and gives it the focus.
+    void refuse(const QString& notice);
+    // True (after the notice) when a row of the sheet already carries the lot for `product`.
+    bool inUse(const QString& product, const QString& lotNo);
+    void focusBarcode();
+
+    Request m_request;
+    QList<MaterialRow> m_sheet;
+    QLineEdit* m_barcode = nullptr;
+    // The lot and product part of the scan being handled; reset by every key.
+    QString m_scannedLot;
+    QString m_scannedProduct;
+    std::optional<Choice> m_choice;
+};
