@@ -130,6 +130,9 @@ void ReadConfig(const QString& file)
     c.FtpPort = Profile::readString(ftp, QStringLiteral("FTPPort"), QString(), file).toInt();
     c.FtpUser = Profile::readString(ftp, QStringLiteral("FTPUser"), QString(), file);
     c.FtpPass = Profile::readString(ftp, QStringLiteral("FTPPass"), QString(), file);
+    c.PrintOutput = Profile::readString(QStringLiteral("PRINT"), QStringLiteral("OUTPUT"), QStringLiteral("AUTO"), file);
+    c.PrinterName = Profile::readString(QStringLiteral("PRINT"), QStringLiteral("PRINTER"), QString(), file);
+    c.LabelPort = Profile::readString(QStringLiteral("SERIAL"), QStringLiteral("COM9"), QStringLiteral("/dev/ttyS8"), file);
 }
 
 void WriteConfigDefaults()

@@ -17,6 +17,13 @@ struct TerminalConfig {
     qint32 FtpPort = 0;
     QString FtpUser;
     QString FtpPass;
+    // Printing ([PRINT]): OUTPUT is AUTO (the default printer when one is set up, otherwise
+    // a PDF in the print folder), PRINTER or PDF; PRINTER names a printer other than the
+    // system's default.
+    QString PrintOutput;
+    QString PrinterName;
+    // The device of the label printer's port COM9 ([SERIAL] COM9), /dev/ttyS8 by default.
+    QString LabelPort;
 };
 
 TerminalConfig& Config();

@@ -21,7 +21,7 @@ void ensureConnected(Connection& connection)
 }
 
 bool runBatch(const QStringList& statements, Connection& connection, const QString& location,
-              std::optional<qint16> expectedRows)
+              std::optional<qint16> expectedRows, int readIndex = -1, QueryResult* read = nullptr)
 {
     ensureConnected(connection);
     BusyCursor busy;
@@ -31,8 +31,8 @@ bool runBatch(const QStringList& statements, Connection& connection, const QStri
         WriteErrorLog(transaction.error(), transaction.error().description, location);
         return false;
     }
-    for (const QString& statement : statements) {
-        const QueryResult r = connection.execute(statement);
+    for (qsizetype i = 0; i < statements.size(); ++i) {
+        QueryResult r = connection.execute(statements.at(i));
         if (!r.ok()) {
             transaction.rollback();
             busy.restore();
@@ -46,6 +46,8 @@ bool runBatch(const QStringList& statements, Connection& connection, const QStri
             WriteErrorLog(DbError{}, QString(), location);
             return false;
         }
+        if (read && i == readIndex)
+            *read = std::move(r);
     }
     if (!transaction.commit()) {
         busy.restore();
@@ -156,6 +158,15 @@ bool DbExecuteBatchCount(const QStringList& statements, Connection& connection, 
                          qint16 expectedRows)
 {
     return runBatch(statements, connection, location, expectedRows);
+}
+
+std::optional<QueryResult> DbExecuteBatchReading(const QStringList& statements, int readIndex, Connection& connection,
+                                                 const QString& location)
+{
+    QueryResult read;
+    if (!runBatch(statements, connection, location, std::nullopt, readIndex, &read))
+        return std::nullopt;
+    return read;
 }
 
 QVariant DbGetValue(const QString& statement, Connection& connection, const QString& location)

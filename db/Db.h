@@ -37,6 +37,12 @@ bool DbExecute(const QString& statement, Connection& connection, const QString& 
 bool DbExecuteBatch(const QStringList& statements, Connection& connection, const QString& location);
 bool DbExecuteBatchCount(const QStringList& statements, Connection& connection, const QString& location,
                          qint16 expectedRows);
+// Runs the statements in one transaction like DbExecuteBatch and hands back the rows the
+// statement at `readIndex` returned (rows written, read and removed again by one batch are
+// seen by this connection only); nullopt after a failure, reported, with everything rolled
+// back.
+std::optional<QueryResult> DbExecuteBatchReading(const QStringList& statements, int readIndex, Connection& connection,
+                                                 const QString& location);
 // Empty text for no row and for a null first column, otherwise the value in its own type;
 // an invalid value after an error.
 QVariant DbGetValue(const QString& statement, Connection& connection, const QString& location);
