@@ -4,7 +4,9 @@
 #include "core/Reporter.h"
 #include "core/Session.h"
 #include "db/Db.h"
+#include "production/MoveTicket.h"
 #include "production/ProductionSql.h"
+#include "production/frm_MSG_GongJung_JunPyo.h"
 #include "production/frm_S_badqty.h"
 #include "production/frm_S_bigadong2.h"
 #include "production/frm_S_lot_select.h"
@@ -617,12 +619,22 @@ void frm_S_dayReport::CmdChange_Click()
 
 void frm_S_dayReport::btnGongJung_Click()
 {
-    notify(NotReady, this);
+    if (const auto copies = frm_MSG_GongJung_JunPyo::ask(this))
+        printMoveTickets(*copies);
 }
 
 void frm_S_dayReport::btnGongJung_Last_Click()
 {
-    notify(NotReady, this);
+    printMoveTickets(1);
+}
+
+void frm_S_dayReport::printMoveTickets(int copies)
+{
+    // The job as the fields show it; an empty screen prints a ticket with empty fields.
+    const MoveTicketSource source{m_job.partNo, m_job.productName, field(QStringLiteral("lblWC_name"))->text(),
+                                  m_job.processCode, m_job.productCode};
+    const MoveTicket ticket = MoveTicketRules::make(source, Clock::today());
+    PrintOutput::tell(PrintOutput::print(MoveTicketPrint::document(ticket, copies)));
 }
 
 QualityJobKey frm_S_dayReport::qualityJob() const

@@ -98,6 +98,8 @@ private:
     QualityJobKey qualityJob() const;
     // Opens the lot selection for the sheet's row `row` and writes the chosen lot into it.
     void chooseLot(int row);
+    // Prints `copies` move tickets of the job on the screen.
+    void printMoveTickets(int copies);
 
     RunningJob m_job;
     QHash<QString, QLabel*> m_fields;
