@@ -56,6 +56,37 @@ QStringList pageBarcodes(const QString& pdf, int dpi)
     return out;
 }
 
+QStringList stripBarcodes(const QString& pdf, int parts, int dpi)
+{
+    // Page size in points from pdfinfo: "Page size:      842 x 595 pts (A4)".
+    double width = 0;
+    double height = 0;
+    const QString info = run(QStringLiteral("pdfinfo"), {pdf});
+    for (const QString& line : info.split(QLatin1Char('\n'))) {
+        if (!line.startsWith(QLatin1String("Page size:")))
+            continue;
+        const QStringList words = line.mid(10).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        width = words.value(0).toDouble();
+        height = words.value(2).toDouble();
+    }
+    QTemporaryDir dir;
+    QStringList out;
+    const int w = int(width * dpi / 72 / parts);
+    const int h = int(height * dpi / 72);
+    for (int i = 0; i < parts; ++i) {
+        const QString png = dir.filePath(QStringLiteral("strip%1").arg(i));
+        run(QStringLiteral("pdftoppm"),
+            {QStringLiteral("-r"), QString::number(dpi), QStringLiteral("-gray"), QStringLiteral("-png"),
+             QStringLiteral("-singlefile"), QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"), QStringLiteral("1"),
+             QStringLiteral("-x"), QString::number(i * w), QStringLiteral("-y"), QStringLiteral("0"), QStringLiteral("-W"),
+             QString::number(w), QStringLiteral("-H"), QString::number(h), pdf, png});
+        out << run(QStringLiteral("zbarimg"), {QStringLiteral("--nodbus"), QStringLiteral("--raw"), QStringLiteral("-q"),
+                                               png + QStringLiteral(".png")})
+                   .trimmed();
+    }
+    return out;
+}
+
 QString pdfFonts(const QString& pdf)
 {
     return run(QStringLiteral("pdffonts"), {pdf});

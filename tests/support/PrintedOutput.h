@@ -15,6 +15,9 @@ int pdfPages(const QString& pdf);
 // The data of every barcode found on each page (one entry per page, symbols joined by
 // line feeds, in zbarimg's order).
 QStringList pageBarcodes(const QString& pdf, int dpi = 200);
+// The barcodes of the first page cut into `parts` strips side by side, one entry per strip
+// (a scanner held over each ticket of a page; zbarimg reports a repeated symbol once).
+QStringList stripBarcodes(const QString& pdf, int parts, int dpi = 300);
 // pdffonts' table.
 QString pdfFonts(const QString& pdf);
 // The PDFs in `folder`, oldest name first.
