@@ -9,6 +9,7 @@
 #include "production/LotSql.h"
 #include "production/ProductionSql.h"
 #include "quality/QualitySql.h"
+#include "reports/PrintoutSql.h"
 #include "reports/ReportSql.h"
 #include "workorders/WorkOrderSql.h"
 
@@ -483,79 +484,23 @@ convert(char(8),getdate(),114) as STIME)")}, 1);
         QStringLiteral("1000"));
 
     // Box label.
-    add("label product data", {QStringLiteral(R"(
-SELECT  ISNULL(B_PM.product_name,''), ISNULL(B_PM.pumbun,''), ISNULL(B_PM.culha_pumbun,'')
-FROM B_PRODUCT_MASTER B_PM
-WHERE B_PM.product_code = 'SF-2001')")}, 1, QString(), QStringLiteral("리어 범퍼 빔 (프레스)"));
+    add("label product data", {PrintoutSql::labelProduct(QStringLiteral("SF-2001"))}, 1, QString(),
+        QStringLiteral("리어 범퍼 빔 (프레스)"));
 
     // Printed move ticket.
-    add("ticket completion check", {QStringLiteral(R"(
-select  p_sm.Qty
-from p_sangsan_master p_sm
-where p_sm.op_seq_sub = '{T8}002001')")}, 1, QString(), QStringLiteral("298"));
-    add("ticket lot", {QStringLiteral(R"(
-select  p_sm.lot_no
-from p_sangsan_master p_sm
-where p_sm.op_seq_sub = '{T8}002001')")}, 1, QString(), QStringLiteral("0"));
-    const QString ticketInsert = QStringLiteral(R"(
-INSERT into S_DATAREPORT1
-(
-    idx
-    ,Process_name
-    ,Car_Name
-    ,Car_Name3
-    ,Qty
-    ,Palette_ea
-    ,Jakup_Date
-    ,Product_code
-    ,Pumbun
-    ,Product_name
-    ,Lot_no
-    ,BarCode
-    ,employee_name
-    ,Bigo
-    ,op_seq_sub
-)
-Values
-(
-    '1'
-    ,'프레스'
-    ,'가온 - CAR'
-    ,'가온'
-    ,'298'
-    ,'298'
-    ,'2024년 05월 10일 '
-    ,'SF-2001'
-    ,'86631-GA110'
-    ,'리어 범퍼 빔 (프레스)'
-    ,'0'
-    ,'*{T8}002001*'
-    ,'김민준'
-    ,''
-    ,'{T8}002001'
- ))");
-    const QString ticketUpdate = QStringLiteral(R"(
-UPDATE S_DATAREPORT1
-SET
-    Process_name2 = '프레스'
-    ,Car_Name2 = '가온 - CAR'
-    ,Qty2 = '298'
-    ,Palette_ea2 = '298'
-    ,Jakup_Date2 = '2024년 05월 10일 '
-    ,Product_code2 = 'SF-2001'
-    ,Pumbun2 = '86631-GA110'
-    ,Product_name2 = '리어 범퍼 빔 (프레스)'
-    ,Lot_no2 = '0'
-    ,BarCode2 = '*{T8}002001*'
-    ,employee_name2 = '김민준'
-    ,Bigo2 = ''
-    ,op_seq_sub2 = '{T8}002001'
-    where idx = '1')");
+    add("ticket completion check", {PrintoutSql::completionCheck(T8 + QStringLiteral("002001"))}, 1, QString(),
+        QStringLiteral("298"));
+    add("ticket lot", {PrintoutSql::resultLot(T8 + QStringLiteral("002001"))}, 1, QString(), QStringLiteral("0"));
+    const PrintoutSql::TicketRow ticket{QStringLiteral("프레스"), QStringLiteral("가온"), QStringLiteral("298"),
+                                        kToday.toString(QStringLiteral("yyyy-MM-dd")), QStringLiteral("SF-2001"),
+                                        QStringLiteral("86631-GA110"), QStringLiteral("리어 범퍼 빔 (프레스)"),
+                                        QStringLiteral("김민준"), QString(), T8 + QStringLiteral("002001")};
+    const QString ticketInsert = PrintoutSql::ticketInsert(1, ticket, QStringLiteral("0"));
+    const QString ticketUpdate = PrintoutSql::ticketUpdate(1, ticket, QStringLiteral("0"));
     add("ticket left copy", {ticketInsert}, 1);
     add("ticket right copy", {ticketInsert, ticketUpdate}, 1);
-    add("ticket report data", {ticketInsert, ticketUpdate, QStringLiteral(R"(SELECT Process_Name AS 공정명, Product_Name AS 품명, Car_Name AS 차종명, Car_Name3 AS 차종명3, Pumbun AS 품번, Qty AS [LOT 수량], Palette_ea AS 용기수량, employee_name AS 작업자, Jakup_Date AS 작업일자, Lot_no AS LOT_NO, BarCode AS 바코드, Bigo AS 비고, Process_Name2 AS 공정명2, Product_Name2 AS 품명2, Car_Name2 AS 차종명2, Pumbun2 AS 품번2, Qty2 AS [LOT 수량2], Palette_ea2 AS 용기수량2, employee_name2 AS 작업자2, Jakup_Date2 AS 작업일자2, Lot_no2 AS LOT_NO2, BarCode2 AS 바코드2, Bigo2 AS 비고2, op_seq_sub AS 세부전표번호, op_seq_sub2 AS 세부전표번호2 FROM S_DATAREPORT1)")},
-        1, QString(), QStringLiteral("프레스"));
-    add("ticket table emptied", {ticketInsert, QStringLiteral("DELETE S_DATAREPORT1")}, 1);
+    add("ticket report data", {ticketInsert, ticketUpdate, PrintoutSql::ticketData()}, 1, QString(), QStringLiteral("프레스"));
+    add("ticket table emptied", {ticketInsert, PrintoutSql::emptyWorkTable()}, 1);
 
     // Defect and downtime lists.
     add("defect list of the day", {ReportSql::defects(T)}, 2);

@@ -6,9 +6,15 @@
 #include "db/Db.h"
 #include "reports/BoxLabel.h"
 #include "reports/BoxLabelPrint.h"
+#include "reports/frm_S_BoxLabel.h"
+#include "support/ModalAnswer.h"
 #include "support/PrintedOutput.h"
 #include "support/TestSupport.h"
+#include "ui/Screenshot.h"
 
+#include <QDir>
+#include <QLabel>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -85,6 +91,10 @@ private slots:
     void refusedBeforeThePort_data();
     void refusedBeforeThePort();
     void portThatCannotOpen();
+    void boxCount_data();
+    void boxCount();
+    void labelDialog();
+    void pictures();
 
 private:
     BoxLabelPrint::Outcome run(Box box, const BoxLabelPrint::Row& row, PtyPair& pty);
@@ -265,6 +275,88 @@ void TestBoxLabel::portThatCannotOpen()
     Config().LabelPort = QStringLiteral("/dev/ttyUSB0");
     QCOMPARE(BoxLabelPrint::port().device, QStringLiteral("/dev/ttyUSB0"));
     QCOMPARE(BoxLabelPrint::port().baudRate, 9600);
+}
+
+void TestBoxLabel::boxCount_data()
+{
+    QTest::addColumn<QString>("perBox");
+    QTest::addColumn<QString>("good");
+    QTest::addColumn<QString>("count");
+    QTest::newRow("25 parts, 10 a box") << "10" << "25" << "3";
+    QTest::newRow("20 parts, 10 a box") << "10" << "20" << "2";
+    QTest::newRow("thousands separator") << "500" << "1,200" << "3";
+    QTest::newRow("no packing quantity") << "" << "25" << "0";
+    QTest::newRow("packing quantity 0") << "0" << "25" << "0";
+    QTest::newRow("no good parts") << "10" << "0" << "0";
+}
+
+void TestBoxLabel::boxCount()
+{
+    QFETCH(QString, perBox);
+    QFETCH(QString, good);
+    QFETCH(QString, count);
+    QCOMPARE(BoxLabel::boxCount(perBox, good), count);
+}
+
+void TestBoxLabel::labelDialog()
+{
+    // The row as the results list gives it: no packing quantities, counts 0.
+    PtyPair pty;
+    Config().LabelPort = pty.slavePath();
+    const frm_S_BoxLabel::Row row{Result, QStringLiteral("SF-2001"), QStringLiteral("86631-GA110"),
+                                  QStringLiteral("리어 범퍼 빔 (프레스)"), QStringLiteral("298"), QString(),
+                                  QStringLiteral("0"), QString(), QStringLiteral("0")};
+    MessageRecorder messages;
+    QStringList shown;
+    QList<QByteArray> received;
+    ModalAnswer answer;
+    answer.handle(QStringLiteral("frm_S_BoxLabel"), [&](QWidget* w) {
+        auto touch = [w](const char* name) { QTest::mouseClick(w->findChild<QLabel*>(QString::fromLatin1(name)), Qt::LeftButton); };
+        auto text = [w](const char* name) { return w->findChild<QLabel*>(QString::fromLatin1(name))->text(); };
+        ModalAnswer::click(w, QStringLiteral("btnLargeLabel"));  // count 0: refused
+        touch("lblSmallQty");    // 40 a box: 298 parts in 8 boxes
+        touch("lblLargeQty");    // 100 a box: 3 boxes
+        touch("lblLargeCount");  // typed over: 5
+        shown << text("lblSmallQty") << text("lblSmallCount") << text("lblLargeQty") << text("lblLargeCount");
+        ModalAnswer::click(w, QStringLiteral("btnSmallLabel"));
+        received << pty.readAll();
+        ModalAnswer::click(w, QStringLiteral("btnLargeLabel"));
+        received << pty.readAll();
+        touch("lblSmallCount");  // cancelled: emptied
+        ModalAnswer::click(w, QStringLiteral("Command1"));
+    });
+    answer.type(QStringLiteral("frmKey2"), QStringLiteral("40"))
+        .type(QStringLiteral("frmKey2"), QStringLiteral("100"))
+        .type(QStringLiteral("frmKey2"), QStringLiteral("5"))
+        .press(QStringLiteral("frmKey2"), {QStringLiteral("Command14")});
+    const frm_S_BoxLabel::Row left = frm_S_BoxLabel::ask(row, Location);
+    QVERIFY2(answer.wait(), qPrintable(answer.error()));
+    QCOMPARE(shown, QStringList({"40", "8", "100", "5"}));
+    QCOMPARE(messages.texts(), QStringList({QStringLiteral("대포장출력수가 0 입니다.\n출력할 수 없습니다.")}));
+    QCOMPARE(received.size(), 2);
+    QVERIFY(received.at(0).contains("^FT335,720^A0N,35,35^FH\\^FD40^FS\n^PQ8,0,1,Y^XZ\n"));
+    QVERIFY(received.at(0).contains("^BY4,3,92^FT270,380^BCN,,N,N"));
+    QVERIFY(received.at(1).endsWith("^FT335,720^A0N,35,35^FH\\^FD100^FS^PQ5,0,1,Y^XZ"));
+    QVERIFY(received.at(1).contains("^BY4,3,92^FT230,380^BCN,,N,N"));
+    QCOMPARE(QStringList({left.smallQty, left.smallCount, left.largeQty, left.largeCount}),
+             QStringList({"40", "", "100", "5"}));
+}
+
+void TestBoxLabel::pictures()
+{
+    // With ROVEZ_SCREENSHOT_DIR set the picture goes there (docs/screens).
+    QTemporaryDir temp;
+    const QDir dir(qEnvironmentVariable("ROVEZ_SCREENSHOT_DIR", temp.path()));
+    frm_S_BoxLabel dialog({Result, QStringLiteral("SF-2001"), QStringLiteral("86631-GA110"), QStringLiteral("리어 범퍼 빔 (프레스)"),
+                           QStringLiteral("298"), QStringLiteral("40"), QStringLiteral("8"), QString(), QStringLiteral("0")},
+                          Location);
+    QVERIFY(Screenshot::render(&dialog).save(dir.filePath(QStringLiteral("dialog_frm_S_BoxLabel.png"))));
+    QVERIFY(dialog.width() <= 1024 && dialog.height() <= 768);
+    for (const char* name : {"lblSmallQty", "lblSmallCount", "lblLargeQty", "lblLargeCount", "btnSmallLabel",
+                             "btnLargeLabel", "Command1"}) {
+        const QWidget* w = dialog.findChild<QWidget*>(QString::fromLatin1(name));
+        QVERIFY2(w && w->height() >= 60 && w->width() >= 60, name);
+    }
 }
 
 QTEST_MAIN(TestBoxLabel)
