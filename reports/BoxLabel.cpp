@@ -2,8 +2,6 @@
 
 #include <iconv.h>
 
-#include <cmath>
-
 namespace BoxLabel {
 
 namespace {
@@ -73,19 +71,6 @@ QString orNull(const QString& value)
 QString labelLot(const QString& lot)
 {
     return lot.left(7);
-}
-
-QString boxCount(const QString& perBox, const QString& good)
-{
-    bool packingOk = false;
-    bool goodOk = false;
-    const double packing = perBox.trimmed().toDouble(&packingOk);
-    const double parts = QString(good).remove(QLatin1Char(',')).trimmed().toDouble(&goodOk);
-    if (!packingOk || packing <= 0)
-        return QStringLiteral("0");
-    if (!goodOk || parts <= 0)
-        return QStringLiteral("0");
-    return QString::number(qint64(std::ceil(parts / packing)));
 }
 
 QString zeroCountMessage(Box box)

@@ -37,10 +37,6 @@ QString orNull(const QString& value);
 // The lot on the label: its first 7 characters.
 QString labelLot(const QString& lot);
 
-// The labels a box size needs: the good quantity divided by the packing quantity, rounded
-// up to whole boxes; "0" when the packing quantity is empty, 0 or not a number.
-QString boxCount(const QString& perBox, const QString& good);
-
 // "소포장출력수가 0 입니다." / "대포장출력수가 0 입니다."
 QString zeroCountMessage(Box box);
 

@@ -2,6 +2,7 @@
 
 #include "reports/BoxLabel.h"
 #include "reports/BoxLabelPrint.h"
+#include "reports/ProductionResultRow.h"
 #include "ui/Keypads.h"
 #include "ui/TouchLabel.h"
 #include "ui/TouchLook.h"
@@ -143,7 +144,7 @@ void frm_S_BoxLabel::lblSmallQty_Click()
 {
     if (const auto typed = frmKey2::ask(this)) {
         m_row.smallQty = *typed;
-        m_row.smallCount = BoxLabel::boxCount(m_row.smallQty, m_row.good);
+        m_row.smallCount = QString::number(ProductionResultRules::boxCount(m_row.good, m_row.smallQty));
         display();
     }
 }
@@ -152,7 +153,7 @@ void frm_S_BoxLabel::lblLargeQty_Click()
 {
     if (const auto typed = frmKey2::ask(this)) {
         m_row.largeQty = *typed;
-        m_row.largeCount = BoxLabel::boxCount(m_row.largeQty, m_row.good);
+        m_row.largeCount = QString::number(ProductionResultRules::boxCount(m_row.good, m_row.largeQty));
         display();
     }
 }

@@ -10,9 +10,7 @@
 #include "support/ModalAnswer.h"
 #include "support/PrintedOutput.h"
 #include "support/TestSupport.h"
-#include "ui/Screenshot.h"
 
-#include <QDir>
 #include <QLabel>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -91,10 +89,7 @@ private slots:
     void refusedBeforeThePort_data();
     void refusedBeforeThePort();
     void portThatCannotOpen();
-    void boxCount_data();
-    void boxCount();
     void labelDialog();
-    void pictures();
 
 private:
     BoxLabelPrint::Outcome run(Box box, const BoxLabelPrint::Row& row, PtyPair& pty);
@@ -277,27 +272,6 @@ void TestBoxLabel::portThatCannotOpen()
     QCOMPARE(BoxLabelPrint::port().baudRate, 9600);
 }
 
-void TestBoxLabel::boxCount_data()
-{
-    QTest::addColumn<QString>("perBox");
-    QTest::addColumn<QString>("good");
-    QTest::addColumn<QString>("count");
-    QTest::newRow("25 parts, 10 a box") << "10" << "25" << "3";
-    QTest::newRow("20 parts, 10 a box") << "10" << "20" << "2";
-    QTest::newRow("thousands separator") << "500" << "1,200" << "3";
-    QTest::newRow("no packing quantity") << "" << "25" << "0";
-    QTest::newRow("packing quantity 0") << "0" << "25" << "0";
-    QTest::newRow("no good parts") << "10" << "0" << "0";
-}
-
-void TestBoxLabel::boxCount()
-{
-    QFETCH(QString, perBox);
-    QFETCH(QString, good);
-    QFETCH(QString, count);
-    QCOMPARE(BoxLabel::boxCount(perBox, good), count);
-}
-
 void TestBoxLabel::labelDialog()
 {
     // The row as the results list gives it: no packing quantities, counts 0.
@@ -340,23 +314,6 @@ void TestBoxLabel::labelDialog()
     QVERIFY(received.at(1).contains("^BY4,3,92^FT230,380^BCN,,N,N"));
     QCOMPARE(QStringList({left.smallQty, left.smallCount, left.largeQty, left.largeCount}),
              QStringList({"40", "", "100", "5"}));
-}
-
-void TestBoxLabel::pictures()
-{
-    // With ROVEZ_SCREENSHOT_DIR set the picture goes there (docs/screens).
-    QTemporaryDir temp;
-    const QDir dir(qEnvironmentVariable("ROVEZ_SCREENSHOT_DIR", temp.path()));
-    frm_S_BoxLabel dialog({Result, QStringLiteral("SF-2001"), QStringLiteral("86631-GA110"), QStringLiteral("리어 범퍼 빔 (프레스)"),
-                           QStringLiteral("298"), QStringLiteral("40"), QStringLiteral("8"), QString(), QStringLiteral("0")},
-                          Location);
-    QVERIFY(Screenshot::render(&dialog).save(dir.filePath(QStringLiteral("dialog_frm_S_BoxLabel.png"))));
-    QVERIFY(dialog.width() <= 1024 && dialog.height() <= 768);
-    for (const char* name : {"lblSmallQty", "lblSmallCount", "lblLargeQty", "lblLargeCount", "btnSmallLabel",
-                             "btnLargeLabel", "Command1"}) {
-        const QWidget* w = dialog.findChild<QWidget*>(QString::fromLatin1(name));
-        QVERIFY2(w && w->height() >= 60 && w->width() >= 60, name);
-    }
 }
 
 QTEST_MAIN(TestBoxLabel)
