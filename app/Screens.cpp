@@ -3,6 +3,7 @@
 #include "production/ProductionScreens.h"
 #include "quality/QualityScreens.h"
 #include "reports/ReportScreens.h"
+#include "trace/TraceScreens.h"
 #include "workorders/WorkOrderScreens.h"
 
 void registerScreens()
@@ -11,4 +12,5 @@ void registerScreens()
     registerProductionScreens();
     registerQualityScreens();
     registerReportScreens();
+    registerTraceScreens();
 }

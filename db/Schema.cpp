@@ -33,6 +33,50 @@ QString sqlServerScript()
     return resourceText(QStringLiteral(":/db/sql/schema_sqlserver.sql"));
 }
 
+namespace {
+
+// Tables added after plants were first set up are written CREATE TABLE IF NOT EXISTS, with
+// their indexes IF NOT EXISTS: a file made by an earlier version gets them at open. They are
+// the terminal's own records; a file that cannot take them now still opens, and the features
+// that use them look for the table before they write.
+void addLaterTables(Connection& connection)
+{
+    static const QRegularExpression later(
+        QStringLiteral("^\\s*CREATE\\s+TABLE\\s+IF\\s+NOT\\s+EXISTS\\s+(\\w+)"),
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::MultilineOption);
+    static const QRegularExpression anyTable(QStringLiteral("^\\s*CREATE\\s+TABLE\\b"),
+                                             QRegularExpression::CaseInsensitiveOption
+                                                 | QRegularExpression::MultilineOption);
+    const QStringList statements = TsqlBridge::splitStatements(embeddedScript());
+    QStringList tables;
+    for (const QString& statement : statements) {
+        const QRegularExpressionMatch m = later.match(statement);
+        if (m.hasMatch())
+            tables << m.captured(1);
+    }
+    for (const QString& table : std::as_const(tables)) {
+        const QueryResult present = connection.execute(
+            QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' AND name = '") + table
+            + QStringLiteral("'"));
+        if (!present.ok() || present.rows.isEmpty() || present.rows.first().value(0).toInt() > 0)
+            continue;
+        // The table and its indexes together: what follows the table in the script up to the
+        // next table is its indexes.
+        QStringList own;
+        bool inside = false;
+        for (const QString& statement : statements) {
+            if (statement.contains(anyTable))
+                inside = later.match(statement).captured(1) == table;
+            if (inside)
+                own << statement;
+        }
+        DbError ignored;
+        executeInTransaction(connection, own, &ignored);
+    }
+}
+
+} // namespace
+
 bool ensureEmbedded(Connection& connection, DbError* error)
 {
     const QueryResult existing = connection.execute(
@@ -43,6 +87,7 @@ bool ensureEmbedded(Connection& connection, DbError* error)
         return false;
     }
     if (!existing.rows.isEmpty() && existing.rows.first().value(0).toInt() > 0) {
+        addLaterTables(connection);
         // A plant made by an earlier version opens even if an index cannot be added now: its
         // statements only run slower until the next start adds it.
         ensureIndexes(connection, nullptr);

@@ -213,13 +213,15 @@ INSERT INTO S_PRODUCT_STORE (product_code, lot_no, ipgo_su, culgo_su, reg_date) 
 --   {TODAY8}002      FG-1002, press running on P-01 (the machine of the demo terminal)
 --   {TODAY8}003      FG-1003, issued, nothing started
 --   {TODAY8}004      FG-1001, night-shift order, finished and received into stock
+--   {DAY_BEFORE8}001 FG-1001, pressed and welded two days ago, received into stock
 
 INSERT INTO B_JAKUPJISI_MASTER (seq, prod_no, sunbun, process_code, jisi_date, jisi_time, equipment_code, cproduct_code, product_code, pumbun, palette_code, Plan_Qty, order_qty, Qty, end_yn, end_date, employee_Su, employee, employee_No, Bom_Code, Juya_Gubun, Order_No, No, Last_No, last_date, last_time, user_id) VALUES
     ('{YESTERDAY8}001001', '{YESTERDAY8}001', '1', '1000', '{YESTERDAY}', '070000', 'P-02', 'FG-1002', 'FG-1002', '64100-NR200', '', 150, 150, 0, '2', NULL, 1, '', '', 'BOM-0010', '1', 'SO-1001', '1', '', '{YESTERDAY}', '070000', 'office'),
     ('{TODAY8}001001', '{TODAY8}001', '1', '1000', '{TODAY}', '060000', 'P-01', 'FG-1001', 'FG-1001', '86630-GA100', '', 300, 300, 0, '2', NULL, 1, '', '', 'BOM-0001', '1', 'SO-1002', '1', '', '{TODAY}', '060000', 'office'),
     ('{TODAY8}002001', '{TODAY8}002', '1', '1000', '{TODAY}', '060500', 'P-01', 'FG-1002', 'FG-1002', '64100-NR200', '', 200, 200, 0, '2', NULL, 1, '', '', 'BOM-0010', '1', 'SO-1002', '2', '', '{TODAY}', '060500', 'office'),
     ('{TODAY8}003001', '{TODAY8}003', '1', '1000', '{TODAY}', '061000', 'P-02', 'FG-1003', 'FG-1003', '65510-DS300', '', 100, 100, 0, '1', NULL, 1, '', '', 'BOM-0020', '1', 'SO-1003', '1', '', '{TODAY}', '061000', 'office'),
-    ('{TODAY8}004001', '{TODAY8}004', '1', '1000', '{TODAY}', '040000', 'P-01', 'FG-1001', 'FG-1001', '86630-GA100', '', 100, 100, 100, '3', '{TODAY}', 1, '', '', 'BOM-0001', '2', 'SO-1004', '1', '', '{TODAY}', '070000', 'office');
+    ('{TODAY8}004001', '{TODAY8}004', '1', '1000', '{TODAY}', '040000', 'P-01', 'FG-1001', 'FG-1001', '86630-GA100', '', 100, 100, 100, '3', '{TODAY}', 1, '', '', 'BOM-0001', '2', 'SO-1004', '1', '', '{TODAY}', '070000', 'office'),
+    ('{DAY_BEFORE8}001001', '{DAY_BEFORE8}001', '1', '1000', '{DAY_BEFORE}', '070000', 'P-01', 'FG-1001', 'FG-1001', '86630-GA100', '', 200, 200, 200, '3', '{DAY_BEFORE}', 1, '', '', 'BOM-0001', '1', 'SO-0998', '1', '', '{DAY_BEFORE}', '170000', 'office');
 
 INSERT INTO B_JAKUPJISI_MASTER_SUB (Seq, seq_SUB, Jakup_Sun, process_code, equipment_code, product_code, jisi_date, ORDER_QTY, QTY, Bad_Qty, EMPLOYEE_Su, EMPLOYEE_No, Order_No, No, Wan_Yn, end_yn, end_date, PROD_NO) VALUES
     ('{YESTERDAY8}001001', '{YESTERDAY8}001001001', 1, '1000', 'P-02', 'SF-2003', '{YESTERDAY}', 150, 150, 0, 1, 'E1003', 'SO-1001', '1', '', '3', '{YESTERDAY}', '{YESTERDAY8}001001001'),
@@ -238,7 +240,9 @@ INSERT INTO B_JAKUPJISI_MASTER_SUB (Seq, seq_SUB, Jakup_Sun, process_code, equip
     ('{TODAY8}003001', '{TODAY8}003001003', 3, '3000', 'C-01', 'FG-1003', '{TODAY}', 100, 0, 0, 1, '', 'SO-1003', '1', '', '1', NULL, '{TODAY8}003001003'),
     ('{TODAY8}003001', '{TODAY8}003001004', 4, '5000', 'I-01', 'FG-1003', '{TODAY}', 100, 0, 0, 1, '', 'SO-1003', '1', '완', '1', NULL, '{TODAY8}003001004'),
     ('{TODAY8}004001', '{TODAY8}004001001', 1, '1000', 'P-01', 'SF-2001', '{TODAY}', 100, 100, 0, 1, 'E1005', 'SO-1004', '1', '', '3', '{TODAY}', '{TODAY8}004001001'),
-    ('{TODAY8}004001', '{TODAY8}004001002', 2, '5000', 'I-01', 'FG-1001', '{TODAY}', 100, 100, 0, 1, 'E1006', 'SO-1004', '1', '완', '3', '{TODAY}', '{TODAY8}004001002');
+    ('{TODAY8}004001', '{TODAY8}004001002', 2, '5000', 'I-01', 'FG-1001', '{TODAY}', 100, 100, 0, 1, 'E1006', 'SO-1004', '1', '완', '3', '{TODAY}', '{TODAY8}004001002'),
+    ('{DAY_BEFORE8}001001', '{DAY_BEFORE8}001001001', 1, '1000', 'P-01', 'SF-2001', '{DAY_BEFORE}', 200, 200, 0, 1, 'E1001', 'SO-0998', '1', '', '3', '{DAY_BEFORE}', '{DAY_BEFORE8}001001001'),
+    ('{DAY_BEFORE8}001001', '{DAY_BEFORE8}001001002', 2, '2000', 'W-01', 'FG-1001', '{DAY_BEFORE}', 200, 200, 0, 2, 'E1004', 'SO-0998', '1', '완', '3', '{DAY_BEFORE}', '{DAY_BEFORE8}001001002');
 
 -- Production results. Op_Seq = instruction date yyyymmdd + counter, Op_Seq_sub = Op_Seq + 001,
 -- Seq = the step key, Prod_no = the work-order key. Running jobs have no end date yet.
@@ -249,7 +253,9 @@ INSERT INTO P_SANGSAN_MASTER (Prod_no, Seq, Op_Seq, Op_Seq_sub, Process_Code, Eq
     ('{TODAY8}001001', '{TODAY8}001001001', '{TODAY8}002', '{TODAY8}002001', '1000', 'P-01', 'SF-2001', 300, 298, 2, '{TODAY}', '06:10', '{TODAY}', '08:20', 130, '{TODAY}', '{TODAY}', 1, 'E1001', '0', NULL, NULL, '{TODAY}', '082000', ''),
     ('{TODAY8}004001', '{TODAY8}004001002', '{TODAY8}003', '{TODAY8}003001', '5000', 'I-01', 'FG-1001', 100, 100, 0, '{TODAY}', '06:00', '{TODAY}', '07:00', 60, '{TODAY}', '{TODAY}', 1, 'E1006', '0', 'SO-1004', '1', '{TODAY}', '070000', ''),
     ('{TODAY8}001001', '{TODAY8}001001002', '{TODAY8}004', '{TODAY8}004001', '2000', 'W-01', 'FG-1001', 300, 120, 0, '{TODAY}', '08:30', '', '', 0, '{TODAY}', '{TODAY}', 2, 'E1004', NULL, NULL, NULL, '{TODAY}', '083000', ''),
-    ('{TODAY8}002001', '{TODAY8}002001001', '{TODAY8}005', '{TODAY8}005001', '1000', 'P-01', 'SF-2003', 200, 0, 3, '{TODAY}', '09:10', '', '', 0, '{TODAY}', '{TODAY}', 1, 'E1002', NULL, NULL, NULL, '{TODAY}', '091000', '');
+    ('{TODAY8}002001', '{TODAY8}002001001', '{TODAY8}005', '{TODAY8}005001', '1000', 'P-01', 'SF-2003', 200, 0, 3, '{TODAY}', '09:10', '', '', 0, '{TODAY}', '{TODAY}', 1, 'E1002', NULL, NULL, NULL, '{TODAY}', '091000', ''),
+    ('{DAY_BEFORE8}001001', '{DAY_BEFORE8}001001001', '{DAY_BEFORE8}005', '{DAY_BEFORE8}005001', '1000', 'P-01', 'SF-2001', 200, 200, 0, '{DAY_BEFORE}', '08:00', '{DAY_BEFORE}', '09:30', 90, '{DAY_BEFORE}', '{DAY_BEFORE}', 1, 'E1001', '0', NULL, NULL, '{DAY_BEFORE}', '093000', ''),
+    ('{DAY_BEFORE8}001001', '{DAY_BEFORE8}001001002', '{DAY_BEFORE8}006', '{DAY_BEFORE8}006001', '2000', 'W-01', 'FG-1001', 200, 200, 0, '{DAY_BEFORE}', '15:25', '{DAY_BEFORE}', '17:00', 95, '{DAY_BEFORE}', '{DAY_BEFORE}', 2, 'E1004', '0', 'SO-0998', '1', '{DAY_BEFORE}', '170000', '');
 
 INSERT INTO P_BADQTY (Prod_No, Seq, Op_seq, Op_seq_sub, ProcessBad_code, Bad_Qty, Process_Code, EquipMent_Code, Bigo, Product_code, Employee_no, Last_Date, Last_Time, User_Id) VALUES
     ('', '', '{TODAY8}002', '{TODAY8}002001', 'B01', 2, '1000', 'P-01', '', 'SF-2001', '', '{TODAY}', '081500', ''),
@@ -271,6 +277,19 @@ INSERT INTO P_PRODUCT_STORE (IPGO_NO, IPGO_NO_SUB, PRODUCT_CODE, IPGO_SU, CULGO_
     ('{YESTERDAY8}005', '{YESTERDAY8}005001', 'FG-1002', 80, NULL, '제품입고', 80, '{YESTERDAY}', '0', '{YESTERDAY}', '160000', ''),
     ('{TODAY8}003', '{TODAY8}003001', 'FG-1001', 100, NULL, '제품입고', 350, '{TODAY}', '0', '{TODAY}', '070000', ''),
     ('SH-{TOMORROW8}01', 'SH-{TOMORROW8}01', 'FG-1002', 0, 30, '제품출고', 50, '{TOMORROW}', '0', '{TODAY}', '080000', 'office');
+
+-- Lot genealogy the job ends recorded: coil -> pressed beam -> welded beam assembly two days
+-- ago, and the same coil (with a second one) in today's pressed beams, whose lot the night
+-- shift's inspection used. A lot made by a result is the lot of its move ticket (day/process).
+INSERT INTO P_LOT_GENEALOGY (op_seq_sub, product_code, out_lot_no, process_code, equipment_code, component_code, lot_no, use_qty, reg_date, reg_time, user_id) VALUES
+    ('{DAY_BEFORE8}005001', 'SF-2001', '{DAY_BEFORE8}/1000', '1000', 'P-01', 'RM-3001', '{DAY_BEFORE8}-M3001-01', 640, '{DAY_BEFORE}', '093000', ''),
+    ('{DAY_BEFORE8}006001', 'FG-1001', '{DAY_BEFORE8}/2000', '2000', 'W-01', 'SF-2001', '{DAY_BEFORE8}/1000', 200, '{DAY_BEFORE}', '170000', ''),
+    ('{DAY_BEFORE8}006001', 'FG-1001', '{DAY_BEFORE8}/2000', '2000', 'W-01', 'SF-2002', '{DAY_BEFORE8}/1000', 400, '{DAY_BEFORE}', '170000', ''),
+    ('{DAY_BEFORE8}006001', 'FG-1001', '{DAY_BEFORE8}/2000', '2000', 'W-01', 'RM-3003', '{DAY_BEFORE8}-M3003-01', 800, '{DAY_BEFORE}', '170000', ''),
+    ('{TODAY8}001001', 'SF-2001', '{TODAY8}/1000', '1000', 'P-01', 'RM-3001', '{DAY_BEFORE8}-M3001-01', 320, '{TODAY}', '054000', ''),
+    ('{TODAY8}003001', 'FG-1001', '{TODAY8}/5000', '5000', 'I-01', 'SF-2001', '{TODAY8}/1000', 100, '{TODAY}', '070000', ''),
+    ('{TODAY8}002001', 'SF-2001', '{TODAY8}/1000', '1000', 'P-01', 'RM-3001', '{DAY_BEFORE8}-M3001-01', 634.5, '{TODAY}', '082000', ''),
+    ('{TODAY8}002001', 'SF-2001', '{TODAY8}/1000', '1000', 'P-01', 'RM-3001', '{YESTERDAY8}-M3001-02', 325.5, '{TODAY}', '082000', '');
 
 -- Mold test conditions of the running press job, day shift.
 INSERT INTO Q_MOLDTEST_RESULT (op_seq_sub, product_code, test_date,

@@ -4,12 +4,14 @@
 #include "core/Reporter.h"
 #include "core/Session.h"
 #include "db/Db.h"
+#include "production/LotGenealogy.h"
 #include "production/MoveTicket.h"
 #include "production/ProductionSql.h"
 #include "production/frm_MSG_GongJung_JunPyo.h"
 #include "production/frm_S_badqty.h"
 #include "production/frm_S_bigadong2.h"
 #include "production/frm_S_lot_select.h"
+#include "production/frm_MSG_LotClear.h"
 #include "production/frm_S_employee.h"
 #include "production/frm_S_starttime.h"
 #include "ui/Keypads.h"
@@ -361,6 +363,8 @@ void frm_S_dayReport::lblOk_Cnt_Click()
         notify(QStringLiteral("양품수량은 숫자로 입력하십시오."), this);
         return;
     }
+    if (!lotsMayBeCleared())
+        return;
     m_job.good = Quantity::whole(*good);
     m_job.produced = Quantity::whole(RunningJobRules::whole(m_job.defect).value_or(0) + *good);
     display();
@@ -375,7 +379,7 @@ void frm_S_dayReport::lblOk_Cnt_Click()
 
 void frm_S_dayReport::lblBad_Cnt_Click()
 {
-    if (!m_job.loaded())
+    if (!m_job.loaded() || !lotsMayBeCleared())
         return;
     if (const auto total = frm_S_badqty::ask(m_job, this))
         m_job.defect = *total;
@@ -440,6 +444,12 @@ void frm_S_dayReport::lblStTime_Click()
 }
 
 // ---- material grid -------------------------------------------------------------------------
+
+bool frm_S_dayReport::lotsMayBeCleared()
+{
+    const int chosen = int(LotGenealogy::chosenLots(*m_cs1).size());
+    return chosen == 0 || frm_MSG_LotClear::ask(chosen, this);
+}
 
 void frm_S_dayReport::lsBottomQuery()
 {
@@ -567,6 +577,9 @@ void frm_S_dayReport::btnEnd_Click()
         problem = QStringLiteral("작업인원이 숫자가 아닙니다.");
     else if (!minutes)
         problem = QStringLiteral("경과시간을 알 수 없습니다.\n시작시간을 확인하십시오.");
+    const GenealogySql::Consumption used = consumption(Clock::now());
+    if (problem.isEmpty() && !GenealogySql::quantitiesValid(used))
+        problem = QStringLiteral("투입수량이 숫자가 아닙니다.");
     if (!problem.isEmpty()) {
         notify(problem, this);
         return;
@@ -587,10 +600,14 @@ void frm_S_dayReport::btnEnd_Click()
     job.orderLine = m_job.key.orderLine;
     job.startDate = m_job.startDate;
     job.startTime = m_job.startTime;
-    job.now = Clock::now();
-    job.userId = Session::current().userId();
+    job.now = used.at;
+    job.userId = used.userId;
 
-    if (!DbExecuteBatch(ProductionSql::jobEndStatements(job), DbConnection(), Caption + QStringLiteral(" btnEnd_Click"))) {
+    // The chosen lots are stored in the same transaction, where the database keeps them.
+    QStringList statements = ProductionSql::jobEndStatements(job);
+    if (!used.lots.isEmpty())
+        statements << GenealogySql::jobEndRecords(used, LotGenealogy::tableAvailable(DbConnection()));
+    if (!DbExecuteBatch(statements, DbConnection(), Caption + QStringLiteral(" btnEnd_Click"))) {
         notify(QStringLiteral("저장 실패"), this);
         return;
     }
@@ -600,6 +617,20 @@ void frm_S_dayReport::btnEnd_Click()
     // Back to the work-order list, refreshed.
     ScreenRegistry::open(NavigationBar::screenName(NavigationBar::Target::WorkOrders));
     close();
+}
+
+GenealogySql::Consumption frm_S_dayReport::consumption(const QDateTime& at) const
+{
+    GenealogySql::Consumption c;
+    c.opSeqSub = m_job.key.resultKey;
+    c.productCode = m_job.productCode;
+    c.outLotNo = GenealogySql::outputLot(at.date(), m_job.processCode);
+    c.processCode = m_job.processCode;
+    c.equipmentCode = m_job.equipmentCode;
+    c.at = at;
+    c.userId = Session::current().userId();
+    c.lots = LotGenealogy::chosenLots(*m_cs1);
+    return c;
 }
 
 void frm_S_dayReport::clearJob()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "production/MaterialLots.h"
+#include "production/GenealogySql.h"
 #include "production/RunningJob.h"
 #include "ui/ScreenKeys.h"
 #include "ui/clsSpread.h"
@@ -94,6 +95,11 @@ private:
     void clearJob();
     void setupGrid();
     void buildLayout();
+    // A new quantity rebuilds the material sheet and drops its chosen lots: asks the worker
+    // first when there are any. False: keep the old quantity.
+    bool lotsMayBeCleared();
+    // What the job end records of the material sheet, ending at `at`.
+    GenealogySql::Consumption consumption(const QDateTime& at) const;
     // The job as the quality screens are opened for it.
     QualityJobKey qualityJob() const;
     // Opens the lot selection for the sheet's row `row` and writes the chosen lot into it.

@@ -29,6 +29,7 @@ QList<ButtonDef> buttonDefs()
         {T::DefectList, "btnBadList", QStringLiteral("불량내역")},
         {T::DowntimeList, "btnBigadongList", QStringLiteral("비가동내역")},
         {T::ResultsList, "btnJakupList", QStringLiteral("실적내역")},
+        {T::LotTrace, "btnLotTrace", QStringLiteral("이력추적")},
         {T::Exit, "btnExit", QStringLiteral("종료")},
     };
 }
@@ -96,6 +97,7 @@ QString NavigationBar::screenName(Target target)
     case Target::DowntimeList: return ScreenNames::DowntimeList;
     case Target::ResultsList: return ScreenNames::ResultsList;
     case Target::Exit: break;
+    case Target::LotTrace: return ScreenNames::LotTrace;
     }
     return QString();
 }

@@ -11,13 +11,13 @@ class QTimer;
 
 // The navigation bar the work-order list, the production result screen and the three
 // result lists share: "작업지시목록", "생산작업현황", "불량내역", "비가동내역", "실적내역",
-// "종료" and the clock lblDate / lblTime, refreshed every second. The current screen's
+// "이력추적" (the lot trace), "종료" and the clock lblDate / lblTime, refreshed every second. The current screen's
 // button is orange and does nothing; another button shows its target over the current
 // screen and makes it load. A target that is not built yet is shown disabled.
 class NavigationBar : public QWidget {
     Q_OBJECT
 public:
-    enum class Target { WorkOrders, ProductionStatus, DefectList, DowntimeList, ResultsList, Exit };
+    enum class Target { WorkOrders, ProductionStatus, DefectList, DowntimeList, ResultsList, LotTrace, Exit };
 
     explicit NavigationBar(Target current, QWidget* parent = nullptr);
 

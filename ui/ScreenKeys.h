@@ -15,6 +15,7 @@ inline const QString MoldConditions = QStringLiteral("frm_S_test");
 inline const QString ResultsList = QStringLiteral("frm_S_Report_Sangsan");
 inline const QString DefectList = QStringLiteral("frm_S_Report_badqty");
 inline const QString DowntimeList = QStringLiteral("frm_S_Report_bigadong");
+inline const QString LotTrace = QStringLiteral("frm_S_LotTrace");
 } // namespace ScreenNames
 
 // One running job: the production result a worker records on, with what its work-order line

@@ -223,6 +223,32 @@ CREATE TABLE S_PRODUCT_STORE (
 );
 CREATE INDEX IX_S_PRODUCT_STORE_product_lot ON S_PRODUCT_STORE (product_code, lot_no, reg_date);
 
+-- Lot genealogy, kept by the terminal: one row per lot of a result's material sheet, written
+-- with the job end. op_seq_sub made product_code and its parts carry out_lot_no onward (the
+-- lot of its move ticket); it took use_qty of component_code from lot_no. Tracing goes down
+-- from a lot to what went into it by (product_code, out_lot_no) and up to where a lot went by
+-- (component_code, lot_no). Written IF NOT EXISTS: a plant file made before it gets the table
+-- when the terminal opens it.
+CREATE TABLE IF NOT EXISTS P_LOT_GENEALOGY (
+    idx              INTEGER PRIMARY KEY AUTOINCREMENT,
+    op_seq_sub       TEXT COLLATE TSQL_CI,
+    product_code     TEXT COLLATE TSQL_CI,
+    out_lot_no       TEXT COLLATE TSQL_CI,
+    process_code     TEXT COLLATE TSQL_CI,
+    equipment_code   TEXT COLLATE TSQL_CI,
+    component_code   TEXT COLLATE TSQL_CI,
+    lot_no           TEXT COLLATE TSQL_CI,
+    use_qty          NUMERIC,
+    reg_date         TEXT COLLATE TSQL_CI,
+    reg_time         TEXT COLLATE TSQL_CI,
+    user_id          TEXT COLLATE TSQL_CI
+);
+CREATE INDEX IF NOT EXISTS IX_P_LOT_GENEALOGY_out ON P_LOT_GENEALOGY (product_code, out_lot_no);
+CREATE INDEX IF NOT EXISTS IX_P_LOT_GENEALOGY_lot ON P_LOT_GENEALOGY (component_code, lot_no);
+CREATE INDEX IF NOT EXISTS IX_P_LOT_GENEALOGY_out_lot ON P_LOT_GENEALOGY (out_lot_no);
+CREATE INDEX IF NOT EXISTS IX_P_LOT_GENEALOGY_lot_no ON P_LOT_GENEALOGY (lot_no);
+CREATE INDEX IF NOT EXISTS IX_P_LOT_GENEALOGY_result ON P_LOT_GENEALOGY (op_seq_sub);
+
 -- Print work table of the printed move ticket: one row holds the ticket twice (left copy, right copy with suffix 2). idx is written by the terminal, so it is a plain key, not an identity.
 CREATE TABLE S_DATAREPORT1 (
     idx              INT NOT NULL PRIMARY KEY,

@@ -6,7 +6,7 @@
 #   a feature folder       includes the lower folders, ui/, print/ and itself, never another feature or app/
 # Usage: cmake -DSOURCE_DIR=<checkout> -P check_layers.cmake
 cmake_policy(SET CMP0057 NEW)
-set(features workorders production reports quality)
+set(features workorders production reports quality trace)
 set(allowed_core core)
 set(allowed_db core db net)
 set(allowed_net core db net)

@@ -29,6 +29,7 @@ private slots:
     void cleanupTestCase();
 
     void schemaIsCreatedOnce();
+    void olderFileGetsLaterTables();
     void identitiesKeepIncreasing();
     void keysRefuseWhatTheTerminalMustNotStore();
     void comparisonsFollowDeclaredTypes_data();
@@ -62,7 +63,8 @@ QStringList expectedTables()
             QStringLiteral("B_JAKUPJISI_MASTER_SUB"), QStringLiteral("B_PROCESS"), QStringLiteral("B_PROCESSBAD"),
             QStringLiteral("B_PROCESSBAD1"), QStringLiteral("B_PRODUCT_MASTER"), QStringLiteral("B_PRODUCT_TYPE"),
             QStringLiteral("B_TESTLIST"), QStringLiteral("B_TESTLIST_TYPE"), QStringLiteral("M_MATERIAL_IPHA"),
-            QStringLiteral("P_BADQTY"), QStringLiteral("P_BIGADONG"), QStringLiteral("P_PRODUCT_IPGO"),
+            QStringLiteral("P_BADQTY"), QStringLiteral("P_BIGADONG"), QStringLiteral("P_LOT_GENEALOGY"),
+            QStringLiteral("P_PRODUCT_IPGO"),
             QStringLiteral("P_PRODUCT_STORE"), QStringLiteral("P_SANGSAN_MASTER"), QStringLiteral("Q_CHOJUNGJONGTEST_RESULT"),
             QStringLiteral("Q_CHOJUNGJONGTEST_RESULT_SUB"), QStringLiteral("Q_CHOJUNGJONGTEST_STD"),
             QStringLiteral("Q_CHOJUNGJONGTEST_STD_SUB"), QStringLiteral("Q_MOLDTEST_RESULT"), QStringLiteral("S_DATAREPORT1"),
@@ -148,6 +150,21 @@ void TestSchema::schemaIsCreatedOnce()
              single(m_demo, QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'index'")).toInt());
 }
 
+void TestSchema::olderFileGetsLaterTables()
+{
+    // A plant file made before the lot genealogy: its rows stay, the table and its indexes come.
+    Connection c;
+    QVERIFY(openFresh(c, QStringLiteral("older.sqlite")));
+    QVERIFY(c.execute(QStringLiteral("DROP TABLE P_LOT_GENEALOGY")).ok());
+    QVERIFY(c.execute(QStringLiteral("INSERT INTO B_PROCESS (process_code, process_name) VALUES ('1000', '프레스')")).ok());
+    c.release();
+    QVERIFY(openFresh(c, QStringLiteral("older.sqlite")));
+    QCOMPARE(single(c, QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE tbl_name = 'P_LOT_GENEALOGY'")).toInt(), 6);
+    QCOMPARE(single(c, QStringLiteral("SELECT process_name FROM B_PROCESS")).toString(), QStringLiteral("프레스"));
+    QCOMPARE(single(c, QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'index'")).toInt(),
+             single(m_demo, QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'index'")).toInt());
+}
+
 void TestSchema::identitiesKeepIncreasing()
 {
     // The ledger's balance rule takes the greatest idx of a date as the latest row: a deleted
@@ -194,7 +211,7 @@ void TestSchema::comparisonsFollowDeclaredTypes_data()
     QTest::addColumn<QString>("expected");
     // Step orders are numbers: '10' compared as text would put steps 2 to 5 after it.
     QTest::newRow("step order against a quoted number")
-        << "SELECT COUNT(*) FROM B_JAKUPJISI_MASTER_SUB WHERE Jakup_Sun < '10'" << "17";
+        << "SELECT COUNT(*) FROM B_JAKUPJISI_MASTER_SUB WHERE Jakup_Sun < '10'" << "19";
     QTest::newRow("status text against a bare number")
         << "SELECT COUNT(*) FROM B_JAKUPJISI_MASTER_SUB WHERE end_yn <> 3" << "13";
     QTest::newRow("use flag against a bare number")
@@ -207,7 +224,7 @@ void TestSchema::comparisonsFollowDeclaredTypes_data()
         << "SELECT product_name FROM B_PRODUCT_MASTER WHERE product_code = 'fg-1001  '" << "리어 범퍼 빔 ASSY";
     QTest::newRow("join of codes ignores letter case")
         << "SELECT COUNT(*) FROM B_EQUIPMENT E JOIN B_JAKUPJISI_MASTER J ON lower(E.equipment_code) = J.equipment_code"
-        << "5";
+        << "6";
     QTest::newRow("dates compare as text")
         << "SELECT COUNT(*) FROM S_PRODUCT_STORE WHERE reg_date <= '{T}'" << "20";
 }

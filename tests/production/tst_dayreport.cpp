@@ -39,6 +39,23 @@ const QString Today = QStringLiteral("2024-03-11");
 // The demo plant's running press job (FG-1002 order, step 1 on P-01): stored defect 3.
 const QString PressJob = QStringLiteral("20240311005001");
 
+// Writes a lot into a row of the material sheet as the lot selection does.
+void chooseLot(clsSpread* cs, int row, const QString& lot, const QString& stock)
+{
+    cs->SetFocus(cs->ColByID(QStringLiteral("LOT NO")), row);
+    cs->setTextWithColID(QStringLiteral("LOT NO"), row, lot);
+    cs->setValueWithColID(QStringLiteral("LOT재고"), row, stock);
+}
+
+// The first sheet row of a component; 0 when none.
+int rowOf(clsSpread* cs, const QString& component)
+{
+    for (int r = 1; r <= cs->MaxRows(); ++r)
+        if (cs->TextWithColID(QStringLiteral("제품코드"), r) == component)
+            return r;
+    return 0;
+}
+
 } // namespace
 
 using namespace TestSql;
@@ -64,6 +81,9 @@ private slots:
     void finalEnd();
     void failedEndWritesNothing();
     void consumptionSheet();
+    void lotsStoredAtJobEnd();
+    void lotsNotStoredWithoutTable();
+    void quantityChangeAsksBeforeClearingLots();
     void lotCellTouches();
     void startTimeDialog();
     void workerDialogAndCount();
@@ -380,6 +400,7 @@ void TestDayReport::failedEndWritesNothing()
              qPrintable(trigger.lastError().text()));
     open(j.result, j.flag);
     enterGood(QStringLiteral("75"));
+    chooseLot(m_screen->CS1(), 1, QStringLiteral("20240310/1000"), QStringLiteral("500"));
     const auto snapshot = [this] {
         QStringList s;
         for (const char* n : {"lblOp_seq_sub", "lblOk_Cnt", "lblBad_Cnt", "lblJakup_Cnt", "lblStTime", "lblJakupsu",
@@ -404,11 +425,14 @@ void TestDayReport::failedEndWritesNothing()
     QCOMPARE(firstRow(QStringLiteral("SELECT lot_no, Order_No, Edate FROM P_SANGSAN_MASTER WHERE Op_Seq_sub = '%1'")
                           .arg(j.result)),
              (QStringList{QString(), QString(), QString()}));
+    const QString storedLots = QStringLiteral("SELECT COUNT(*) FROM P_LOT_GENEALOGY WHERE op_seq_sub = '%1'").arg(j.result);
+    QCOMPARE(value(storedLots), QStringLiteral("0"));
     // Once the ledger takes rows again the same screen ends the job.
     QVERIFY(trigger.exec(QStringLiteral("DROP TRIGGER ledger_closed")));
     QCOMPARE(end(), QStringList{QStringLiteral("저장이 완료되었습니다.")});
     QCOMPARE(value(QStringLiteral("SELECT Bad_Qty FROM P_SANGSAN_MASTER WHERE Op_Seq_sub = '%1'").arg(j.result)),
              QStringLiteral("1"));
+    QCOMPARE(value(storedLots), QStringLiteral("1"));
 }
 
 void TestDayReport::consumptionSheet()
@@ -434,12 +458,7 @@ void TestDayReport::consumptionSheet()
     QCOMPARE(cs->ValueWithColID(QStringLiteral("계산수량"), paint), QStringLiteral("36.4000"));
 
     // A lot of 150 for the 208 needed: the row splits into 150 from that lot and 58 to go.
-    const auto chooseLot = [cs](int row, const QString& lot, const QString& stock) {
-        cs->SetFocus(cs->ColByID(QStringLiteral("LOT NO")), row);
-        cs->setTextWithColID(QStringLiteral("LOT NO"), row, lot);
-        cs->setValueWithColID(QStringLiteral("LOT재고"), row, stock);
-    };
-    chooseLot(bracket, QStringLiteral("20240309/1000"), QStringLiteral("150"));
+    chooseLot(cs, bracket, QStringLiteral("20240309/1000"), QStringLiteral("150"));
     m_screen->lsChk_Lot();
     QCOMPARE(cs->MaxRows(), 5);
     const auto row = [cs](int r) {
@@ -450,16 +469,121 @@ void TestDayReport::consumptionSheet()
     QCOMPARE(row(bracket), (QStringList{"SF-2002", "20240309/1000", "150", "150"}));
     QCOMPARE(row(bracket + 1), (QStringList{"SF-2002", "0", "0", "58"}));
     // A lot of 500 for the rest, and a lot holding exactly the need: no further split.
-    chooseLot(bracket + 1, QStringLiteral("20240310/1000"), QStringLiteral("500"));
+    chooseLot(cs, bracket + 1, QStringLiteral("20240310/1000"), QStringLiteral("500"));
     m_screen->lsChk_Lot();
-    chooseLot(paint < bracket ? paint : paint + 1, QStringLiteral("L-36"), QStringLiteral("36.4"));
+    chooseLot(cs, paint < bracket ? paint : paint + 1, QStringLiteral("L-36"), QStringLiteral("36.4"));
     m_screen->lsChk_Lot();
     QCOMPARE(cs->MaxRows(), 5);
-    // A new good quantity rebuilds the sheet: the chosen lots are gone.
-    enterGood(QStringLiteral("10"));
+    // A new good quantity rebuilds the sheet: once the worker has agreed, the chosen lots are gone.
+    ModalAnswer agree;
+    agree.type(QStringLiteral("frmKey2"), QStringLiteral("10"));
+    agree.press(QStringLiteral("frm_MSG_LotClear"), {QStringLiteral("Command14")});
+    touch("lblOk_Cnt");
+    QVERIFY2(agree.wait(), qPrintable(agree.error()));
     QCOMPARE(cs->MaxRows(), 4);
     QCOMPARE(cs->ValueWithColID(QStringLiteral("투입수량"), bracket), QStringLiteral("28"));
     QCOMPARE(cs->TextWithColID(QStringLiteral("LOT NO"), bracket), QStringLiteral("0"));
+}
+
+void TestDayReport::lotsStoredAtJobEnd()
+{
+    JobFixture j;  // FG-1001 on I-01, process 5000: SF-2001 ×1, SF-2002 ×2, RM-3003 ×4, RM-3004 ×0.35
+    insertJob(j);
+    open(j.result, j.flag);
+    enterGood(QStringLiteral("100"));
+    clsSpread* cs = m_screen->CS1();
+    // Two lots on the bracket (150 of the 200 from the first), one on the bolts, none on the paint.
+    const int bracket = rowOf(cs, QStringLiteral("SF-2002"));
+    chooseLot(cs, bracket, QStringLiteral("20240309/1000"), QStringLiteral("150"));
+    m_screen->lsChk_Lot();
+    chooseLot(cs, bracket + 1, QStringLiteral("20240310/1000"), QStringLiteral("500"));
+    m_screen->lsChk_Lot();
+    chooseLot(cs, rowOf(cs, QStringLiteral("RM-3003")), QStringLiteral("O'BOLT-7"), QStringLiteral("1000"));
+    m_screen->lsChk_Lot();
+    QCOMPARE(end(), QStringList{QStringLiteral("저장이 완료되었습니다.")});
+
+    const QList<QVariantList> stored = rows(QStringLiteral(
+        "SELECT component_code, lot_no, use_qty, product_code, out_lot_no, process_code, equipment_code, reg_date, "
+        "reg_time FROM P_LOT_GENEALOGY WHERE op_seq_sub = '%1' ORDER BY idx").arg(j.result));
+    QStringList got;
+    for (const QVariantList& r : stored) {
+        QStringList fields;
+        for (const QVariant& v : r)
+            fields << v.toString();
+        got << fields.join(QLatin1Char('|'));
+    }
+    got.sort();
+    const QString made = QStringLiteral("|FG-1001|20240311/5000|5000|I-01|2024-03-11|104530");
+    QCOMPARE(got, (QStringList{QStringLiteral("RM-3003|O'BOLT-7|400") + made,
+                               QStringLiteral("SF-2002|20240309/1000|150") + made,
+                               QStringLiteral("SF-2002|20240310/1000|50") + made}));
+}
+
+void TestDayReport::lotsNotStoredWithoutTable()
+{
+    // A server where the office has not installed the genealogy table: the job end works as it
+    // always did and writes nothing of the lots.
+    exec(QStringLiteral("DROP TABLE P_LOT_GENEALOGY"));
+    JobFixture j;
+    insertJob(j);
+    open(j.result, j.flag);
+    enterGood(QStringLiteral("20"));
+    chooseLot(m_screen->CS1(), 1, QStringLiteral("20240310/1000"), QStringLiteral("500"));
+    MessageRecorder boxes;
+    QCOMPARE(end(), QStringList{QStringLiteral("저장이 완료되었습니다.")});
+    QCOMPARE(boxes.shown().size(), 0);
+    QCOMPARE(value(QStringLiteral("SELECT end_yn FROM B_JAKUPJISI_MASTER_SUB WHERE seq_SUB = '%1'").arg(j.step)),
+             QStringLiteral("3"));
+}
+
+void TestDayReport::quantityChangeAsksBeforeClearingLots()
+{
+    JobFixture j;
+    insertJob(j);
+    open(j.result, j.flag);
+    enterGood(QStringLiteral("100"));
+    clsSpread* cs = m_screen->CS1();
+    chooseLot(cs, 1, QStringLiteral("20240309/1000"), QStringLiteral("500"));
+    chooseLot(cs, 2, QStringLiteral("20240310/1000"), QStringLiteral("500"));
+    const QString sheetLots = QStringLiteral("20240309/1000,20240310/1000");
+    const auto lots = [cs] {
+        QStringList l;
+        for (int r = 1; r <= cs->MaxRows(); ++r)
+            if (cs->TextWithColID(QStringLiteral("LOT NO"), r) != QLatin1String("0"))
+                l << cs->TextWithColID(QStringLiteral("LOT NO"), r);
+        return l.join(QLatin1Char(','));
+    };
+
+    // Keeping the old quantity: the good count, its stored value and the lots stay.
+    ModalAnswer keep;
+    keep.type(QStringLiteral("frmKey2"), QStringLiteral("80"));
+    keep.press(QStringLiteral("frm_MSG_LotClear"), {QStringLiteral("Command1")});
+    touch("lblOk_Cnt");
+    QVERIFY2(keep.wait(), qPrintable(keep.error()));
+    QCOMPARE(keep.messages(), QStringList{QStringLiteral("선택한 LOT 2건이 지워집니다.\n수량을 변경하시겠습니까?")});
+    QCOMPARE(f("lblOk_Cnt"), QStringLiteral("100"));
+    QCOMPARE(value(QStringLiteral("SELECT Qty FROM P_SANGSAN_MASTER WHERE Op_Seq_sub = '%1'").arg(j.result)),
+             QStringLiteral("100"));
+    QCOMPARE(lots(), sheetLots);
+    // The defect entry is not even opened when the worker keeps the lots.
+    ModalAnswer keepDefects;
+    keepDefects.press(QStringLiteral("frm_MSG_LotClear"), {QStringLiteral("Command1")});
+    touch("lblBad_Cnt");
+    QVERIFY2(keepDefects.wait(), qPrintable(keepDefects.error()));
+    QCOMPARE(QApplication::activeModalWidget(), nullptr);
+    QCOMPARE(lots(), sheetLots);
+
+    // Changing it: the sheet is rebuilt without lots, as it always was.
+    ModalAnswer change;
+    change.type(QStringLiteral("frmKey2"), QStringLiteral("80"));
+    change.press(QStringLiteral("frm_MSG_LotClear"), {QStringLiteral("Command14")});
+    touch("lblOk_Cnt");
+    QVERIFY2(change.wait(), qPrintable(change.error()));
+    QCOMPARE(f("lblOk_Cnt"), QStringLiteral("80"));
+    QCOMPARE(lots(), QString());
+    // Without chosen lots nothing is asked.
+    enterGood(QStringLiteral("90"));
+    QCOMPARE(f("lblOk_Cnt"), QStringLiteral("90"));
 }
 
 void TestDayReport::lotCellTouches()

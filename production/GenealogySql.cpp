@@ -1,0 +1,78 @@
+#include "production/GenealogySql.h"
+
+#include "db/SqlLines.h"
+#include "db/SqlValue.h"
+
+namespace GenealogySql {
+
+namespace {
+
+QString q(const QString& value)
+{
+    return SqlValue::sqlText(value);
+}
+
+} // namespace
+
+QString tableCheck(bool embedded)
+{
+    if (embedded)
+        return QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' AND name = '") + q(Table)
+             + QStringLiteral("'");
+    return QStringLiteral("SELECT OBJECT_ID('") + q(Table) + QStringLiteral("')");
+}
+
+bool tablePresent(const QVariant& answer)
+{
+    if (!answer.isValid() || answer.isNull())
+        return false;
+    const QString text = answer.toString().trimmed();
+    return !text.isEmpty() && text != QLatin1String("0");
+}
+
+QString outputLot(const QDate& day, const QString& processCode)
+{
+    return day.toString(QStringLiteral("yyyyMMdd")) + QLatin1Char('/') + processCode;
+}
+
+QString consumptionInsert(const Consumption& c, const ConsumedLot& lot)
+{
+    const QString quantity = SqlValue::sqlNumber(lot.quantity).value_or(QStringLiteral("0"));
+    SqlLines s;
+    s << QStringLiteral("INSERT INTO P_LOT_GENEALOGY")
+      << QStringLiteral("    (op_seq_sub, product_code, out_lot_no, process_code, equipment_code,")
+      << QStringLiteral("    component_code, lot_no, use_qty, reg_date, reg_time, user_id)")
+      << QStringLiteral("VALUES")
+      << QStringLiteral("    ('") + q(c.opSeqSub) + QStringLiteral("', '") + q(c.productCode) + QStringLiteral("', '")
+             + q(c.outLotNo) + QStringLiteral("', '") + q(c.processCode) + QStringLiteral("', '") + q(c.equipmentCode)
+             + QStringLiteral("',")
+      << QStringLiteral("    '") + q(lot.componentCode) + QStringLiteral("', '") + q(lot.lotNo) + QStringLiteral("', ")
+             + quantity + QStringLiteral(", '") + c.at.toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral("', '")
+             + c.at.toString(QStringLiteral("HHmmss")) + QStringLiteral("', '") + q(c.userId) + QStringLiteral("')");
+    return s.joined();
+}
+
+bool quantitiesValid(const Consumption& c)
+{
+    for (const ConsumedLot& lot : c.lots)
+        if (!SqlValue::sqlNumber(lot.quantity))
+            return false;
+    return true;
+}
+
+QStringList statements(const Consumption& c)
+{
+    QStringList list;
+    if (!quantitiesValid(c))
+        return list;
+    for (const ConsumedLot& lot : c.lots)
+        list << consumptionInsert(c, lot);
+    return list;
+}
+
+QStringList jobEndRecords(const Consumption& c, bool tableExists)
+{
+    return tableExists ? statements(c) : QStringList();
+}
+
+} // namespace GenealogySql

@@ -1,0 +1,103 @@
+#include "trace/TraceSql.h"
+
+#include "db/SqlLines.h"
+#include "db/SqlValue.h"
+
+namespace TraceSql {
+
+namespace {
+
+QString q(const QString& value)
+{
+    return SqlValue::sqlText(value);
+}
+
+void selectRecords(SqlLines& s)
+{
+    s << QStringLiteral("SELECT")
+      << QStringLiteral("    G.op_seq_sub AS [생산실적번호],")
+      << QStringLiteral("    G.product_code AS [제품코드],")
+      << QStringLiteral("    ISNULL(B_PM.pumbun,'') AS [품번],")
+      << QStringLiteral("    ISNULL(B_PM.product_name,'') AS [품명],")
+      << QStringLiteral("    G.out_lot_no AS [LOT NO],")
+      << QStringLiteral("    G.component_code AS [자재코드],")
+      << QStringLiteral("    ISNULL(B_CM.pumbun,'') AS [자재품번],")
+      << QStringLiteral("    ISNULL(B_CM.product_name,'') AS [자재품명],")
+      << QStringLiteral("    G.lot_no AS [자재LOT],")
+      << QStringLiteral("    G.use_qty AS [투입수량],")
+      << QStringLiteral("    ISNULL(B_CM.unit_code,'') AS [단위],")
+      << QStringLiteral("    ISNULL(P_SAN.Qty,0) AS [양품수량],")
+      << QStringLiteral("    ISNULL(B_PR.process_name,G.process_code) AS [공정명],")
+      << QStringLiteral("    ISNULL(B_E.equipment_name,G.equipment_code) AS [설비명],")
+      << QStringLiteral("    G.reg_date AS [일자],")
+      << QStringLiteral("    G.reg_time AS [시간]")
+      << QStringLiteral("FROM P_LOT_GENEALOGY G")
+      << QStringLiteral("LEFT JOIN P_SANGSAN_MASTER P_SAN ON P_SAN.Op_Seq_sub = G.op_seq_sub")
+      << QStringLiteral("LEFT JOIN B_PRODUCT_MASTER B_PM ON B_PM.product_code = G.product_code")
+      << QStringLiteral("LEFT JOIN B_PRODUCT_MASTER B_CM ON B_CM.product_code = G.component_code")
+      << QStringLiteral("LEFT JOIN B_PROCESS B_PR ON B_PR.process_code = G.process_code")
+      << QStringLiteral("LEFT JOIN B_EQUIPMENT B_E ON B_E.equipment_code = G.equipment_code");
+}
+
+} // namespace
+
+QString records(Direction direction, const QList<LotKey>& keys)
+{
+    const bool down = direction == Direction::Down;
+    const QString product = down ? QStringLiteral("G.product_code") : QStringLiteral("G.component_code");
+    const QString lot = down ? QStringLiteral("G.out_lot_no") : QStringLiteral("G.lot_no");
+    SqlLines s;
+    selectRecords(s);
+    if (keys.isEmpty())
+        s << QStringLiteral("WHERE 1 = 0");
+    for (int i = 0; i < keys.size(); ++i) {
+        s << (i == 0 ? QStringLiteral("WHERE (") : QStringLiteral("   OR (")) + product + QStringLiteral(" = '")
+                 + q(keys.at(i).productCode) + QStringLiteral("' AND ") + lot + QStringLiteral(" = '")
+                 + q(keys.at(i).lotNo) + QStringLiteral("')");
+    }
+    s << QStringLiteral("ORDER BY G.reg_date, G.reg_time, G.idx");
+    return s.joined();
+}
+
+QString resultRecords(const QString& opSeqSub)
+{
+    SqlLines s;
+    selectRecords(s);
+    s << QStringLiteral("WHERE G.op_seq_sub = '") + q(opSeqSub) + QStringLiteral("'")
+      << QStringLiteral("ORDER BY G.idx");
+    return s.joined();
+}
+
+QString lotsNamed(const QString& lotNo)
+{
+    SqlLines s;
+    s << QStringLiteral("SELECT DISTINCT G.product_code AS [제품코드], G.out_lot_no AS [LOT NO], 'M' AS [구분]")
+      << QStringLiteral("FROM P_LOT_GENEALOGY G")
+      << QStringLiteral("WHERE G.out_lot_no = '") + q(lotNo) + QStringLiteral("'")
+      << QStringLiteral("UNION")
+      << QStringLiteral("SELECT DISTINCT G.component_code, G.lot_no, 'U'")
+      << QStringLiteral("FROM P_LOT_GENEALOGY G")
+      << QStringLiteral("WHERE G.lot_no = '") + q(lotNo) + QStringLiteral("'");
+    return s.joined();
+}
+
+QString recentResults(int count)
+{
+    SqlLines s;
+    s << QStringLiteral("SELECT TOP ") + QString::number(qMax(1, count))
+      << QStringLiteral("    G.op_seq_sub AS [생산실적번호],")
+      << QStringLiteral("    G.product_code AS [제품코드],")
+      << QStringLiteral("    ISNULL(B_PM.pumbun,'') AS [품번],")
+      << QStringLiteral("    ISNULL(B_PM.product_name,'') AS [품명],")
+      << QStringLiteral("    G.out_lot_no AS [LOT NO],")
+      << QStringLiteral("    ISNULL(B_PR.process_name,G.process_code) AS [공정명],")
+      << QStringLiteral("    G.reg_date AS [일자],")
+      << QStringLiteral("    G.reg_time AS [시간]")
+      << QStringLiteral("FROM P_LOT_GENEALOGY G")
+      << QStringLiteral("LEFT JOIN B_PRODUCT_MASTER B_PM ON B_PM.product_code = G.product_code")
+      << QStringLiteral("LEFT JOIN B_PROCESS B_PR ON B_PR.process_code = G.process_code")
+      << QStringLiteral("ORDER BY G.idx DESC");
+    return s.joined();
+}
+
+} // namespace TraceSql
