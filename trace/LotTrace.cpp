@@ -213,7 +213,6 @@ QList<TraceNode> build(Direction direction, const QList<LotKey>& roots, const Lo
             const TraceRecord& r = found.value().first();
             root.partNo = direction == Direction::Down ? r.partNo : r.componentPartNo;
             root.productName = direction == Direction::Down ? r.productName : r.componentName;
-            root.unit = direction == Direction::Down ? QString() : r.unit;
         }
         QSet<QString> path;
         builder.expand(root, path);
@@ -310,6 +309,8 @@ Trace trace(const QString& scanned, const Fetch& fetch)
             ++t.downLevels;
             t.down << result;
             t.up = up({LotKey{first.productCode, first.outLot}}, fetch, &t.upLevels, &t.records);
+            t.up.first().partNo = first.partNo;
+            t.up.first().productName = first.productName;
             return t;
         }
         QSet<QString> seen;
@@ -324,6 +325,16 @@ Trace trace(const QString& scanned, const Fetch& fetch)
     if (!roots.isEmpty()) {
         t.down = down(roots, fetch, &t.downLevels, &t.records);
         t.up = up(roots, fetch, &t.upLevels, &t.records);
+        // A lot named only by the records of one direction gets its names in both trees.
+        for (int i = 0; i < roots.size(); ++i) {
+            TraceNode& d = t.down[i];
+            TraceNode& u = t.up[i];
+            for (auto [from, to] : {std::pair{&d, &u}, std::pair{&u, &d}})
+                if (to->partNo.isEmpty()) {
+                    to->partNo = from->partNo;
+                    to->productName = from->productName;
+                }
+        }
     }
     if (t.records == 0)
         t.problem = Trace::Problem::Unknown;

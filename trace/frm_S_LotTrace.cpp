@@ -49,7 +49,7 @@ QTreeWidgetItem* itemFor(const TraceNode& n, bool down, bool root)
     if (n.kind == TraceNode::Kind::Result) {
         item->setText(ColItem, QStringLiteral("실적 ") + n.resultKey);
         item->setText(ColPart, n.partNo.isEmpty() ? n.productCode : n.partNo);
-        item->setText(ColName, n.productName + QStringLiteral(" (LOT ") + n.lotNo + QLatin1Char(')'));
+        item->setText(ColName, n.productName);
         // Down: what the result made; up: what it took of the lot above.
         item->setText(ColQty, down ? QStringLiteral("양품 ") + n.resultQty
                                    : QStringLiteral("투입 ") + withUnit(n.quantity, n.unit));
@@ -161,17 +161,19 @@ frm_S_LotTrace::frm_S_LotTrace(QWidget* parent)
                                      QStringLiteral("수량"),       QStringLiteral("공정 · 설비"), QStringLiteral("일자")};
     m_recent = makeTree(QStringLiteral("tvRecent"),
                         {QStringLiteral("생산실적번호"), QStringLiteral("품번"), QStringLiteral("품명"),
-                         QStringLiteral("LOT NO"), QStringLiteral("공정"), QStringLiteral("일자")});
+                         QStringLiteral("LOT NO"), QStringLiteral("공정"), QStringLiteral("일자")},
+                        {190, 140, 210, 170, 120});
     m_recent->setRootIsDecorated(false);
     connect(m_recent, &QTreeWidget::itemClicked, this,
             [this](QTreeWidgetItem* item) { traceCode(item->text(0)); });
-    m_down = makeTree(QStringLiteral("tvDown"), treeHeaders);
-    m_up = makeTree(QStringLiteral("tvUp"), treeHeaders);
+    const QList<int> treeWidths = {275, 140, 150, 115, 170};
+    m_down = makeTree(QStringLiteral("tvDown"), treeHeaders, treeWidths);
+    m_up = makeTree(QStringLiteral("tvUp"), treeHeaders, treeWidths);
     page->addWidget(m_pages, 1);
     showPage(Page::Recent);
 }
 
-QTreeWidget* frm_S_LotTrace::makeTree(const QString& name, const QStringList& headers)
+QTreeWidget* frm_S_LotTrace::makeTree(const QString& name, const QStringList& headers, const QList<int>& widths)
 {
     auto* tree = new QTreeWidget(this);
     tree->setObjectName(name);
@@ -179,7 +181,7 @@ QTreeWidget* frm_S_LotTrace::makeTree(const QString& name, const QStringList& he
     tree->setHeaderLabels(headers);
     tree->setFont(TouchLook::nanumGothic(13));
     tree->header()->setFont(TouchLook::nanumGothic(13, true));
-    tree->setIndentation(26);
+    tree->setIndentation(20);
     tree->setUniformRowHeights(true);
     tree->setAlternatingRowColors(false);
     tree->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -188,9 +190,8 @@ QTreeWidget* frm_S_LotTrace::makeTree(const QString& name, const QStringList& he
                                        "QHeaderView::section { background: rgb(217,222,253); color: rgb(39,63,197);"
                                        " border: 1px solid rgb(128,128,255); padding: 4px; }"
                                        "QScrollBar:vertical { width: 36px; }"));
-    const int widths[] = {270, 130, 230, 110, 170, 120};
-    for (int c = 0; c < int(headers.size()) && c < int(std::size(widths)); ++c)
-        tree->setColumnWidth(c, widths[c]);
+    for (int c = 0; c < int(headers.size()) && c < int(widths.size()); ++c)
+        tree->setColumnWidth(c, widths.at(c));
     tree->header()->setStretchLastSection(true);
     m_pages->addWidget(tree);
     return tree;

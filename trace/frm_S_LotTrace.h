@@ -39,7 +39,8 @@ private:
     enum class Page { Recent, Down, Up };
     void showPage(Page page);
     void fillTree(QTreeWidget* tree, const QList<TraceNode>& roots, bool down);
-    QTreeWidget* makeTree(const QString& name, const QStringList& headers);
+    // A tree with its headers and the widths of all columns but the last, which takes the rest.
+    QTreeWidget* makeTree(const QString& name, const QStringList& headers, const QList<int>& widths);
 
     NavigationBar* m_nav = nullptr;
     QLineEdit* m_barcode = nullptr;

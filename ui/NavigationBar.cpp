@@ -14,6 +14,9 @@
 
 namespace {
 
+// Seven buttons and the clock side by side within the panel's 1024 pixels.
+constexpr int ButtonWidth = 108;
+
 struct ButtonDef {
     NavigationBar::Target target;
     const char* name;
@@ -38,7 +41,7 @@ QString buttonStyle(const QColor& face)
 {
     TouchLook::ButtonStyle style = TouchLook::commandButton();
     style.face = face;
-    style.minWidth = 120;
+    style.minWidth = ButtonWidth;
     style.pressed = face;
     return TouchLook::buttonSheet(style);
 }
@@ -57,7 +60,7 @@ NavigationBar::NavigationBar(Target current, QWidget* parent)
         auto* b = new QPushButton(def.caption, this);
         b->setObjectName(QString::fromLatin1(def.name));
         b->setFont(TouchLook::nanumGothic(15, true));
-        b->setMinimumSize(120, TouchLook::MinTouchTarget + 10);
+        b->setMinimumSize(ButtonWidth, TouchLook::MinTouchTarget + 10);
         b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
         const bool here = def.target == current;
         b->setStyleSheet(here ? buttonStyle(TouchLook::CurrentScreenButton)

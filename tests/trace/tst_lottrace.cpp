@@ -1,0 +1,337 @@
+// The lot trace on a small genealogy written as job ends write it: two coils pressed into a
+// beam lot, that lot welded by two results into two assembly lots; down and up through the
+// tracer and through the screen, with its notices and pictures.
+#include "app/Style.h"
+#include "core/Clock.h"
+#include "db/Db.h"
+#include "production/GenealogySql.h"
+#include "support/ModalAnswer.h"
+#include "support/TestSupport.h"
+#include "trace/LotTrace.h"
+#include "trace/TraceScreens.h"
+#include "trace/frm_S_LotTrace.h"
+#include "ui/NavigationBar.h"
+#include "ui/ScreenKeys.h"
+#include "ui/ScreenRegistry.h"
+#include "ui/Screenshot.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDir>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTreeWidget>
+
+#include <memory>
+
+namespace {
+
+void exec(const QString& sql)
+{
+    const QueryResult r = DbConnection().execute(sql);
+    QVERIFY2(r.ok(), qPrintable(sql + QStringLiteral(": ") + r.error.description));
+}
+
+// One job end's record of its lots.
+void record(const QString& result, const QString& product, const QString& outLot, const QString& process,
+            const QString& machine, const QDateTime& at, const QList<GenealogySql::ConsumedLot>& lots)
+{
+    GenealogySql::Consumption c{result, product, outLot, process, machine, at, QString(), lots};
+    for (const QString& s : GenealogySql::statements(c))
+        exec(s);
+}
+
+// Coils C-1 and C-2 of RM-1 into beam lot 20240301/1000 (press, P-01); that lot into the
+// assemblies 20240302/2000 and 20240303/2000 (welding, W-01), with bolts B-9 in the first.
+void plant()
+{
+    exec(QStringLiteral("INSERT INTO B_PRODUCT_MASTER (product_code, pumbun, product_name, unit_code, type, use_yn) VALUES "
+                        "('RM-1', 'SPFC590-1.6', '냉연강판', 'KG', '원자재', '1'), "
+                        "('SF-1', '86631-GA110', '범퍼 빔 (프레스)', 'EA', '반제품', '1'), "
+                        "('BT-1', 'WB-M8x20', '용접 볼트', 'EA', '부자재', '1'), "
+                        "('FG-1', '86630-GA100', '범퍼 빔 ASSY', 'EA', '완제품', '1')"));
+    exec(QStringLiteral("INSERT INTO B_PROCESS (process_code, process_name) VALUES ('1000', '프레스'), ('2000', '용접')"));
+    exec(QStringLiteral("INSERT INTO B_EQUIPMENT (equipment_code, equipment_name) VALUES ('P-01', '프레스 1호기'), "
+                        "('W-01', '용접 로봇 1호기')"));
+    exec(QStringLiteral("INSERT INTO P_SANGSAN_MASTER (Op_Seq_sub, Product_Code, Qty) VALUES ('20240301001001', 'SF-1', 120), "
+                        "('20240302001001', 'FG-1', 50), ('20240303001001', 'FG-1', 70)"));
+    const QDate day(2024, 3, 1);
+    record(QStringLiteral("20240301001001"), QStringLiteral("SF-1"), QStringLiteral("20240301/1000"), QStringLiteral("1000"),
+           QStringLiteral("P-01"), QDateTime(day, QTime(9, 30)),
+           {{QStringLiteral("RM-1"), QStringLiteral("C-1"), QStringLiteral("300")},
+            {QStringLiteral("RM-1"), QStringLiteral("C-2"), QStringLiteral("84.5")}});
+    record(QStringLiteral("20240302001001"), QStringLiteral("FG-1"), QStringLiteral("20240302/2000"), QStringLiteral("2000"),
+           QStringLiteral("W-01"), QDateTime(day.addDays(1), QTime(15, 0)),
+           {{QStringLiteral("SF-1"), QStringLiteral("20240301/1000"), QStringLiteral("50")},
+            {QStringLiteral("BT-1"), QStringLiteral("B-9"), QStringLiteral("200")}});
+    record(QStringLiteral("20240303001001"), QStringLiteral("FG-1"), QStringLiteral("20240303/2000"), QStringLiteral("2000"),
+           QStringLiteral("W-01"), QDateTime(day.addDays(2), QTime(8, 5)),
+           {{QStringLiteral("SF-1"), QStringLiteral("20240301/1000"), QStringLiteral("70")}});
+}
+
+// A tree as indented lines: "LOT lot product qty" and "실적 key product lot qty", two blanks per level.
+void outline(const TraceNode& n, int depth, QStringList& lines)
+{
+    const QString indent(depth * 2, QLatin1Char(' '));
+    if (n.kind == TraceNode::Kind::Lot)
+        lines << indent + QStringLiteral("LOT %1 %2 %3 %4").arg(n.lotNo, n.partNo, n.quantity, n.unit).trimmed()
+                     + (n.cut ? QStringLiteral(" (cut)") : QString());
+    else
+        lines << indent + QStringLiteral("실적 %1 %2 %3 %4 %5 %6 %7")
+                               .arg(n.resultKey, n.partNo, n.lotNo, n.processName, n.equipmentName, n.date,
+                                    n.quantity.isEmpty() ? n.resultQty : n.quantity)
+                               .trimmed();
+    for (const TraceNode& c : n.children)
+        outline(c, depth + 1, lines);
+}
+
+QStringList outline(const QList<TraceNode>& roots)
+{
+    QStringList lines;
+    for (const TraceNode& r : roots)
+        outline(r, 0, lines);
+    return lines;
+}
+
+QStringList treeLines(QTreeWidget* tree)
+{
+    QStringList lines;
+    std::function<void(QTreeWidgetItem*, int)> walk = [&](QTreeWidgetItem* item, int depth) {
+        lines << QString(depth * 2, QLatin1Char(' ')) + item->text(0) + QStringLiteral(" | ") + item->text(3);
+        for (int i = 0; i < item->childCount(); ++i)
+            walk(item->child(i), depth + 1);
+    };
+    for (int i = 0; i < tree->topLevelItemCount(); ++i)
+        walk(tree->topLevelItem(i), 0);
+    return lines;
+}
+
+} // namespace
+
+class TestLotTrace : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void twoLevelsDown();
+    void twoLevelsUpToEveryUse();
+    void otherCodes_data();
+    void otherCodes();
+    void lotThatWentIntoItself();
+    void screenTracesAScan();
+    void screenNotices_data();
+    void screenNotices();
+    void navigationReachesTheTrace();
+    void pictures();
+
+private:
+    std::unique_ptr<EmbeddedTestDb> m_db;
+};
+
+void TestLotTrace::initTestCase()
+{
+    applyTerminalStyle(*qApp);
+}
+
+void TestLotTrace::init()
+{
+    Clock::setFixed(QDateTime(QDate(2024, 3, 4), QTime(9, 0)));
+    m_db = std::make_unique<EmbeddedTestDb>();
+    QVERIFY(m_db->ok());
+    plant();
+    registerTraceScreens();
+}
+
+void TestLotTrace::cleanup()
+{
+    ScreenRegistry::clear();
+    m_db.reset();
+    Clock::reset();
+}
+
+void TestLotTrace::twoLevelsDown()
+{
+    // A move-ticket scan of the first assembly, with the Code 39 stars and the scanner's Enter.
+    const Trace t = LotTrace::trace(QStringLiteral("*20240302/2000$FG-1*\r"), LotTrace::databaseFetch());
+    QCOMPARE(t.problem, Trace::Problem::None);
+    QCOMPARE(t.code, QStringLiteral("20240302/2000$FG-1"));
+    QCOMPARE(outline(t.down), (QStringList{
+                                  "LOT 20240302/2000 86630-GA100",
+                                  "  실적 20240302001001 86630-GA100 20240302/2000 용접 용접 로봇 1호기 2024-03-02 50",
+                                  "    LOT 20240301/1000 86631-GA110 50 EA",
+                                  "      실적 20240301001001 86631-GA110 20240301/1000 프레스 프레스 1호기 2024-03-01 120",
+                                  "        LOT C-1 SPFC590-1.6 300 KG",
+                                  "        LOT C-2 SPFC590-1.6 84.5 KG",
+                                  "    LOT B-9 WB-M8x20 200 EA",
+                              }));
+    QCOMPARE(t.downLevels, 2);
+    // Nothing used the assembly yet.
+    QCOMPARE(outline(t.up), QStringList{"LOT 20240302/2000 86630-GA100"});
+    QCOMPARE(t.upLevels, 0);
+}
+
+void TestLotTrace::twoLevelsUpToEveryUse()
+{
+    const Trace t = LotTrace::trace(QStringLiteral("C-2$RM-1"), LotTrace::databaseFetch());
+    QCOMPARE(outline(t.up), (QStringList{
+                                "LOT C-2 SPFC590-1.6",
+                                "  실적 20240301001001 86631-GA110 20240301/1000 프레스 프레스 1호기 2024-03-01 84.5",
+                                "    LOT 20240301/1000 86631-GA110",
+                                "      실적 20240302001001 86630-GA100 20240302/2000 용접 용접 로봇 1호기 2024-03-02 50",
+                                "        LOT 20240302/2000 86630-GA100",
+                                "      실적 20240303001001 86630-GA100 20240303/2000 용접 용접 로봇 1호기 2024-03-03 70",
+                                "        LOT 20240303/2000 86630-GA100",
+                            }));
+    QCOMPARE(t.upLevels, 2);
+    QCOMPARE(t.downLevels, 0);
+}
+
+void TestLotTrace::otherCodes_data()
+{
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<QStringList>("downRoots");
+    QTest::addColumn<QStringList>("upRoots");
+    // A result number: its own lots below, the lot it made above.
+    QTest::newRow("result") << "20240303001001" << QStringList{"실적 20240303001001 86630-GA100 20240303/2000 용접 용접 로봇 1호기 2024-03-03 70"}
+                            << QStringList{"LOT 20240303/2000 86630-GA100"};
+    // A lot number without its product, typed in another letter case.
+    QTest::newRow("made lot") << "20240301/1000" << QStringList{"LOT 20240301/1000 86631-GA110"}
+                              << QStringList{"LOT 20240301/1000 86631-GA110"};
+    QTest::newRow("material lot") << "c-1" << QStringList{"LOT RM-1"} << QStringList{"LOT RM-1 SPFC590-1.6 KG"};
+}
+
+void TestLotTrace::otherCodes()
+{
+    QFETCH(QString, code);
+    QFETCH(QStringList, downRoots);
+    QFETCH(QStringList, upRoots);
+    const Trace t = LotTrace::trace(code, LotTrace::databaseFetch());
+    QCOMPARE(t.problem, Trace::Problem::None);
+    QStringList down;
+    for (const TraceNode& n : t.down)
+        down << outline({n}).first();
+    QStringList up;
+    for (const TraceNode& n : t.up)
+        up << outline({n}).first();
+    if (QTest::currentDataTag() == QLatin1String("material lot")) {
+        // The lot as the records name it: product RM-1, lot C-1 (the typed case is the key).
+        QCOMPARE(t.down.size(), 1);
+        QCOMPARE(t.down.first().productCode, QStringLiteral("RM-1"));
+        QCOMPARE(t.up.first().children.size(), 1);
+        return;
+    }
+    QCOMPARE(down, downRoots);
+    QCOMPARE(up, upRoots);
+    if (QTest::currentDataTag() == QLatin1String("result")) {
+        QCOMPARE(outline(t.down).size(), 5);  // the result, its beam lot, the press result, two coils
+        QCOMPARE(t.downLevels, 2);
+    }
+}
+
+void TestLotTrace::lotThatWentIntoItself()
+{
+    // Rework: a beam lot fed back into a result that made the same lot.
+    record(QStringLiteral("20240304001001"), QStringLiteral("SF-1"), QStringLiteral("20240301/1000"), QStringLiteral("1000"),
+           QStringLiteral("P-01"), QDateTime(QDate(2024, 3, 4), QTime(8, 0)),
+           {{QStringLiteral("SF-1"), QStringLiteral("20240301/1000"), QStringLiteral("5")}});
+    const Trace t = LotTrace::trace(QStringLiteral("20240301/1000$SF-1"), LotTrace::databaseFetch());
+    const QStringList down = outline(t.down);
+    QVERIFY2(down.contains(QStringLiteral("    LOT 20240301/1000 86631-GA110 5 EA (cut)")), qPrintable(down.join('\n')));
+    QVERIFY(outline(t.up).join('\n').contains(QStringLiteral("(cut)")));
+}
+
+void TestLotTrace::screenTracesAScan()
+{
+    auto* screen = qobject_cast<frm_S_LotTrace*>(ScreenRegistry::open(ScreenNames::LotTrace));
+    QVERIFY(screen);
+    // Before any scan: the latest results that recorded lots, newest first; a touch traces one.
+    auto* recent = screen->findChild<QTreeWidget*>(QStringLiteral("tvRecent"));
+    QCOMPARE(recent->topLevelItemCount(), 3);
+    QCOMPARE(recent->topLevelItem(0)->text(0), QStringLiteral("20240303001001"));
+    QVERIFY(recent->isVisible());
+
+    // The scanner types into the box and ends with Enter.
+    auto* box = screen->findChild<QLineEdit*>(QStringLiteral("txtBar_Code"));
+    box->setFocus();
+    QTest::keyClicks(box, QStringLiteral("*C-1$RM-1*"));
+    QTest::keyClick(box, Qt::Key_Return);
+    auto* down = screen->findChild<QTreeWidget*>(QStringLiteral("tvDown"));
+    auto* up = screen->findChild<QTreeWidget*>(QStringLiteral("tvUp"));
+    // A coil has nothing below it: the screen shows where it went.
+    QVERIFY(up->isVisible());
+    QCOMPARE(treeLines(up), (QStringList{"LOT C-1 | ", "  실적 20240301001001 | 투입 300 KG", "    LOT 20240301/1000 | ",
+                                         "      실적 20240302001001 | 투입 50 EA", "        LOT 20240302/2000 | ",
+                                         "      실적 20240303001001 | 투입 70 EA", "        LOT 20240303/2000 | "}));
+    QCOMPARE(screen->findChild<QPushButton*>(QStringLiteral("btnUp"))->text(), QStringLiteral("▲ 사용처 (상위 2단계)"));
+
+    QTest::mouseClick(screen->findChild<QPushButton*>(QStringLiteral("btnRecent")), Qt::LeftButton);
+    QVERIFY(recent->isVisible());
+    recent->scrollToItem(recent->topLevelItem(1));
+    QTest::mouseClick(recent->viewport(), Qt::LeftButton, {}, recent->visualItemRect(recent->topLevelItem(1)).center());
+    QVERIFY(down->isVisible());
+    QCOMPARE(treeLines(down).first(), QStringLiteral("실적 20240302001001 | 양품 50"));
+    QCOMPARE(box->text(), QStringLiteral("20240302001001"));
+}
+
+void TestLotTrace::screenNotices_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("notice");
+    QTest::newRow("unknown lot") << "20991231/9000$FG-1" << "해당 LOT 또는 실적의 이력이 없습니다.\n다시확인하세요.";
+    QTest::newRow("unknown number") << "NO-SUCH-LOT" << "해당 LOT 또는 실적의 이력이 없습니다.\n다시확인하세요.";
+    QTest::newRow("stars only") << "**" << "바코드를 입력하세요.";
+}
+
+void TestLotTrace::screenNotices()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, notice);
+    auto* screen = qobject_cast<frm_S_LotTrace*>(ScreenRegistry::open(ScreenNames::LotTrace));
+    screen->traceCode(QStringLiteral("C-1$RM-1"));
+    const QStringList before = treeLines(screen->findChild<QTreeWidget*>(QStringLiteral("tvUp")));
+    auto* box = screen->findChild<QLineEdit*>(QStringLiteral("txtBar_Code"));
+    box->setText(typed);
+    ModalAnswer answer;
+    answer.press(QStringLiteral("frm_MSG_001"), {QStringLiteral("Command14")});
+    QTest::mouseClick(screen->findChild<QPushButton*>(QStringLiteral("btn_Query")), Qt::LeftButton);
+    QVERIFY2(answer.wait(), qPrintable(answer.error()));
+    QCOMPARE(answer.messages(), QStringList{notice});
+    // The trace shown before stays.
+    QCOMPARE(treeLines(screen->findChild<QTreeWidget*>(QStringLiteral("tvUp"))), before);
+}
+
+void TestLotTrace::navigationReachesTheTrace()
+{
+    NavigationBar elsewhere(NavigationBar::Target::WorkOrders);
+    QPushButton* button = elsewhere.button(NavigationBar::Target::LotTrace);
+    QCOMPARE(button->objectName(), QStringLiteral("btnLotTrace"));
+    QCOMPARE(button->text(), QStringLiteral("이력추적"));
+    QVERIFY(button->isEnabled());
+    QTest::mouseClick(button, Qt::LeftButton);
+    QWidget* screen = ScreenRegistry::screen(ScreenNames::LotTrace);
+    QVERIFY(screen && screen->isVisible());
+    QCOMPARE(screen->findChild<QTreeWidget*>(QStringLiteral("tvRecent"))->topLevelItemCount(), 3);
+}
+
+void TestLotTrace::pictures()
+{
+    // With ROVEZ_SCREENSHOT_DIR set the pictures go there (docs/screens).
+    QTemporaryDir temp;
+    const QDir dir(qEnvironmentVariable("ROVEZ_SCREENSHOT_DIR", temp.path()));
+    auto* screen = qobject_cast<frm_S_LotTrace*>(ScreenRegistry::open(ScreenNames::LotTrace));
+    QVERIFY(Screenshot::render(screen).save(dir.filePath(QStringLiteral("frm_S_LotTrace_recent.png"))));
+    screen->traceCode(QStringLiteral("*20240302/2000$FG-1*"));
+    QVERIFY(Screenshot::render(screen).save(dir.filePath(QStringLiteral("frm_S_LotTrace_down.png"))));
+    screen->traceCode(QStringLiteral("C-1$RM-1"));
+    QVERIFY(Screenshot::render(screen).save(dir.filePath(QStringLiteral("frm_S_LotTrace_up.png"))));
+    for (QAbstractButton* b : screen->findChildren<QAbstractButton*>())
+        QVERIFY2(b->objectName().isEmpty() || (b->isVisible() && b->height() >= 60 && b->width() >= 60),
+                 qPrintable(b->objectName()));
+}
+
+QTEST_MAIN(TestLotTrace)
+#include "tst_lottrace.moc"
