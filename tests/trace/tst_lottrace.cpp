@@ -122,6 +122,7 @@ private slots:
     void otherCodes_data();
     void otherCodes();
     void lotThatWentIntoItself();
+    void demoPlantHoldsAGenealogy();
     void screenTracesAScan();
     void screenNotices_data();
     void screenNotices();
@@ -242,6 +243,23 @@ void TestLotTrace::lotThatWentIntoItself()
     const QStringList down = outline(t.down);
     QVERIFY2(down.contains(QStringLiteral("    LOT 20240301/1000 86631-GA110 5 EA (cut)")), qPrintable(down.join('\n')));
     QVERIFY(outline(t.up).join('\n').contains(QStringLiteral("(cut)")));
+}
+
+void TestLotTrace::demoPlantHoldsAGenealogy()
+{
+    m_db.reset();
+    m_db = std::make_unique<EmbeddedTestDb>(EmbeddedTestDb::Content::DemoPlant);
+    QVERIFY(m_db->ok());
+    const QString dayBefore = QStringLiteral("20240302");  // two days before the pinned today
+    // The welded beam assembly of two days ago: the pressed beam, and the coil below it.
+    const Trace assembly = LotTrace::trace(dayBefore + QStringLiteral("/2000$FG-1001"), LotTrace::databaseFetch());
+    QCOMPARE(assembly.downLevels, 2);
+    QVERIFY(outline(assembly.down).contains(QStringLiteral("        LOT ") + dayBefore
+                                            + QStringLiteral("-M3001-01 SPFC590-1.6 640 KG")));
+    // That coil went into the beams pressed two days ago and twice today.
+    const Trace coil = LotTrace::trace(dayBefore + QStringLiteral("-M3001-01$RM-3001"), LotTrace::databaseFetch());
+    QCOMPARE(coil.up.first().children.size(), 3);
+    QCOMPARE(coil.upLevels, 2);
 }
 
 void TestLotTrace::screenTracesAScan()
