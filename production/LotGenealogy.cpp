@@ -30,8 +30,7 @@ QList<GenealogySql::ConsumedLot> chosenLots(const clsSpread& sheet)
 
 bool tableAvailable(Connection& connection)
 {
-    // One answer per opened connection: the same Connection object is opened again after a
-    // lost connection, so the key holds what it was opened on as well.
+    // One answer per database: the key names the connection and what it was opened on.
     static QHash<QString, bool> known;
     const ConnectionSettings& s = connection.settings();
     const QString key = connection.qtConnectionName() + QLatin1Char('|') + s.embeddedFile + QLatin1Char('|')

@@ -15,9 +15,9 @@ namespace LotGenealogy {
 // component, lot and the exact input quantity of the row.
 QList<GenealogySql::ConsumedLot> chosenLots(const clsSpread& sheet);
 
-// Whether the connected database has the genealogy table. Asked once per opened connection:
-// an office that installs the table on the server is seen from the terminal's next
-// connection on. A failed check counts as absent and is asked again next time.
+// Whether the connected database has the genealogy table. Asked once per database the
+// terminal connects to while it runs: a table the office installs on the server is used from
+// the terminal's next start on. A failed check counts as absent and is asked again next time.
 bool tableAvailable(Connection& connection);
 
 } // namespace LotGenealogy

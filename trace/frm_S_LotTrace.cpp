@@ -17,8 +17,8 @@
 namespace {
 
 constexpr int RecentCount = 30;
-const QColor ResultFace(232, 238, 255);
-const QColor RootFace(255, 244, 214);
+// Results stand out from the lots by their ink; the traced lot is bold.
+const QColor ResultInk(39, 63, 197);
 
 // "2024-03-11 08:20" from the record's date and hhmmss time.
 QString when(const QString& date, const QString& time)
@@ -56,16 +56,18 @@ QTreeWidgetItem* itemFor(const TraceNode& n, bool down, bool root)
         item->setText(ColPlace, joinedPlace(n.processName, n.equipmentName));
         item->setText(ColWhen, when(n.date, n.time));
         for (int c = 0; c < ColumnCount; ++c)
-            item->setBackground(c, ResultFace);
+            item->setForeground(c, ResultInk);
     } else {
         item->setText(ColItem, QStringLiteral("LOT ") + n.lotNo + (n.cut ? QStringLiteral("  (위와 같음)") : QString()));
         item->setText(ColPart, n.partNo.isEmpty() ? n.productCode : n.partNo);
         item->setText(ColName, n.productName);
         if (!n.quantity.isEmpty())
             item->setText(ColQty, withUnit(n.quantity, n.unit));
-        if (root)
-            for (int c = 0; c < ColumnCount; ++c)
-                item->setBackground(c, RootFace);
+    }
+    if (root) {
+        QFont bold = TouchLook::nanumGothic(13, true);
+        for (int c = 0; c < ColumnCount; ++c)
+            item->setFont(c, bold);
     }
     item->setTextAlignment(ColQty, Qt::AlignRight | Qt::AlignVCenter);
     return item;
