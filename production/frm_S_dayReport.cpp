@@ -29,6 +29,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <tuple>
 
 namespace {
@@ -447,7 +448,8 @@ void frm_S_dayReport::lblStTime_Click()
 
 bool frm_S_dayReport::lotsMayBeCleared()
 {
-    const int chosen = int(LotGenealogy::chosenLots(*m_cs1).size());
+    const QList<MaterialRow> rows = materialRows();
+    const int chosen = int(std::count_if(rows.cbegin(), rows.cend(), [](const MaterialRow& r) { return r.hasLot(); }));
     return chosen == 0 || frm_MSG_LotClear::ask(chosen, this);
 }
 
@@ -629,7 +631,9 @@ GenealogySql::Consumption frm_S_dayReport::consumption(const QDateTime& at) cons
     c.equipmentCode = m_job.equipmentCode;
     c.at = at;
     c.userId = Session::current().userId();
-    c.lots = LotGenealogy::chosenLots(*m_cs1);
+    for (const MaterialRow& row : materialRows())
+        if (row.hasLot())
+            c.lots.append({row.productCode, row.lotNo, row.input.toString()});
     return c;
 }
 
