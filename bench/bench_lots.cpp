@@ -1,7 +1,9 @@
 // Lot selection on the embedded database: the list of a component's lots with stock and the
 // lookup of one scanned lot, against a lot ledger (S_PRODUCT_STORE) of 1,000 other
 // components with 500 movements each (500,000 rows) and 2,000 movements of the component
-// itself over 400 lots; and the defect entry's save batch for a process with 40 codes.
+// itself over 400 lots; the lookup of a finished good's lot against a product ledger
+// (P_PRODUCT_STORE) of 100 other products with 2,000 movements each and 20,000 movements of
+// the product over 2,000 lots; and the defect entry's save batch for a process with 40 codes.
 #include "support/BenchSupport.h"
 #include "db/Db.h"
 #include "production/DefectSql.h"
@@ -16,11 +18,16 @@ namespace {
 
 const QDate kToday(2026, 12, 12);
 const QString kComponent = QStringLiteral("SF-100");
+const QString kFinishedGood = QStringLiteral("FG-100");
 const QString kResult = QStringLiteral("20261212001001");
 constexpr int kOtherComponents = 1000;
 constexpr int kRowsPerOtherComponent = 500;
 constexpr int kOwnRows = 2000;
 constexpr int kOwnLots = 400;
+constexpr int kOtherProducts = 100;
+constexpr int kRowsPerOtherProduct = 2000;
+constexpr int kFinishedRows = 20000;
+constexpr int kFinishedLots = 2000;
 constexpr int kDefectCodes = 40;
 
 QString lotOf(int n)
@@ -65,10 +72,30 @@ struct BenchDb : EmbeddedBenchDb {
             if (!row(kComponent, lotOf(lot), receipt ? 400 : 0, receipt ? 0 : (lot % 2 ? 100 : 50), -lot))
                 return false;
         }
+        QSqlQuery p(db);
+        p.prepare(QStringLiteral(
+            "INSERT INTO P_PRODUCT_STORE (PRODUCT_CODE, lot_no, IPGO_SU, CULGO_SU, REG_DATE) VALUES (?, ?, ?, ?, ?)"));
+        const auto productRow = [&](const QString& product, int lot, bool receipt, int dayOffset) {
+            p.addBindValue(product);
+            p.addBindValue(lotOf(lot));
+            p.addBindValue(receipt ? 100 : 0);
+            p.addBindValue(receipt ? 0 : 30);
+            p.addBindValue(kToday.addDays(dayOffset).toString(QStringLiteral("yyyy-MM-dd")));
+            return p.exec();
+        };
+        for (int o = 0; o < kOtherProducts; ++o)
+            for (int i = 0; i < kRowsPerOtherProduct; ++i)
+                if (!productRow(QStringLiteral("FG-%1").arg(o, 5, 10, QLatin1Char('0')), i / 4, i % 4 == 0, -i / 4))
+                    return false;
+        for (int i = 0; i < kFinishedRows; ++i)
+            if (!productRow(kFinishedGood, i % kFinishedLots, i < kFinishedLots, -(i % kFinishedLots)))
+                return false;
         QSqlQuery m(db);
         bool mastersOk =
             m.exec(QStringLiteral("INSERT INTO B_PRODUCT_MASTER (product_code, pumbun, product_name, type, use_yn) "
                                   "VALUES ('SF-100', 'SF-100-A', '프레스품', '반제품', '1')"))
+            && m.exec(QStringLiteral("INSERT INTO B_PRODUCT_MASTER (product_code, pumbun, product_name, type, use_yn) "
+                                     "VALUES ('FG-100', 'FG-100-A', '완성품', '완제품', '1')"))
             && m.exec(QStringLiteral("INSERT INTO P_SANGSAN_MASTER (Prod_no, Seq, Op_Seq, Op_Seq_sub, Product_Code) "
                                      "VALUES ('20261212001001', '20261212001001001', '20261212001', '20261212001001', "
                                      "'SF-100')"));
@@ -124,6 +151,12 @@ void BM_LotLookupUnknown(benchmark::State& state)
     runQuery(state, LotSql::lookup(LotSql::Store::Materials, kComponent, QString(10000, QLatin1Char('7')), kToday));
 }
 BENCHMARK(BM_LotLookupUnknown)->Unit(benchmark::kMillisecond);
+
+void BM_LotLookupFinishedGood(benchmark::State& state)
+{
+    runQuery(state, LotSql::lookup(LotSql::Store::FinishedGoods, kFinishedGood, lotOf(8), kToday));
+}
+BENCHMARK(BM_LotLookupFinishedGood)->Unit(benchmark::kMillisecond);
 
 // The defect list and a save of every code: 40 inserts, then 40 updates, then 40 deletes,
 // each batch with the total, in one transaction.

@@ -892,7 +892,7 @@ Translation translateUncached(const QString& tsql)
 {
     Translation t = translateAsWritten(tsql);
     if (t.ok)
-        t.sql = TsqlPushDown::rightJoinKey(t.sql);
+        t.sql = TsqlPushDown::leftJoinKey(TsqlPushDown::rightJoinKey(t.sql));
     return t;
 }
 

@@ -37,6 +37,7 @@ class Statement {
 public:
     explicit Statement(const QString& text);
     QString rewrite();
+    QString rewriteLeft();
 
 private:
     // Past the last token: an empty text of no kind.
@@ -63,7 +64,21 @@ private:
     template <typename At>
     QList<QPair<int, int>> split(int b, int e, At at) const;
 
-    bool pushInto(const Derived& d, const QString& column, const QString& literal);
+    // Adds `key = literal` for each (key, literal) the derived table groups on and passes on
+    // unchanged; false when none does.
+    bool pushInto(const Derived& d, const QList<QPair<QString, QString>>& keys);
+    // The text with the insertions made.
+    QString applied();
+    // A top-level word at i that makes splitting a condition at AND give other terms than it
+    // has: OR binds looser, and BETWEEN and CASE hold an AND of their own. (NOT binds
+    // tighter, and a term starting with it is never taken for an equality.)
+    bool splitsWrongly(int i) const
+    {
+        return depth(i) == 0 && (is(i, "OR") || is(i, "CASE") || is(i, "BETWEEN"));
+    }
+    // A FROM item at k: a derived table (which must have an alias) or a plain table. Returns
+    // the index after it, -1 when it is neither.
+    int fromItem(int k, QString* itemAlias, Derived* derivedOut) const;
 
     const QString& m_src;
     std::vector<TsqlTokenizer::Token> m_s;  // significant tokens only
@@ -153,7 +168,7 @@ QList<QPair<int, int>> Statement::split(int b, int e, At at) const
 }
 
 // SELECT [DISTINCT|ALL] list FROM table [alias] [WHERE ...] GROUP BY list [HAVING ...] [ORDER BY ...]
-bool Statement::pushInto(const Derived& d, const QString& column, const QString& literal)
+bool Statement::pushInto(const Derived& d, const QList<QPair<QString, QString>>& keys)
 {
     const int level = depth(d.open) + 1;
     const int b = d.open + 1;
@@ -179,37 +194,45 @@ bool Statement::pushInto(const Derived& d, const QString& column, const QString&
     if (from < 0 || group < 0)
         return false;
 
-    // The key must come out of the table unchanged under its own name ...
+    // Each key must come out of the table unchanged under its own name ...
     int first = b + 1;
     if (is(first, "DISTINCT") || is(first, "ALL"))
         ++first;
-    QString keyText;
-    for (const auto& [ib, ie] : split(first, from, [this](int i) { return kind(i) == Kind::Comma; })) {
-        const Name n = name(ib);
-        if (n.end < 0 || n.column != column)
-            continue;
-        QString out;
-        const int end = alias(n.end, &out);
-        if (end == ie && (out.isEmpty() || out == column)) {
-            keyText = m_src.mid(m_s[size_t(ib)].pos, m_s[size_t(n.end - 1)].pos + m_s[size_t(n.end - 1)].len - m_s[size_t(ib)].pos);
-            break;
+    const auto keyText = [&](const QString& column) {
+        for (const auto& [ib, ie] : split(first, from, [this](int i) { return kind(i) == Kind::Comma; })) {
+            const Name n = name(ib);
+            if (n.end < 0 || n.column != column)
+                continue;
+            QString out;
+            const int end = n.end == ie ? ie : alias(n.end, &out);
+            if (end == ie && (out.isEmpty() || out == column))
+                return m_src.mid(m_s[size_t(ib)].pos, m_s[size_t(n.end - 1)].pos + m_s[size_t(n.end - 1)].len - m_s[size_t(ib)].pos);
         }
-    }
+        return QString();
+    };
     // ... from one table ...
     const int tableEnd = where >= 0 ? where : group;
     QString tableAlias;
     if (!isName(from + 1) || kind(from + 2) == Kind::Dot || alias(from + 2, &tableAlias) != tableEnd)
         return false;
     // ... and be grouped on, so a group passes or goes as a whole.
-    bool grouped = false;
-    for (const auto& [ib, ie] : split(group + 2, groupEnd, [this](int i) { return kind(i) == Kind::Comma; })) {
-        const Name n = name(ib);
-        grouped = grouped || (n.end == ie && n.column == column);
-    }
-    if (keyText.isEmpty() || !grouped)
+    const auto grouped = [&](const QString& column) {
+        for (const auto& [ib, ie] : split(group + 2, groupEnd, [this](int i) { return kind(i) == Kind::Comma; })) {
+            const Name n = name(ib);
+            if (n.end == ie && n.column == column)
+                return true;
+        }
         return false;
-
-    const QString condition = keyText + QStringLiteral(" = ") + literal + QStringLiteral(" COLLATE TSQL_CI ");
+    };
+    QStringList conditions;
+    for (const auto& [column, literal] : keys) {
+        const QString key = keyText(column);
+        if (!key.isEmpty() && grouped(column))
+            conditions << key + QStringLiteral(" = ") + literal + QStringLiteral(" COLLATE TSQL_CI ");
+    }
+    if (conditions.isEmpty())
+        return false;
+    const QString condition = conditions.join(QStringLiteral("AND "));
     const int groupPos = m_s[size_t(group)].pos;
     if (where >= 0) {
         m_insertions << Insertion{m_s[size_t(where + 1)].pos, QStringLiteral("(")}
@@ -218,6 +241,26 @@ bool Statement::pushInto(const Derived& d, const QString& column, const QString&
         m_insertions << Insertion{groupPos, QStringLiteral("WHERE ") + condition};
     }
     return true;
+}
+
+int Statement::fromItem(int k, QString* itemAlias, Derived* derivedOut) const
+{
+    *derivedOut = Derived{};
+    if (kind(k) == Kind::LParen) {
+        Derived d{k, m_match[size_t(k)], QString()};
+        k = alias(d.close + 1, &d.alias);
+        if (d.alias.isEmpty())
+            return -1;
+        *itemAlias = d.alias;
+        *derivedOut = d;
+        return k;
+    }
+    if (!isName(k) || kind(k + 1) == Kind::Dot)
+        return -1;
+    const int next = alias(k + 1, itemAlias);
+    if (itemAlias->isEmpty())
+        *itemAlias = text(k).toString().toLower();
+    return next;
 }
 
 QString Statement::rewrite()
@@ -287,20 +330,13 @@ QString Statement::rewrite()
         return m_src;
     QList<Derived> derived;
     QList<QPair<QString, QString>> equalities;  // "alias.column" pairs of the ON clauses
-    // One FROM item at k: a derived table (which must have an alias) or a plain table.
     const auto item = [&](int k) {
-        if (kind(k) == Kind::LParen) {
-            Derived d{k, m_match[size_t(k)], QString()};
-            k = alias(d.close + 1, &d.alias);
-            if (d.alias.isEmpty())
-                return -1;
-            derived << d;
-            return k;
-        }
-        if (!isName(k) || kind(k + 1) == Kind::Dot)
-            return -1;
         QString ignored;
-        return alias(k + 1, &ignored);
+        Derived d;
+        const int next = fromItem(k, &ignored, &d);
+        if (next >= 0 && d.close > 0)
+            derived << d;
+        return next;
     };
     int k = item(from + 1);
     while (k >= 0 && k != right) {
@@ -349,10 +385,127 @@ QString Statement::rewrite()
     for (const Derived& d : derived) {
         for (const QString& member : chained) {
             if (member.section(QLatin1Char('.'), 0, 0) == d.alias
-                && pushInto(d, member.section(QLatin1Char('.'), 1), literal))
+                && pushInto(d, {qMakePair(member.section(QLatin1Char('.'), 1), literal)}))
                 break;
         }
     }
+    return applied();
+}
+
+QString Statement::rewriteLeft()
+{
+    if (!m_balanced || !is(0, "SELECT"))
+        return m_src;
+    int from = -1, where = -1, whereEnd = size();
+    for (int i = 1; i < size(); ++i) {
+        if (depth(i) != 0)
+            continue;
+        if (is(i, "UNION") || is(i, "EXCEPT") || is(i, "INTERSECT"))
+            return m_src;
+        if (is(i, "FROM") && from < 0)
+            from = i;
+        else if (is(i, "WHERE") && from >= 0 && where < 0)
+            where = i;
+        else if ((is(i, "GROUP") || is(i, "HAVING") || is(i, "ORDER") || is(i, "LIMIT") || is(i, "WINDOW")) && where >= 0
+                 && whereEnd == size())
+            whereEnd = i;
+    }
+    if (from < 0 || where < 0)
+        return m_src;
+
+    // The FROM items: the first, then items joined by LEFT [OUTER] JOIN or [INNER] JOIN with
+    // an ON condition; anything else (a comma, RIGHT, FULL, CROSS, NATURAL, USING) leaves
+    // the text as it is, so the first item is never NULL-extended.
+    struct Item {
+        QString alias;
+        Derived derived;  // close is 0 for a plain table
+        QList<QPair<QString, QString>> onEqualities;  // its own column, the first item's column
+    };
+    QList<Item> items;
+    Item firstItem;
+    int k = fromItem(from + 1, &firstItem.alias, &firstItem.derived);
+    if (k < 0)
+        return m_src;
+    items << firstItem;
+    while (k != where) {
+        if (is(k, "LEFT")) {
+            ++k;
+            if (is(k, "OUTER"))
+                ++k;
+        } else if (is(k, "INNER")) {
+            ++k;
+        }
+        if (!is(k, "JOIN"))
+            return m_src;
+        Item it;
+        k = fromItem(k + 1, &it.alias, &it.derived);
+        if (k < 0 || !is(k, "ON"))
+            return m_src;
+        int end = k + 1;
+        while (end < where && !(depth(end) == 0 && (is(end, "JOIN") || is(end, "LEFT") || is(end, "INNER"))))
+            ++end;
+        bool conjunction = true;
+        for (int t = k + 1; t < end; ++t)
+            conjunction = conjunction && !splitsWrongly(t);
+        // Equalities of the item's own column with a column of the first item: they hold for
+        // every row of the item that is joined at all.
+        for (const auto& [tb, te] : split(k + 1, end, [this](int t) { return is(t, "AND"); })) {
+            const Name l = name(tb);
+            if (!conjunction || l.end < 0 || !isEq(l.end))
+                continue;
+            const Name r = name(l.end + 1);
+            if (r.end != te)
+                continue;
+            if (l.qualifier == it.alias && r.qualifier == firstItem.alias && it.alias != firstItem.alias)
+                it.onEqualities << qMakePair(l.column, r.column);
+            else if (r.qualifier == it.alias && l.qualifier == firstItem.alias && it.alias != firstItem.alias)
+                it.onEqualities << qMakePair(r.column, l.column);
+        }
+        items << it;
+        k = end;
+    }
+
+    // The WHERE clause's AND-ed terms of the form alias.column = 'literal'.
+    for (int t = where + 1; t < whereEnd; ++t)
+        if (splitsWrongly(t))
+            return m_src;
+    QList<QPair<Name, QString>> fixed;
+    for (const auto& [tb, te] : split(where + 1, whereEnd, [this](int t) { return is(t, "AND"); })) {
+        if (kind(tb) == Kind::String && isEq(tb + 1)) {
+            const Name n = name(tb + 2);
+            if (n.end == te && !n.qualifier.isEmpty())
+                fixed << qMakePair(n, text(tb).toString());
+            continue;
+        }
+        const Name n = name(tb);
+        if (n.end >= 0 && !n.qualifier.isEmpty() && isEq(n.end) && kind(n.end + 1) == Kind::String && n.end + 2 == te)
+            fixed << qMakePair(n, text(n.end + 1).toString());
+    }
+
+    for (int i = 1; i < items.size(); ++i) {
+        const Item& it = items.at(i);
+        if (it.derived.close == 0)
+            continue;
+        QList<QPair<QString, QString>> keys;
+        for (const auto& [n, literal] : fixed) {
+            if (n.qualifier == it.alias) {
+                keys << qMakePair(n.column, literal);
+                continue;
+            }
+            if (n.qualifier != firstItem.alias)
+                continue;
+            for (const auto& [own, master] : it.onEqualities)
+                if (master == n.column)
+                    keys << qMakePair(own, literal);
+        }
+        if (!keys.isEmpty())
+            pushInto(it.derived, keys);
+    }
+    return applied();
+}
+
+QString Statement::applied()
+{
     if (m_insertions.isEmpty())
         return m_src;
     std::sort(m_insertions.begin(), m_insertions.end(), [](const Insertion& x, const Insertion& y) { return x.pos > y.pos; });
@@ -369,6 +522,17 @@ QString rightJoinKey(const QString& sqlite)
     if (!sqlite.contains(QLatin1String("right"), Qt::CaseInsensitive))
         return sqlite;
     return Statement(sqlite).rewrite();
+}
+
+} // namespace TsqlPushDown
+
+namespace TsqlPushDown {
+
+QString leftJoinKey(const QString& sqlite)
+{
+    if (!sqlite.contains(QLatin1String("left"), Qt::CaseInsensitive))
+        return sqlite;
+    return Statement(sqlite).rewriteLeft();
 }
 
 } // namespace TsqlPushDown

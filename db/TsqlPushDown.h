@@ -21,4 +21,21 @@ namespace TsqlPushDown {
 // Any other text, or a part of this shape that is not exactly as above, comes back unchanged.
 QString rightJoinKey(const QString& sqlite);
 
+// A statement of the shape
+//     SELECT ... FROM M B
+//         LEFT JOIN (SELECT k, l, ... FROM T [WHERE w] GROUP BY k, l, ...) A ON A.k = B.k [AND ...]
+//         [LEFT JOIN ... ON ...]
+//     WHERE ... AND B.k = 'literal' AND A.l = 'other' [AND ...] [ORDER BY ...]
+// (the lot list and lookup) keeps, of the grouped derived table, only rows whose key equals
+// the literal: a condition on the derived table's own column rejects its NULL-extended rows
+// and every row it keeps out, and one on the first table's column reaches only rows the ON
+// equality joins to a row the WHERE clause keeps. SQLite does not carry a condition of
+// the first table through the ON clause of a LEFT JOIN when the column's collation is not
+// binary, so without this it groups the whole ledger of every component. The condition is
+// added as rightJoinKey adds it (TSQL_CI, grouped keys only, so whole groups pass or go);
+// only the WHERE clause's AND-ed `alias.column = 'literal'` terms count, and a FROM clause
+// with anything but LEFT and inner joins, or a WHERE clause with OR, CASE or BETWEEN at
+// its top, leaves the text unchanged.
+QString leftJoinKey(const QString& sqlite);
+
 } // namespace TsqlPushDown

@@ -211,6 +211,9 @@ CREATE TABLE P_PRODUCT_STORE (
 CREATE INDEX IX_P_PRODUCT_STORE_product_date ON P_PRODUCT_STORE (PRODUCT_CODE, REG_DATE, idx);
 CREATE INDEX IX_P_PRODUCT_STORE_ipgo_no_sub ON P_PRODUCT_STORE (IPGO_NO_SUB);
 CREATE INDEX IX_P_PRODUCT_STORE_product_lot ON P_PRODUCT_STORE (PRODUCT_CODE, lot_no);
+-- A finished good's lot up to a date, as the lot lookup groups it: with only the product and
+-- the lot, the engine prefers the product's dates and reads every lot the product ever had.
+CREATE INDEX IF NOT EXISTS IX_P_PRODUCT_STORE_lot_date ON P_PRODUCT_STORE (PRODUCT_CODE, lot_no, REG_DATE);
 
 -- Lot stock ledger of materials and intermediate products: the stock of a lot on a date is its receipts minus its issues up to that date.
 CREATE TABLE S_PRODUCT_STORE (

@@ -241,6 +241,11 @@ CREATE INDEX IX_P_PRODUCT_STORE_ipgo_no_sub ON P_PRODUCT_STORE (IPGO_NO_SUB)
 GO
 CREATE INDEX IX_P_PRODUCT_STORE_product_lot ON P_PRODUCT_STORE (PRODUCT_CODE, lot_no)
 GO
+-- Recommended for the office side, as the embedded database has it (the statements are the
+-- same): a finished good's lot up to a date, as the lot lookup groups it; the quantities are
+-- included so the lookup never reads the ledger's rows.
+CREATE INDEX IX_P_PRODUCT_STORE_lot_date ON P_PRODUCT_STORE (PRODUCT_CODE, lot_no, REG_DATE) INCLUDE (IPGO_SU, CULGO_SU)
+GO
 
 -- Lot stock ledger of materials and intermediate products: the stock of a lot on a date is its receipts minus its issues up to that date.
 CREATE TABLE S_PRODUCT_STORE (

@@ -4,6 +4,7 @@
 #include "db/Transaction.h"
 #include "db/TsqlBridge.h"
 #include "db/TsqlPushDown.h"
+#include "production/LotSql.h"
 #include "production/ProductionSql.h"
 #include "reports/ReportSql.h"
 #include "workorders/WorkOrderSql.h"
@@ -41,6 +42,8 @@ private slots:
     void anEarlierPlantFileGetsTheIndexesAtOpen();
     void onlyTheLedgerShapeIsRewritten_data();
     void onlyTheLedgerShapeIsRewritten();
+    void onlyTheLotShapeIsRewritten_data();
+    void onlyTheLotShapeIsRewritten();
 
 private:
     bool open(Connection& c, const QString& file);
@@ -54,8 +57,10 @@ private:
 namespace {
 
 const QDate kToday(2025, 3, 14);
+// Rows of the finished-goods ledger the plant starts with.
+constexpr int kLedgerRows = 200;
 const QStringList kAddedIndexes{QStringLiteral("IX_B_JAKUPJISI_MASTER_open"), QStringLiteral("IX_B_JAKUPJISI_MASTER_end_yn"),
-                                QStringLiteral("IX_B_JAKUPJISI_MASTER_SUB_open")};
+                                QStringLiteral("IX_B_JAKUPJISI_MASTER_SUB_open"), QStringLiteral("IX_P_PRODUCT_STORE_lot_date")};
 
 QString iso(const QDate& d)
 {
@@ -157,6 +162,36 @@ QStringList plantRows()
                       {QStringLiteral("L%1").arg(i), QStringLiteral("L%1001").arg(i), pick(ledgerProducts), 10, "제품입고",
                        i % 23 == 5 ? QVariant() : QVariant(10 * i), i % 31 == 7 ? QVariant() : QVariant(iso(kToday.addDays(offset))), "0"});
     }
+    // Lots of components in the lot ledger and of finished goods in the product ledger:
+    // receipts before and after the day, fully issued lots, lot "0", codes and lots in other
+    // letter cases or with trailing blanks, NULL quantities, dates and lots, a component out
+    // of use, and material receipts of some lots.
+    const QVariantList components{"SF-1", "sf-2 ", "RM-3", "RM-4"};
+    for (const QVariant& c : components)
+        sql << insert("B_PRODUCT_MASTER", {"product_code", "pumbun", "product_name", "type", "use_yn"},
+                      {c, QString(QStringLiteral("PN-") + c.toString()), QString(QStringLiteral("부품 ") + c.toString()), "반제품",
+                       c.toString() == QLatin1String("RM-4") ? "0" : "1"});
+    const QVariantList lotProducts{"SF-1", "sf-1", "SF-1 ", "SF-2", "sf-2", "RM-3", "RM-4", "FG-1", QVariant()};
+    const QVariantList lots{"L1", "L2", "l2", "L3", "L3 ", "L4", "L5", "0", QVariant()};
+    const QVariantList quantities{10, 10, 25, 0, QVariant(), 7.5};
+    for (int i = 0; i < 240; ++i) {
+        const QVariant product = pick(lotProducts);
+        const QVariant lot = pick(lots);
+        const bool receipt = random.bounded(3) == 0;
+        const QVariant in = receipt ? pick(quantities) : QVariant(0);
+        const QVariant out = receipt ? QVariant(0) : pick(quantities);
+        const QVariant day = i % 29 == 3 ? QVariant() : QVariant(iso(kToday.addDays(int(random.bounded(20)) - 14)));
+        sql << insert("S_PRODUCT_STORE", {"product_code", "lot_no", "ipgo_su", "culgo_su", "reg_date"}, {product, lot, in, out, day});
+        if (i % 6 == 0)
+            sql << insert("M_MATERIAL_IPHA", {"ipha_date", "product_code", "lot_no", "ipha_su"}, {day, product, lot, in});
+    }
+    // Lot L6 of SF-1 received and issued in full, in two spellings.
+    sql << insert("S_PRODUCT_STORE", {"product_code", "lot_no", "ipgo_su", "culgo_su", "reg_date"}, {"SF-1", "L6", 40, 0, iso(kToday.addDays(-3))})
+        << insert("S_PRODUCT_STORE", {"product_code", "lot_no", "ipgo_su", "culgo_su", "reg_date"}, {"sf-1", "L6", 0, 40, iso(kToday)});
+    for (int i = 160; i < kLedgerRows; ++i)
+        sql << insert("P_PRODUCT_STORE", {"IPGO_NO", "PRODUCT_CODE", "IPGO_SU", "CULGO_SU", "REG_DATE", "lot_no"},
+                      {QStringLiteral("L%1").arg(i), pick({"FG-1", "fg-1", "FG-2", QVariant()}), i % 3 == 0 ? QVariant(0) : pick(quantities),
+                       i % 3 == 0 ? pick(quantities) : QVariant(0), iso(kToday.addDays(int(random.bounded(20)) - 14)), pick(lots)});
     return sql;
 }
 
@@ -245,6 +280,19 @@ void TestPlantScale::statementsReturnTheSameRows_data()
         select = select.mid(select.indexOf(QStringLiteral(" SELECT ")));
         QTest::newRow(qPrintable(QStringLiteral("ledger rows ") + product)) << select;
     }
+    // The lot list and lookup, for codes and lots as a worker scans them.
+    for (const QString& component : {QStringLiteral("SF-1"), QStringLiteral("sf-1 "), QStringLiteral("SF-2"), QStringLiteral("RM-3"),
+                                     QStringLiteral("RM-4"), QStringLiteral("FG-1"), QStringLiteral("XX")}) {
+        QTest::newRow(qPrintable(QStringLiteral("lot list ") + component)) << LotSql::list(component, kToday);
+        QTest::newRow(qPrintable(QStringLiteral("lot list a week ago ") + component)) << LotSql::list(component, kToday.addDays(-7));
+        for (const QString& lot : {QStringLiteral("L1"), QStringLiteral("l2"), QStringLiteral("L3"), QStringLiteral("L6"), QStringLiteral("0"),
+                                   QStringLiteral("L9")}) {
+            QTest::newRow(qPrintable(QStringLiteral("lot %1 of %2").arg(lot, component)))
+                << LotSql::lookup(LotSql::Store::Materials, component, lot, kToday);
+            QTest::newRow(qPrintable(QStringLiteral("finished lot %1 of %2").arg(lot, component)))
+                << LotSql::lookup(LotSql::Store::FinishedGoods, component, lot, kToday.addDays(-5));
+        }
+    }
 }
 
 void TestPlantScale::statementsReturnTheSameRows()
@@ -292,7 +340,7 @@ void TestPlantScale::ledgerInsertWritesTheSameRow()
         QSqlQuery q(QSqlDatabase::database(c.qtConnectionName()));
         const bool ran = q.exec(sqlite);
         q.finish();
-        const QList<QStringList> rows = TestPlantScale::rows(c, QStringLiteral("SELECT * FROM P_PRODUCT_STORE WHERE idx > 160"), &error);
+        const QList<QStringList> rows = TestPlantScale::rows(c, QStringLiteral("SELECT * FROM P_PRODUCT_STORE WHERE idx > %1").arg(kLedgerRows), &error);
         return ran && error.isEmpty() ? rows : QList<QStringList>{{QStringLiteral("failed: ") + q.lastError().text() + error}};
     };
     const QList<QStringList> expected = appended(m_written, TsqlBridge::translateAsWritten(statement).sql);
@@ -318,6 +366,12 @@ void TestPlantScale::plansUseWhatWasAddedForThem_data()
     job.now = QDateTime(kToday, QTime(9, 30));
     QTest::newRow("ledger insert") << ProductionSql::ledgerInsert(job)
                                    << QStringList{QStringLiteral("USING COVERING INDEX IX_P_PRODUCT_STORE_product_date (PRODUCT_CODE=?")};
+    QTest::newRow("lot list") << LotSql::list(QStringLiteral("SF-1"), kToday)
+                              << QStringList{QStringLiteral("S_PS USING INDEX IX_S_PRODUCT_STORE_product_lot (product_code=?)")};
+    QTest::newRow("lot lookup") << LotSql::lookup(LotSql::Store::Materials, QStringLiteral("SF-1"), QStringLiteral("L1"), kToday)
+                                << QStringList{QStringLiteral("S_PS USING INDEX IX_S_PRODUCT_STORE_product_lot (product_code=? AND lot_no=?")};
+    QTest::newRow("finished lot lookup") << LotSql::lookup(LotSql::Store::FinishedGoods, QStringLiteral("FG-1"), QStringLiteral("L1"), kToday)
+                                         << QStringList{QStringLiteral("S_PS USING INDEX IX_P_PRODUCT_STORE_lot_date (PRODUCT_CODE=? AND lot_no=?")};
 }
 
 // No statistics are kept (the terminal never runs ANALYZE), so the plan is the same on this
@@ -352,7 +406,7 @@ void TestPlantScale::anEarlierPlantFileGetsTheIndexesAtOpen()
     // A second opening has nothing left to add, and what is stored stays.
     DbError error;
     QVERIFY2(Schema::ensureIndexes(reopened, &error), qPrintable(error.description));
-    QCOMPARE(reopened.execute(QStringLiteral("SELECT COUNT(*) FROM P_PRODUCT_STORE")).rows.value(0).value(0).toInt(), 160);
+    QCOMPARE(reopened.execute(QStringLiteral("SELECT COUNT(*) FROM P_PRODUCT_STORE")).rows.value(0).value(0).toInt(), kLedgerRows);
     reopened.release();
     for (const QString& index : kAddedIndexes)
         QVERIFY(m_written.execute(QStringLiteral("DROP INDEX IF EXISTS ") + index).ok());
@@ -398,6 +452,49 @@ void TestPlantScale::onlyTheLedgerShapeIsRewritten()
     QFETCH(QString, sqlite);
     QFETCH(QString, expected);
     QCOMPARE(TsqlPushDown::rightJoinKey(sqlite), expected);
+}
+
+void TestPlantScale::onlyTheLotShapeIsRewritten_data()
+{
+    QTest::addColumn<QString>("sqlite");
+    QTest::addColumn<QString>("expected");
+    const QString shape = QStringLiteral(
+        "SELECT B.n, A.l FROM M B LEFT JOIN (SELECT T.k AS k, sum(q) AS q, T.l AS l FROM T %1 GROUP BY T.k, T.l) A "
+        "ON A.k = B.k LEFT JOIN U ON U.l = A.l WHERE 1 = 1 AND B.k = 'v' AND A.l = 'w' AND A.q > 0 ORDER BY A.l");
+    QTest::newRow("key of the first table and the derived table's own")
+        << shape.arg(QStringLiteral("WHERE d <= '1'"))
+        << QStringLiteral("SELECT B.n, A.l FROM M B LEFT JOIN (SELECT T.k AS k, sum(q) AS q, T.l AS l FROM T WHERE (d <= '1' ) AND "
+                          "T.k = 'v' COLLATE TSQL_CI AND T.l = 'w' COLLATE TSQL_CI GROUP BY T.k, T.l) A "
+                          "ON A.k = B.k LEFT JOIN U ON U.l = A.l WHERE 1 = 1 AND B.k = 'v' AND A.l = 'w' AND A.q > 0 ORDER BY A.l");
+    QTest::newRow("no WHERE in the subquery")
+        << QStringLiteral("SELECT 1 FROM M B LEFT JOIN (SELECT k FROM T GROUP BY k) A ON B.k = A.k WHERE 'v' = B.k")
+        << QStringLiteral("SELECT 1 FROM M B LEFT JOIN (SELECT k FROM T WHERE k = 'v' COLLATE TSQL_CI GROUP BY k) A ON B.k = A.k WHERE 'v' = B.k");
+    const QStringList untouched{
+        // An OR, in the WHERE clause or the ON clause.
+        QStringLiteral("SELECT 1 FROM M B LEFT JOIN (SELECT k FROM T GROUP BY k) A ON A.k = B.k WHERE B.k = 'v' OR 1 = 1"),
+        QStringLiteral("SELECT 1 FROM M B LEFT JOIN (SELECT k FROM T GROUP BY k) A ON A.k = B.k OR 1 = 1 WHERE B.k = 'v'"),
+        // The ON equality joins two other tables; the key is not grouped on; not an equality.
+        QStringLiteral("SELECT 1 FROM M B LEFT JOIN X ON X.j = B.j LEFT JOIN (SELECT k FROM T GROUP BY k) A ON X.k = B.k AND A.k = X.k "
+                       "WHERE B.k = 'v'"),
+        QStringLiteral("SELECT 1 FROM M B LEFT JOIN (SELECT k, max(l) AS l FROM T GROUP BY l) A ON A.k = B.k WHERE B.k = 'v'"),
+        QStringLiteral("SELECT 1 FROM M B LEFT JOIN (SELECT k FROM T GROUP BY k) A ON A.k = B.k WHERE A.k <> 'v'"),
+        // A comma join, a RIGHT JOIN, a compound statement.
+        QStringLiteral("SELECT 1 FROM M B, (SELECT k FROM T GROUP BY k) A WHERE A.k = B.k AND B.k = 'v'"),
+        QStringLiteral("SELECT 1 FROM M B LEFT JOIN (SELECT k FROM T GROUP BY k) A ON A.k = B.k RIGHT JOIN N ON N.k = B.k WHERE B.k = 'v'"),
+        QStringLiteral("SELECT 1 FROM M B LEFT JOIN (SELECT k FROM T GROUP BY k) A ON A.k = B.k WHERE B.k = 'v' UNION SELECT 2"),
+        // Cut short.
+        QStringLiteral("SELECT 1 FROM M B LEFT JOIN (SELECT k FROM T GROUP BY k) A ON A.k = B.k WHERE B.k ="),
+        QStringLiteral("SELECT 1 FROM M B LEFT JOIN (SELECT k FROM T GROUP BY k"),
+    };
+    for (int i = 0; i < untouched.size(); ++i)
+        QTest::addRow("left alone %d", i + 1) << untouched.at(i) << untouched.at(i);
+}
+
+void TestPlantScale::onlyTheLotShapeIsRewritten()
+{
+    QFETCH(QString, sqlite);
+    QFETCH(QString, expected);
+    QCOMPARE(TsqlPushDown::leftJoinKey(sqlite), expected);
 }
 
 QTEST_GUILESS_MAIN(TestPlantScale)
