@@ -173,13 +173,14 @@ QStringList plantRows()
                        c.toString() == QLatin1String("RM-4") ? "0" : "1"});
     const QVariantList lotProducts{"SF-1", "sf-1", "SF-1 ", "SF-2", "sf-2", "RM-3", "RM-4", "FG-1", QVariant()};
     const QVariantList lots{"L1", "L2", "l2", "L3", "L3 ", "L4", "L5", "0", QVariant()};
-    const QVariantList quantities{10, 10, 25, 0, QVariant(), 7.5};
+    const QVariantList quantities{40, 25, 0, QVariant(), 7.5};
+    const QVariantList issues{10, 5, 0, QVariant(), 2.25};
     for (int i = 0; i < 240; ++i) {
         const QVariant product = pick(lotProducts);
         const QVariant lot = pick(lots);
-        const bool receipt = random.bounded(3) == 0;
+        const bool receipt = random.bounded(2) == 0;
         const QVariant in = receipt ? pick(quantities) : QVariant(0);
-        const QVariant out = receipt ? QVariant(0) : pick(quantities);
+        const QVariant out = receipt ? QVariant(0) : pick(issues);
         const QVariant day = i % 29 == 3 ? QVariant() : QVariant(iso(kToday.addDays(int(random.bounded(20)) - 14)));
         sql << insert("S_PRODUCT_STORE", {"product_code", "lot_no", "ipgo_su", "culgo_su", "reg_date"}, {product, lot, in, out, day});
         if (i % 6 == 0)
@@ -191,7 +192,7 @@ QStringList plantRows()
     for (int i = 160; i < kLedgerRows; ++i)
         sql << insert("P_PRODUCT_STORE", {"IPGO_NO", "PRODUCT_CODE", "IPGO_SU", "CULGO_SU", "REG_DATE", "lot_no"},
                       {QStringLiteral("L%1").arg(i), pick({"FG-1", "fg-1", "FG-2", QVariant()}), i % 3 == 0 ? QVariant(0) : pick(quantities),
-                       i % 3 == 0 ? pick(quantities) : QVariant(0), iso(kToday.addDays(int(random.bounded(20)) - 14)), pick(lots)});
+                       i % 3 == 0 ? pick(issues) : QVariant(0), iso(kToday.addDays(int(random.bounded(20)) - 14)), pick(lots)});
     return sql;
 }
 
