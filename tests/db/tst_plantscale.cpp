@@ -21,9 +21,10 @@
 #include <algorithm>
 
 // What the embedded database does for plants with years of history must not change a single
-// row: the indexes the schema adds and the ledger insert's key carried into its subqueries.
-// A small generated plant (codes in mixed case and with trailing blanks, NULLs, steps sharing
-// an order, ledger rows before and after the receipt date) sits in two files: one as the
+// row: the indexes the schema adds, the ledger insert's key and the lot statements' component
+// and lot carried into their subqueries. A small generated plant (codes and lots in mixed case
+// and with trailing blanks, NULLs, steps sharing an order, ledger rows before and after the
+// receipt date, used-up lots) sits in two files: one as the
 // terminal has it now, one without the added indexes, where statements run translated as
 // written. Every row of every changed statement is compared; the plans show that the engine
 // really uses what was added for it, so a changed statement text cannot silently lose it.
