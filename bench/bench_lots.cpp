@@ -78,7 +78,7 @@ struct BenchDb : EmbeddedBenchDb {
         const auto productRow = [&](const QString& product, int lot, bool receipt, int dayOffset) {
             p.addBindValue(product);
             p.addBindValue(lotOf(lot));
-            p.addBindValue(receipt ? 100 : 0);
+            p.addBindValue(receipt ? 400 : 0);
             p.addBindValue(receipt ? 0 : 30);
             p.addBindValue(kToday.addDays(dayOffset).toString(QStringLiteral("yyyy-MM-dd")));
             return p.exec();
