@@ -31,9 +31,10 @@ QVariant SpreadModel::data(const QModelIndex& index, int role) const
         if (type == SpreadCellType::CheckBox)
             return QVariant();
         // A text as the statement gave it is shown as it is: no conversion for each cell
-        // the view or the column fitter asks for.
+        // the view or the column fitter asks for. (An SQL NULL is shown as an empty text,
+        // not as a null value.)
         const QVariant& v = m_rows[row].values[col];
-        if (!isNumeric(type) && v.typeId() == QMetaType::QString)
+        if (!isNumeric(type) && v.typeId() == QMetaType::QString && !v.isNull())
             return v;
         return textOf(v, type, col);
     }

@@ -414,9 +414,6 @@ void clsSpread::SetForeColor(int col, int row, const QColor& argColor)
     SetForeColor2(col, col, row, row, argColor);
 }
 
-// The block's settings change with one change notice for its rows: nothing is drawn in
-// between, so drawing is not suspended (that would redraw the whole grid for each call, and a
-// list is painted a row at a time).
 void clsSpread::SetColor(int col, int Col2, int row, int Row2, const QColor& argColor)
 {
     if (row == AllRows)

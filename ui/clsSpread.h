@@ -169,7 +169,9 @@ private:
     // Calls f(row, col) over the block's cells (0-based).
     template <typename F> void forBlock(int col, int col2, int row, int row2, F&& f);
     // Calls set(look) for the block's cells: once for each row when the block covers whole
-    // rows, else on each cell's style.
+    // rows, else on each cell's style. One change notice covers the block's rows, so nothing
+    // is drawn half changed and drawing need not be suspended (resuming redraws the whole
+    // grid, once for each row of a list painted row by row).
     template <typename F> void lookBlock(int col, int col2, int row, int row2, F&& set);
     int colIndex(const QString& id) const;  // 0-based; -1 when unknown
     bool validCell(int col, int row) const;
