@@ -15,7 +15,7 @@
 // The plants are generated once per run into a temporary folder (a few minutes for the
 // largest); the timing covers the touch only. With ROVEZ_BENCH_PLANTS naming a folder, the
 // plants are kept there and the next run of the same day opens them instead (profiling one
-// touch then needs no generation).
+// touch then needs no generation; empty the folder when the generator changes).
 #include "support/BenchSupport.h"
 #include "support/PlantGenerator.h"
 
