@@ -13,7 +13,9 @@
 //     touch on each list's "… 전체조회" end to end (process buttons, statement, grid fill,
 //     the results list's print counts).
 // The plants are generated once per run into a temporary folder (a few minutes for the
-// largest); the timing covers the touch only.
+// largest); the timing covers the touch only. With ROVEZ_BENCH_PLANTS naming a folder, the
+// plants are kept there and the next run of the same day opens them instead (profiling one
+// touch then needs no generation; empty the folder when the generator changes).
 #include "support/BenchSupport.h"
 #include "support/PlantGenerator.h"
 
@@ -35,6 +37,8 @@
 #include "workorders/frm_S_jakupjisi_list_Total.h"
 
 #include <QAbstractItemModel>
+#include <QDir>
+#include <QFile>
 #include <QHash>
 #include <QPushButton>
 #include <QSet>
@@ -47,6 +51,7 @@
 #include <cstdio>
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -72,16 +77,26 @@ public:
     // Opens plant `name`, generating it with `fill` the first time, in the state asked for.
     bool use(const QString& name, bool fixed, const std::function<bool(const QString&, QString*)>& fill)
     {
-        const QString file = m_dir.filePath(name + QStringLiteral(".sqlite"));
+        // A kept plant is the day's: the generated dates follow the day it was made.
+        const QString base = m_keep.isEmpty() ? name : name + QLatin1Char('-') + QDate::currentDate().toString(QStringLiteral("yyyyMMdd"));
+        const QString file = plantDir().filePath(base + QStringLiteral(".sqlite"));
+        const QString done = file + QStringLiteral(".done");
         if (!m_made.contains(name)) {
-            m_made.insert(name, true);
-            DbConnection().release();
-            UseEmbeddedDatabase(file);
-            QString error;
-            if (!DbConnect() || !fill(DbConnection().qtConnectionName(), &error)) {
-                fprintf(stderr, "plant %s: %s\n", qPrintable(name), qPrintable(error));
-                m_failed.insert(name);
-                return false;
+            const bool kept = !m_keep.isEmpty() && QFile::exists(done);
+            // A kept plant's indexes are as the last run left them: set them either way.
+            m_made.insert(name, kept ? std::optional<bool>() : std::optional<bool>(true));
+            if (!kept) {
+                QFile::remove(file);
+                DbConnection().release();
+                UseEmbeddedDatabase(file);
+                QString error;
+                if (!DbConnect() || !fill(DbConnection().qtConnectionName(), &error)) {
+                    fprintf(stderr, "plant %s: %s\n", qPrintable(name), qPrintable(error));
+                    m_failed.insert(name);
+                    return false;
+                }
+                if (!m_keep.isEmpty())
+                    QFile(done).open(QIODevice::WriteOnly);
             }
         }
         if (m_failed.contains(name))
@@ -108,8 +123,11 @@ private:
         return true;
     }
 
+    QDir plantDir() const { return QDir(m_keep.isEmpty() ? m_dir.path() : m_keep); }
+
     QTemporaryDir m_dir;
-    QHash<QString, bool> m_made;  // plant name -> whether it has the added indexes now
+    const QString m_keep = qEnvironmentVariable("ROVEZ_BENCH_PLANTS");
+    QHash<QString, std::optional<bool>> m_made;  // plant name -> whether it has the added indexes now (unknown: kept)
     QSet<QString> m_failed;
 };
 

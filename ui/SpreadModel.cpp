@@ -26,10 +26,18 @@ QVariant SpreadModel::data(const QModelIndex& index, int role) const
     const int row = index.row();
     const int col = index.column();
     switch (role) {
-    case Qt::DisplayRole:
-        if (cellType(row, col) == SpreadCellType::CheckBox)
+    case Qt::DisplayRole: {
+        const SpreadCellType type = cellType(row, col);
+        if (type == SpreadCellType::CheckBox)
             return QVariant();
-        return text(row, col);
+        // A text as the statement gave it is shown as it is: no conversion for each cell
+        // the view or the column fitter asks for. (An SQL NULL is shown as an empty text,
+        // not as a null value.)
+        const QVariant& v = m_rows[row].values[col];
+        if (!isNumeric(type) && v.typeId() == QMetaType::QString && !v.isNull())
+            return v;
+        return textOf(v, type, col);
+    }
     case Qt::EditRole:
         return cellType(row, col) == SpreadCellType::Edit ? QVariant(text(row, col)) : value(row, col);
     case Qt::BackgroundRole:
@@ -139,6 +147,7 @@ void SpreadModel::setColumnCount(int columns)
     const int now = int(m_columns.size());
     if (columns == now)
         return;
+    rowLooksToCells();
     if (columns > now)
         beginInsertColumns(QModelIndex(), now, columns - 1);
     else
@@ -170,7 +179,7 @@ void SpreadModel::takeRows(QList<QVariantList>&& rows)
     for (QVariantList& values : rows) {
         if (values.size() != columns)
             values.resize(columns);
-        m_rows.push_back(Row{std::move(values), QString(), {}});
+        m_rows.push_back(Row{std::move(values), QString(), {}, {}});
     }
     rows.clear();
     endResetModel();
@@ -181,7 +190,7 @@ void SpreadModel::appendRow(QVariantList values)
     const int at = int(m_rows.size());
     values.resize(m_columns.size());
     beginInsertRows(QModelIndex(), at, at);
-    m_rows.push_back(Row{std::move(values), QString(), {}});
+    m_rows.push_back(Row{std::move(values), QString(), {}, {}});
     endInsertRows();
 }
 
@@ -232,13 +241,16 @@ void SpreadModel::setValue(int row, int col, const QVariant& value)
 
 QString SpreadModel::text(int row, int col) const
 {
-    const QVariant& v = m_rows[row].values[col];
-    const SpreadCellType type = cellType(row, col);
+    return textOf(m_rows[row].values[col], cellType(row, col), col);
+}
+
+QString SpreadModel::textOf(const QVariant& value, SpreadCellType type, int col) const
+{
     if (isNumeric(type)) {
         const SpreadColumn& c = m_columns[col];
-        return formatNumber(v, c.decimals, c.separators);
+        return formatNumber(value, c.decimals, c.separators);
     }
-    return v.toString();
+    return value.toString();
 }
 
 void SpreadModel::setText(int row, int col, const QString& text)
@@ -264,46 +276,77 @@ SpreadCellStyle& SpreadModel::styleFor(int row, int col)
     return m_rows[row].styles[col];
 }
 
+template <typename T>
+const T& SpreadModel::setting(int row, int col, std::optional<T> SpreadCellLook::*field, const T& columnValue) const
+{
+    const Row& r = m_rows[row];
+    if (!r.styles.isEmpty()) {
+        const auto it = r.styles.constFind(col);
+        if (it != r.styles.cend() && (it.value().*field))
+            return *(it.value().*field);
+    }
+    return (r.look.*field) ? *(r.look.*field) : columnValue;
+}
+
+void SpreadModel::rowLooksToCells()
+{
+    const int columns = int(m_columns.size());
+    auto fill = [](auto& cell, const auto& row) {
+        if (!cell && row)
+            cell = row;
+    };
+    for (Row& r : m_rows) {
+        SpreadCellLook& look = r.look;
+        if (!look.background && !look.foreground && !look.locked && !look.type && !look.halign && !look.valign
+            && !look.comboItems)
+            continue;
+        for (int c = 0; c < columns; ++c) {
+            SpreadCellStyle& s = r.styles[c];
+            fill(s.background, look.background);
+            fill(s.foreground, look.foreground);
+            fill(s.locked, look.locked);
+            fill(s.type, look.type);
+            fill(s.halign, look.halign);
+            fill(s.valign, look.valign);
+            fill(s.comboItems, look.comboItems);
+        }
+        look = SpreadCellLook();
+    }
+}
+
 SpreadCellType SpreadModel::cellType(int row, int col) const
 {
-    const SpreadCellStyle* s = style(row, col);
-    return s && s->type ? *s->type : m_columns[col].type;
+    return setting(row, col, &SpreadCellLook::type, m_columns[col].type);
 }
 
 bool SpreadModel::isLocked(int row, int col) const
 {
-    const SpreadCellStyle* s = style(row, col);
-    return s && s->locked ? *s->locked : m_columns[col].locked;
+    return setting(row, col, &SpreadCellLook::locked, m_columns[col].locked);
 }
 
 QColor SpreadModel::background(int row, int col) const
 {
-    const SpreadCellStyle* s = style(row, col);
-    return s && s->background ? *s->background : m_columns[col].background;
+    return setting(row, col, &SpreadCellLook::background, m_columns[col].background);
 }
 
 QColor SpreadModel::foreground(int row, int col) const
 {
-    const SpreadCellStyle* s = style(row, col);
-    return s && s->foreground ? *s->foreground : m_columns[col].foreground;
+    return setting(row, col, &SpreadCellLook::foreground, m_columns[col].foreground);
 }
 
 SpreadHAlign SpreadModel::halign(int row, int col) const
 {
-    const SpreadCellStyle* s = style(row, col);
-    return s && s->halign ? *s->halign : m_columns[col].halign;
+    return setting(row, col, &SpreadCellLook::halign, m_columns[col].halign);
 }
 
 SpreadVAlign SpreadModel::valign(int row, int col) const
 {
-    const SpreadCellStyle* s = style(row, col);
-    return s && s->valign ? *s->valign : m_columns[col].valign;
+    return setting(row, col, &SpreadCellLook::valign, m_columns[col].valign);
 }
 
 QStringList SpreadModel::comboItems(int row, int col) const
 {
-    const SpreadCellStyle* s = style(row, col);
-    return s && s->comboItems ? *s->comboItems : m_columns[col].comboItems;
+    return setting(row, col, &SpreadCellLook::comboItems, m_columns[col].comboItems);
 }
 
 void SpreadModel::cellChanged(int row, int col)

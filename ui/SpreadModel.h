@@ -52,8 +52,9 @@ struct SpreadColumn {
     int comboWidth = 0;
 };
 
-// Settings of one cell that differ from its column.
-struct SpreadCellStyle {
+// Settings that differ from the column, for one cell or for every cell of a row; an unset
+// one falls back (cell, then row, then column).
+struct SpreadCellLook {
     std::optional<QColor> background;
     std::optional<QColor> foreground;
     std::optional<bool> locked;
@@ -61,15 +62,20 @@ struct SpreadCellStyle {
     std::optional<SpreadHAlign> halign;
     std::optional<SpreadVAlign> valign;
     std::optional<QStringList> comboItems;
+};
+
+// Settings of one cell that differ from its row and column.
+struct SpreadCellStyle : SpreadCellLook {
     QString note;
     QString formula;
     QPixmap picture;
 };
 
 // The rows of one grid, held without an item object per cell: each row is the list of its
-// column values (positionally, as a statement returns them), its marker in column 0 and
-// the few cells that carry a style of their own. Header rows are kept apart: the grid
-// shows up to two of them above the data.
+// column values (positionally, as a statement returns them), its marker in column 0, the
+// settings given to the whole row (a list painted row by row by status keeps one colour
+// per row, not one per cell) and the few cells that carry a style of their own. Header rows
+// are kept apart: the grid shows up to two of them above the data.
 class SpreadModel : public QAbstractTableModel {
     Q_OBJECT
 public:
@@ -117,6 +123,10 @@ public:
     QStringList comboItems(int row, int col) const;
     const SpreadCellStyle* style(int row, int col) const;
     SpreadCellStyle& styleFor(int row, int col);  // creates the cell's own style
+    // Gives every cell of the row a setting: `set` changes the row's look and the styles its
+    // cells already have, as if it had been set on each cell (a cell styled afterwards
+    // overrides it again).
+    template <typename F> void setRowLook(int row, F&& set);
     void cellChanged(int row, int col);
     void rowsChanged(int firstRow, int lastRow);
 
@@ -146,11 +156,32 @@ private:
     struct Row {
         QVariantList values;
         QString marker;
+        SpreadCellLook look;
         QHash<int, SpreadCellStyle> styles;
     };
+    // What a cell of type `type` in column `col` shows for `value`.
+    QString textOf(const QVariant& value, SpreadCellType type, int col) const;
+    // The setting `field` of a cell: its own, its row's, or its column's.
+    template <typename T>
+    const T& setting(int row, int col, std::optional<T> SpreadCellLook::*field, const T& columnValue) const;
+    // Before the column count changes: the rows' looks become the styles of the cells they
+    // covered, so columns added later start from their column's settings.
+    void rowLooksToCells();
+
     std::vector<Row> m_rows;
     QList<SpreadColumn> m_columns;
     int m_headerRows = 1;
     QList<QStringList> m_headerTexts;
     QList<HeaderSpan> m_headerSpans;
 };
+
+template <typename F> void SpreadModel::setRowLook(int row, F&& set)
+{
+    Row& r = m_rows[row];
+    set(r.look);
+    if (r.styles.isEmpty())
+        return;  // (iterating would give the row a hash of its own)
+    for (auto it = r.styles.begin(); it != r.styles.end(); ++it)
+        if (it.key() < m_columns.size())
+            set(static_cast<SpreadCellLook&>(it.value()));
+}

@@ -47,7 +47,7 @@ clsSpread::~clsSpread()
 // ---------------------------------------------------------------------------------------
 // Helpers
 
-template <typename F> void clsSpread::forBlock(int col, int col2, int row, int row2, F&& f)
+clsSpread::Block clsSpread::block(int col, int col2, int row, int row2) const
 {
     const int cols = m_model->columnCount();
     const int rows = m_model->rowCount();
@@ -55,11 +55,31 @@ template <typename F> void clsSpread::forBlock(int col, int col2, int row, int r
     const int c2 = col == AllCols ? cols : std::max(col, col2);
     const int r1 = row == AllRows ? 1 : row;
     const int r2 = row == AllRows ? rows : std::max(row, row2);
-    for (int r = std::max(1, r1); r <= std::min(r2, rows); ++r)
-        for (int c = std::max(1, c1); c <= std::min(c2, cols); ++c)
-            f(r - 1, c - 1);
-    if (rows > 0)
-        m_model->rowsChanged(std::max(0, r1 - 1), std::min(r2, rows) - 1);
+    return {std::max(1, r1) - 1, std::min(r2, rows) - 1, std::max(1, c1) - 1, std::min(c2, cols) - 1,
+            std::max(0, r1 - 1)};
+}
+
+template <typename F> void clsSpread::forBlock(int col, int col2, int row, int row2, F&& f)
+{
+    const Block b = block(col, col2, row, row2);
+    for (int r = b.firstRow; r <= b.lastRow; ++r)
+        for (int c = b.firstCol; c <= b.lastCol; ++c)
+            f(r, c);
+    if (m_model->rowCount() > 0)
+        m_model->rowsChanged(b.changedFrom, b.lastRow);
+}
+
+template <typename F> void clsSpread::lookBlock(int col, int col2, int row, int row2, F&& set)
+{
+    const Block b = block(col, col2, row, row2);
+    if (b.lastCol < b.firstCol || b.firstCol > 0 || b.lastCol < m_model->columnCount() - 1) {
+        forBlock(col, col2, row, row2, [&](int r, int c) { set(m_model->styleFor(r, c)); });
+        return;
+    }
+    for (int r = b.firstRow; r <= b.lastRow; ++r)
+        m_model->setRowLook(r, set);
+    if (m_model->rowCount() > 0)
+        m_model->rowsChanged(b.changedFrom, b.lastRow);
 }
 
 int clsSpread::colIndex(const QString& id) const
@@ -385,7 +405,7 @@ void clsSpread::SetCboAddList(int col, int row, const QString& argList, int argW
             m_model->column(col - 1).comboWidth = argWidth;
     }
     if (list)
-        forBlock(col, col, row, row, [&](int r, int c) { m_model->styleFor(r, c).comboItems = items; });
+        lookBlock(col, col, row, row, [&](SpreadCellLook& s) { s.comboItems = items; });
     resumeDrawing();
 }
 
@@ -396,13 +416,11 @@ void clsSpread::SetForeColor(int col, int row, const QColor& argColor)
 
 void clsSpread::SetColor(int col, int Col2, int row, int Row2, const QColor& argColor)
 {
-    suspendDrawing();
     if (row == AllRows)
         for (int c = (col == AllCols ? 1 : col); c <= (col == AllCols ? m_model->columnCount() : std::max(col, Col2)); ++c)
             if (c >= 1 && c <= m_model->columnCount())
                 m_model->column(c - 1).background = argColor;
-    forBlock(col, Col2, row, Row2, [&](int r, int c) { m_model->styleFor(r, c).background = argColor; });
-    resumeDrawing();
+    lookBlock(col, Col2, row, Row2, [&](SpreadCellLook& s) { s.background = argColor; });
 }
 
 void clsSpread::SetFocus(int col, int row)
@@ -613,7 +631,7 @@ int clsSpread::CheckPKField(int row) const
 
 void clsSpread::SetCellType(int col, int row, int cellType)
 {
-    forBlock(col, col, row, row, [&](int r, int c) { m_model->styleFor(r, c).type = SpreadCellType(cellType); });
+    lookBlock(col, col, row, row, [&](SpreadCellLook& s) { s.type = SpreadCellType(cellType); });
 }
 
 int clsSpread::GetCellType(int col, int row) const
@@ -638,15 +656,12 @@ void clsSpread::SetVAlign(int col, int row, int align)
 
 void clsSpread::SetAlign(int col, int Col2, int row, int Row2, int halign, int valign)
 {
-    suspendDrawing();
-    forBlock(col, Col2, row, Row2, [&](int r, int c) {
-        SpreadCellStyle& s = m_model->styleFor(r, c);
+    lookBlock(col, Col2, row, Row2, [&](SpreadCellLook& s) {
         if (halign >= 0)
             s.halign = SpreadHAlign(halign);
         if (valign >= 0)
             s.valign = SpreadVAlign(valign);
     });
-    resumeDrawing();
 }
 
 bool clsSpread::fillSpread(const QString& argSql, DbError* error)
@@ -699,9 +714,7 @@ void clsSpread::SetAllLock(bool argLock)
 
 void clsSpread::SetForeColor2(int col, int Col2, int row, int Row2, const QColor& argColor)
 {
-    suspendDrawing();
-    forBlock(col, Col2, row, Row2, [&](int r, int c) { m_model->styleFor(r, c).foreground = argColor; });
-    resumeDrawing();
+    lookBlock(col, Col2, row, Row2, [&](SpreadCellLook& s) { s.foreground = argColor; });
 }
 
 void clsSpread::SetDataFillEvent(int col, bool enabled)
@@ -714,7 +727,7 @@ void clsSpread::SetCboClsList(int col, int row)
 {
     if (row == AllRows && col >= 1 && col <= m_model->columnCount())
         m_model->column(col - 1).comboItems.clear();
-    forBlock(col, col, row, row, [&](int r, int c) { m_model->styleFor(r, c).comboItems = QStringList(); });
+    lookBlock(col, col, row, row, [&](SpreadCellLook& s) { s.comboItems = QStringList(); });
 }
 
 void clsSpread::SetHeadInitRow(int argHeader, int fontSize, bool bold, int width)
@@ -772,8 +785,7 @@ void clsSpread::SetRowType(int argRow, const QString& argHeadName, int argCellTy
     if (argRow < 1 || argRow > m_model->rowCount())
         return;
     m_model->setMarker(argRow - 1, argHeadName);
-    forBlock(AllCols, AllCols, argRow, argRow, [&](int r, int c) {
-        SpreadCellStyle& s = m_model->styleFor(r, c);
+    lookBlock(AllCols, AllCols, argRow, argRow, [&](SpreadCellLook& s) {
         s.type = SpreadCellType(argCellType);
         s.halign = SpreadHAlign(argHalign);
         s.locked = argLock;

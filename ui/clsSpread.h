@@ -160,8 +160,19 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    // Calls f(row, col) over a block of 1-based addresses (-1 = all rows / all columns).
+    // A block of 1-based addresses (-1 = all rows / all columns) as the 0-based cells it
+    // covers; its change notice runs from changedFrom to lastRow.
+    struct Block {
+        int firstRow, lastRow, firstCol, lastCol, changedFrom;
+    };
+    Block block(int col, int col2, int row, int row2) const;
+    // Calls f(row, col) over the block's cells (0-based).
     template <typename F> void forBlock(int col, int col2, int row, int row2, F&& f);
+    // Calls set(look) for the block's cells: once for each row when the block covers whole
+    // rows, else on each cell's style. One change notice covers the block's rows, so nothing
+    // is drawn half changed and drawing need not be suspended (resuming redraws the whole
+    // grid, once for each row of a list painted row by row).
+    template <typename F> void lookBlock(int col, int col2, int row, int row2, F&& set);
     int colIndex(const QString& id) const;  // 0-based; -1 when unknown
     bool validCell(int col, int row) const;
     void applyColumnWidth(int col);

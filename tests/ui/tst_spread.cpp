@@ -7,6 +7,7 @@
 #include "ui/clsSpread.h"
 
 #include <QApplication>
+#include <QBrush>
 #include <QDir>
 #include <QHeaderView>
 #include <QRegularExpression>
@@ -57,6 +58,7 @@ private slots:
     void buttonEvent();
     void excelExport();
     void blinking();
+    void rowColours();
 
 private:
     // Grid of five columns: 코드 (text, unlocked), 명칭 (text, locked), 수량 (number,
@@ -418,6 +420,60 @@ void TestSpread::blinking()
     m_spread->EnableTimer(true);
     QTRY_COMPARE(m_spread->GetColor(2, 2), TouchLook::Blink);
     m_spread->setUseTimer(false);
+}
+
+// Colours given to whole rows (a list painted by status) and to single cells: whichever was
+// set later shows, the view draws what GetColor says, a row keeps its colour when rows are
+// inserted or removed above it or columns are added, and a refill starts unpainted.
+void TestSpread::rowColours()
+{
+    fill(4);
+    const QString all = QStringLiteral("SELECT code, name, qty, price, extra FROM T_GRID ORDER BY code");
+    m_spread->SetbindRS(all, kScreen);
+    QList<QColor> plain;
+    for (int c = 1; c <= 5; ++c)
+        plain << m_spread->GetColor(c, 1);
+    const QColor red(255, 128, 128), blue(Qt::blue);
+    auto colours = [&](int row, int columns = 5) {
+        QList<QColor> list;
+        for (int c = 1; c <= columns; ++c) {
+            list << m_spread->GetColor(c, row);
+            const QVariant drawn = m_spread->model()->index(row - 1, c - 1).data(Qt::BackgroundRole);
+            if (drawn.value<QBrush>().color() != list.last())
+                list.last() = QColor();  // shows as a mismatch below
+        }
+        return list;
+    };
+    auto with = [](QList<QColor> list, int col, const QColor& colour) {
+        list[col - 1] = colour;
+        return list;
+    };
+    const QList<QColor> allRed(5, red);
+
+    m_spread->SetColor(2, 2, 1, 1, blue);  // a cell first, then whole rows over it
+    m_spread->SetColor(1, 5, 1, 2, red);
+    m_spread->SetColor(3, 3, 2, 2, blue);  // and a cell over a whole row
+    QCOMPARE(colours(1), allRed);
+    QCOMPARE(colours(2), with(allRed, 3, blue));
+    QCOMPARE(colours(3), plain);
+
+    m_spread->OneAddRow(1);  // a new row above: the painted rows move down
+    QCOMPARE(colours(1), plain);
+    QCOMPARE(colours(2), allRed);
+    QCOMPARE(colours(3), with(allRed, 3, blue));
+    m_spread->DeleteRow(1);
+    QCOMPARE(colours(1), allRed);
+
+    SpreadColumnTable six = testColumns();
+    six << SpreadColumnDef{.id = "비고", .caption = "비고", .width = 8};
+    m_spread->SetColumns(six);  // an added column has its own colour
+    QCOMPARE(colours(2, 6), with(allRed, 3, blue) << QColor(Qt::white));
+    m_spread->SetColor(clsSpread::AllCols, 0, 1, 1, blue);
+    QCOMPARE(colours(1, 6), QList<QColor>(6, blue));
+
+    m_spread->SetbindRS(all, kScreen);
+    QCOMPARE(colours(1), plain);
+    QCOMPARE(colours(2), plain);
 }
 
 QTEST_MAIN(TestSpread)
