@@ -1,5 +1,6 @@
 #include "db/Connection.h"
 
+#include "core/Config.h"
 #include "db/Schema.h"
 #include "db/SqlTrace.h"
 #include "db/TsqlBridge.h"
@@ -12,6 +13,9 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 
+#include <QFileInfo>
+
+#include <csignal>
 #include <sqlite3.h>
 
 namespace {
@@ -56,6 +60,25 @@ bool isLinkFailure(const QSqlError& e)
     return e.type() == QSqlError::ConnectionError || e.nativeErrorCode().startsWith(QLatin1String("08"));
 }
 
+// The first value of a one-row statement run directly on the driver, or a null text.
+QString pragmaValue(QSqlDatabase& db, const QString& sql)
+{
+    QSqlQuery q(db);
+    if (!q.exec(sql) || !q.next())
+        return QString();
+    return q.value(0).toString();
+}
+
+// The crash test's kill point: with ROVEZ_KILL_AFTER_STATEMENTS=N in the environment the
+// process kills itself right after its N-th statement, as a power cut would.
+void killPointReached()
+{
+    static const int limit = qEnvironmentVariableIntValue("ROVEZ_KILL_AFTER_STATEMENTS");
+    static int count = 0;
+    if (limit > 0 && ++count >= limit)
+        std::raise(SIGKILL);
+}
+
 } // namespace
 
 Connection::Connection()
@@ -96,7 +119,15 @@ bool Connection::open(const ConnectionSettings& settings, DbError* error)
     } else {
         db.setDatabaseName(connectionString(settings.serverAddress, settings.user, settings.password,
                                             settings.databaseName));
-        db.setConnectOptions(QStringLiteral("SQL_ATTR_LOGIN_TIMEOUT=100;SQL_ATTR_CONNECTION_TIMEOUT=100"));
+        // FreeTDS with "tds version = auto" tries one protocol after another, each with the
+        // full time-out, and the last tries wait without any: a server that accepts and says
+        // nothing would hold the login for many minutes. One protocol keeps the login within
+        // its time-out; TDSVER set by an administrator still wins.
+        if (qEnvironmentVariableIsEmpty("TDSVER"))
+            qputenv("TDSVER", "7.4");
+        const QString seconds = QString::number(Config().LoginTimeout);
+        db.setConnectOptions(QStringLiteral("SQL_ATTR_LOGIN_TIMEOUT=") + seconds
+                             + QStringLiteral(";SQL_ATTR_CONNECTION_TIMEOUT=") + seconds);
     }
     if (!db.open()) {
         if (error)
@@ -116,10 +147,27 @@ bool Connection::open(const ConnectionSettings& settings, DbError* error)
             return false;
         }
         // Every recorded part must survive a power cut: full sync, write-ahead log so that
-        // readers on other terminals never wait for a writer.
-        for (const char* pragma : {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=FULL"}) {
-            QSqlQuery q(db);
-            q.exec(QString::fromLatin1(pragma));
+        // readers on other terminals never wait for a writer. A file or folder that does not
+        // allow them (read-only, a file system without shared memory) is refused: the
+        // terminal would lose what it records.
+        const QString file = settings.embeddedFile;
+        const QString journal = pragmaValue(db, QStringLiteral("PRAGMA journal_mode=WAL")).toLower();
+        QSqlQuery(db).exec(QStringLiteral("PRAGMA synchronous=FULL"));
+        const QString sync = pragmaValue(db, QStringLiteral("PRAGMA synchronous"));
+        QString refusal;
+        if (sqlite3_db_readonly(handle, "main") == 1 || (QFileInfo::exists(file) && !QFileInfo(file).isWritable()))
+            refusal = QStringLiteral("데이터베이스 파일에 쓸 수 없습니다 (읽기 전용): ") + file;
+        else if (journal != QLatin1String("wal"))
+            refusal = QStringLiteral("데이터베이스의 기록 방식(WAL)을 켤 수 없습니다: ") + file;
+        else if (sync != QLatin1String("2"))
+            refusal = QStringLiteral("데이터베이스의 완전 동기 기록(synchronous=FULL)을 켤 수 없습니다: ") + file;
+        else if (!QFileInfo(QFileInfo(file).absolutePath()).isWritable())
+            refusal = QStringLiteral("데이터베이스 폴더에 쓸 수 없습니다: ") + QFileInfo(file).absolutePath();
+        if (!refusal.isEmpty()) {
+            if (error)
+                *error = DbError{kCommandErrorNumber, refusal};
+            release();
+            return false;
         }
         DbError schemaError;
         if (!Schema::ensureEmbedded(*this, &schemaError)) {
@@ -159,6 +207,14 @@ QueryResult Connection::execute(const QString& tsql)
     timer.start();
     if (!isOpen()) {
         result.error = notOpenError();
+        SqlTrace::record(tsql, timer.nsecsElapsed(), result.error);
+        return result;
+    }
+
+    // A NUL ends the text for the database: what follows would be dropped unseen, and
+    // "DELETE FROM T\0 WHERE ..." would delete every row.
+    if (tsql.contains(QChar(u'\0'))) {
+        result.error = DbError{kCommandErrorNumber, QStringLiteral("문장에 NUL 문자가 있어 실행하지 않습니다.")};
         SqlTrace::record(tsql, timer.nsecsElapsed(), result.error);
         return result;
     }
@@ -208,6 +264,7 @@ QueryResult Connection::execute(const QString& tsql)
         q.finish();
     }
     SqlTrace::record(tsql, timer.nsecsElapsed(), result.error);
+    killPointReached();
     return result;
 }
 
@@ -245,6 +302,7 @@ bool Connection::beginTransaction(DbError* error)
                 *error = toDbError(q.lastError());
             return false;
         }
+        killPointReached();
         return true;
     }
     if (!db.transaction()) {
@@ -265,6 +323,7 @@ bool Connection::commitTransaction(DbError* error)
                 *error = toDbError(q.lastError());
             return false;
         }
+        killPointReached();
         return true;
     }
     if (!db.commit()) {
