@@ -167,7 +167,7 @@ bool writeString(const QString& section, const QString& key, const QString& valu
     } else {
         if (!ini.lines.isEmpty() && !ini.lines.last().endsWith('\n'))
             ini.lines.last() += ini.newline;
-        if (!ini.lines.isEmpty())
+        if (!ini.lines.isEmpty() && !IniLines::body(ini.lines.last()).trimmed().isEmpty())
             ini.lines << ini.newline;
         ini.lines << '[' + section.toUtf8() + ']' + ini.newline << key.toUtf8() + '=' + value.toUtf8() + ini.newline;
     }

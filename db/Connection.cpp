@@ -149,26 +149,19 @@ bool Connection::open(const ConnectionSettings& settings, DbError* error)
         // Every recorded part must survive a power cut: full sync, write-ahead log so that
         // readers on other terminals never wait for a writer. A file or folder that does not
         // allow them (read-only, a file system without shared memory) is refused: the
-        // terminal would lose what it records.
+        // terminal would lose what it records. Whose file it is comes first: nothing is
+        // changed in another program's file, not even its journal mode.
         const QString file = settings.embeddedFile;
-        const QString journal = pragmaValue(db, QStringLiteral("PRAGMA journal_mode=WAL")).toLower();
-        QSqlQuery(db).exec(QStringLiteral("PRAGMA synchronous=FULL"));
-        const QString sync = pragmaValue(db, QStringLiteral("PRAGMA synchronous"));
-        QString refusal;
-        if (sqlite3_db_readonly(handle, "main") == 1 || (QFileInfo::exists(file) && !QFileInfo(file).isWritable()))
-            refusal = QStringLiteral("데이터베이스 파일에 쓸 수 없습니다 (읽기 전용): ") + file;
-        else if (journal != QLatin1String("wal"))
-            refusal = QStringLiteral("데이터베이스의 기록 방식(WAL)을 켤 수 없습니다: ") + file;
-        else if (sync != QLatin1String("2"))
-            refusal = QStringLiteral("데이터베이스의 완전 동기 기록(synchronous=FULL)을 켤 수 없습니다: ") + file;
-        else if (!QFileInfo(QFileInfo(file).absolutePath()).isWritable())
-            refusal = QStringLiteral("데이터베이스 폴더에 쓸 수 없습니다: ") + QFileInfo(file).absolutePath();
-        if (!refusal.isEmpty()) {
+        const auto refuse = [&](const QString& text) {
             if (error)
-                *error = DbError{kCommandErrorNumber, refusal};
+                *error = DbError{kCommandErrorNumber, text};
             release();
             return false;
-        }
+        };
+        if (sqlite3_db_readonly(handle, "main") == 1 || (QFileInfo::exists(file) && !QFileInfo(file).isWritable()))
+            return refuse(QStringLiteral("데이터베이스 파일에 쓸 수 없습니다 (읽기 전용): ") + file);
+        if (QFileInfo::exists(file) && !QFileInfo(QFileInfo(file).absolutePath()).isWritable())
+            return refuse(QStringLiteral("데이터베이스 폴더에 쓸 수 없습니다: ") + QFileInfo(file).absolutePath());
         DbError schemaError;
         if (!Schema::ensureEmbedded(*this, &schemaError)) {
             if (error)
@@ -176,6 +169,13 @@ bool Connection::open(const ConnectionSettings& settings, DbError* error)
             release();
             return false;
         }
+        const QString journal = pragmaValue(db, QStringLiteral("PRAGMA journal_mode=WAL")).toLower();
+        QSqlQuery(db).exec(QStringLiteral("PRAGMA synchronous=FULL"));
+        const QString sync = pragmaValue(db, QStringLiteral("PRAGMA synchronous"));
+        if (journal != QLatin1String("wal"))
+            return refuse(QStringLiteral("데이터베이스의 기록 방식(WAL)을 켤 수 없습니다: ") + file);
+        if (sync != QLatin1String("2"))
+            return refuse(QStringLiteral("데이터베이스의 완전 동기 기록(synchronous=FULL)을 켤 수 없습니다: ") + file);
     }
     return true;
 }

@@ -12,6 +12,8 @@
 #include <QStringList>
 
 #include <cstdlib>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 namespace {
@@ -112,6 +114,22 @@ bool isComplete(const QString& file)
     return r.ok() && !r.rows.isEmpty() && r.rows.first().value(0).toInt() > 0;
 }
 
+// Files of builds that were killed: nobody holds their lock any more.
+void removeAbandonedBuilds(const QFileInfo& target)
+{
+    QDir dir = target.absoluteDir();
+    const QStringList pattern{QStringLiteral(".") + target.fileName() + QStringLiteral(".??????")};
+    for (const QString& name : dir.entryList(pattern, QDir::Files | QDir::Hidden)) {
+        const QString path = dir.filePath(name);
+        const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0)
+            continue;
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0)
+            removeDatabase(path);
+        ::close(fd);
+    }
+}
+
 } // namespace
 
 bool ensure(const QString& file, const QString& terminalAddress, DbError* error)
@@ -126,10 +144,11 @@ bool ensure(const QString& file, const QString& terminalAddress, DbError* error)
     const QFileInfo target(file);
     QByteArray building = QFile::encodeName(target.absoluteDir().filePath(QStringLiteral(".") + target.fileName()))
                         + ".XXXXXX";
-    const int fd = ::mkstemp(building.data());
+    removeAbandonedBuilds(target);
+    const int fd = ::mkostemp(building.data(), O_CLOEXEC);
     if (fd < 0)
         return fail(error, QStringLiteral("데모 공장 파일을 만들 수 없습니다: ") + target.absolutePath());
-    ::close(fd);
+    ::flock(fd, LOCK_EX);  // held while building: marks the file as in use, not abandoned
     const QString temp = QFile::decodeName(building);
     bool ok = false;
     {
@@ -150,6 +169,7 @@ bool ensure(const QString& file, const QString& terminalAddress, DbError* error)
     if (ok && ::link(building.constData(), QFile::encodeName(file).constData()) != 0 && !QFileInfo::exists(file))
         ok = fail(error, QStringLiteral("데모 공장 파일의 이름을 바꿀 수 없습니다: ") + file);
     removeDatabase(temp);
+    ::close(fd);
     return ok;
 }
 
