@@ -20,6 +20,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QProcess>
+#include <QScreen>
 #include <QTextStream>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -186,6 +187,9 @@ FrmSplash::LoadResult FrmSplash::Form_Load()
 
     // 4. The database step follows one second after the screen shows.
     Timer1->start();
+    // Centred by the terminal itself: a kiosk panel without a window manager places nothing.
+    if (QScreen* screen = QGuiApplication::primaryScreen())
+        move(screen->geometry().center() - rect().center());
     show();
     return LoadResult::Shown;
 }

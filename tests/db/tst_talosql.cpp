@@ -3,8 +3,17 @@
 #include "db/SqlScript.h"
 #include "support/TestSupport.h"
 
+#include "db/Db.h"
+
+#include <QElapsedTimer>
+#include <QFile>
 #include <QProcess>
 #include <QTest>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 // talo-sql as an administrator runs it: the real program on a real database file.
 class TestTaloSql : public QObject {
@@ -17,6 +26,7 @@ private slots:
     void hostileInputChangesNothing();
     void outputKeepsOneRowPerLine();
     void checkBackupAndRestore();
+    void silentServerEndsWithinLoginTimeout();
 
 private:
     struct Run {
@@ -168,6 +178,34 @@ void TestTaloSql::checkBackupAndRestore()
     }
     QCOMPARE(run(db + QStringList{QStringLiteral("--restore"), foreign}, QString()).exitCode, 2);
     QCOMPARE(run(db, count).out, before);
+}
+
+// IMIP pointing at a loopback port that accepts and then says nothing: the login ends within
+// the configured time-out with the documented message, instead of holding for many minutes.
+void TestTaloSql::silentServerEndsWithinLoginTimeout()
+{
+    const int listener = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t len = sizeof a;
+    // Listening without ever accepting: the kernel completes the connection, nobody answers.
+    QVERIFY(::bind(listener, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0 && ::listen(listener, 16) == 0
+            && ::getsockname(listener, reinterpret_cast<sockaddr*>(&a), &len) == 0);
+    TempDataDir dir;
+    QFile conf(dir.file(QStringLiteral("conf.ini")));
+    QVERIFY(conf.open(QIODevice::WriteOnly));
+    conf.write("[DB_SETTING]\nDBNAME=MES_TALO\nDBUSER=sa\nDBPWD=x\nIMIP=127.0.0.1," + QByteArray::number(ntohs(a.sin_port))
+               + "\nLoginTimeout=3\n");
+    conf.close();
+    QElapsedTimer timer;
+    timer.start();
+    const Run r = run({QStringLiteral("--data-dir"), dir.path()}, QStringLiteral("select 1\n"));
+    const qint64 elapsed = timer.elapsed();
+    ::close(listener);
+    QCOMPARE(r.exitCode, 1);
+    QVERIFY2(r.err.contains(DbText::OpenFailed), qPrintable(r.err));
+    QVERIFY2(elapsed < 30000, qPrintable(QString::number(elapsed)));  // ended, not hung
 }
 
 QTEST_GUILESS_MAIN(TestTaloSql)
