@@ -12,10 +12,13 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QSqlResult>
 
 #include <QFileInfo>
 
 #include <csignal>
+#include <sql.h>
+#include <sqlext.h>
 #include <sqlite3.h>
 
 namespace {
@@ -54,10 +57,34 @@ sqlite3* sqliteHandle(const QSqlDatabase& db)
     return nullptr;
 }
 
-// Connection-level failures (SQLSTATE class 08) mean the link to the server is gone.
-bool isLinkFailure(const QSqlError& e)
+// The SQLSTATE of the last ODBC failure: Qt's ODBC driver keeps only the native number, so
+// the state is read from the statement's diagnostics, or the connection's when the statement
+// could not even be made.
+QString odbcSqlState(const QSqlQuery& q, const QSqlDatabase& db)
 {
-    return e.type() == QSqlError::ConnectionError || e.nativeErrorCode().startsWith(QLatin1String("08"));
+    const auto stateOf = [](SQLSMALLINT type, const QVariant& handle) {
+        // Qt's ODBC driver hands out its handles as SQLHANDLE, which is a void*.
+        if (!handle.isValid() || (qstrcmp(handle.typeName(), "SQLHANDLE") != 0 && qstrcmp(handle.typeName(), "void*") != 0))
+            return QString();
+        SQLHANDLE h = *static_cast<const SQLHANDLE*>(handle.constData());
+        SQLCHAR state[6] = {};
+        SQLINTEGER native = 0;
+        SQLSMALLINT length = 0;
+        if (!h || !SQL_SUCCEEDED(SQLGetDiagRecA(type, h, 1, state, &native, nullptr, 0, &length)))
+            return QString();
+        return QString::fromLatin1(reinterpret_cast<const char*>(state), 5);
+    };
+    QString state = q.result() ? stateOf(SQL_HANDLE_STMT, q.result()->handle()) : QString();
+    if (state.isEmpty())
+        state = stateOf(SQL_HANDLE_DBC, db.driver()->handle());
+    return state;
+}
+
+// Connection-level failures (SQLSTATE class 08) mean the link to the server is gone.
+bool isLinkFailure(const QSqlError& e, const QString& sqlState)
+{
+    return e.type() == QSqlError::ConnectionError || sqlState.startsWith(QLatin1String("08"))
+        || e.nativeErrorCode().startsWith(QLatin1String("08"));
 }
 
 // The first value of a one-row statement run directly on the driver, or a null text.
@@ -117,8 +144,10 @@ bool Connection::open(const ConnectionSettings& settings, DbError* error)
         // A writer waits up to the command time-out for another terminal's transaction.
         db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=100000"));
     } else {
-        db.setDatabaseName(connectionString(settings.serverAddress, settings.user, settings.password,
-                                            settings.databaseName));
+        db.setDatabaseName(!settings.odbcConnectionString.isEmpty()
+                               ? settings.odbcConnectionString
+                               : connectionString(settings.serverAddress, settings.user, settings.password,
+                                                  settings.databaseName));
         // FreeTDS with "tds version = auto" tries one protocol after another, each with the
         // full time-out, and the last tries wait without any: a server that accepts and says
         // nothing would hold the login for many minutes. One protocol keeps the login within
@@ -237,7 +266,7 @@ QueryResult Connection::execute(const QString& tsql)
         if (!q.exec(text)) {
             const QSqlError e = q.lastError();
             result.error = toDbError(e);
-            if (!isEmbedded() && isLinkFailure(e)) {
+            if (!isEmbedded() && isLinkFailure(e, odbcSqlState(q, db))) {
                 // The link to the server is gone: report it with the number the screens
                 // recognise as a lost connection (the grid fill reconnects on it).
                 result.error.number = DbError::LostConnection;

@@ -10,7 +10,6 @@ PACKAGES=(
   libsqlite3-dev sqlite3
   unixodbc unixodbc-dev tdsodbc freetds-common libsqliteodbc
   libcurl4-openssl-dev
-  libsimpleini-dev
   libzint-dev
   libxlsxwriter-dev
   libcpp-httplib-dev
