@@ -53,28 +53,41 @@ int firstInt(Connection& connection, const QString& sql, bool* ok)
     return *ok ? r.rows.first().value(0).toInt() : 0;
 }
 
-// "CREATE [UNIQUE] TABLE|INDEX [IF NOT EXISTS] name ..." gives name; empty for anything else.
-QString createdObject(const QString& statement)
+// What a "CREATE [UNIQUE] TABLE|INDEX [IF NOT EXISTS] name ..." statement makes.
+struct Created {
+    QString name;         // empty for any other statement
+    bool index = false;
+    QString statement;    // with IF NOT EXISTS, so two terminals repairing at once both succeed
+};
+
+Created createdObject(const QString& statement)
 {
-    QStringList words;
+    QList<TsqlTokenizer::Token> words;
     for (const TsqlTokenizer::Token& t : TsqlTokenizer::tokenize(statement)) {
-        if (TsqlTokenizer::isTrivia(t.kind))
-            continue;
-        words << statement.mid(t.pos, t.len);
+        if (!TsqlTokenizer::isTrivia(t.kind))
+            words << t;
         if (words.size() == 7)
             break;
     }
+    const auto word = [&](int i) { return i < words.size() ? statement.mid(words[i].pos, words[i].len).toUpper() : QString(); };
     int i = 0;
-    if (words.value(i++).compare(QLatin1String("CREATE"), Qt::CaseInsensitive) != 0)
-        return QString();
-    if (words.value(i).compare(QLatin1String("UNIQUE"), Qt::CaseInsensitive) == 0)
+    if (word(i++) != QLatin1String("CREATE"))
+        return {};
+    if (word(i) == QLatin1String("UNIQUE"))
         ++i;
-    const QString kind = words.value(i++).toUpper();
+    const QString kind = word(i++);
     if (kind != QLatin1String("TABLE") && kind != QLatin1String("INDEX"))
-        return QString();
-    if (words.value(i).compare(QLatin1String("IF"), Qt::CaseInsensitive) == 0)
+        return {};
+    Created c;
+    c.index = kind == QLatin1String("INDEX");
+    c.statement = statement;
+    if (word(i) == QLatin1String("IF"))
         i += 3;
-    return words.value(i);
+    else if (i < words.size())
+        c.statement.insert(words[i].pos, QStringLiteral("IF NOT EXISTS "));
+    if (i < words.size())
+        c.name = statement.mid(words[i].pos, words[i].len);
+    return c;
 }
 
 } // namespace
@@ -102,15 +115,16 @@ bool ensureEmbedded(Connection& connection, DbError* error)
     for (const QVariantList& row : existing.rows)
         present.insert(row.value(0).toString());
 
-    QStringList missing;
+    QList<Created> missingTables;
+    QList<Created> missingIndexes;
     QStringList ours;
     for (const QString& statement : statements) {
-        const QString name = createdObject(statement);
-        if (name.isEmpty())
+        const Created c = createdObject(statement);
+        if (c.name.isEmpty())
             continue;
-        ours << name.toLower();
-        if (!present.contains(name.toLower()))
-            missing << statement;
+        ours << c.name.toLower();
+        if (!present.contains(c.name.toLower()))
+            (c.index ? missingIndexes : missingTables) << c;
     }
 
     // Whose file is it: marked as ours, new (empty), or from before the mark (holding our
@@ -123,23 +137,37 @@ bool ensureEmbedded(Connection& connection, DbError* error)
     if (version > kSchemaVersion)
         return failWith(error, QStringLiteral("더 새로운 프로그램이 만든 데이터베이스입니다 (스키마 ")
                                    + QString::number(version) + QStringLiteral("). 프로그램을 업데이트하여 주십시오."));
-    if (marked && version == kSchemaVersion && missing.isEmpty())
+    if (marked && version == kSchemaVersion && missingTables.isEmpty() && missingIndexes.isEmpty())
         return true;
 
     // What is missing is created table by table and index by index; what is there stays.
-    // Later schema versions add their steps here, by the version found in the file.
-    QStringList steps = missing;
+    // The tables and the mark go in one transaction. Later schema versions add their steps
+    // here, by the version found in the file.
+    QStringList steps;
+    for (const Created& c : missingTables)
+        steps << c.statement;
     steps << QStringLiteral("PRAGMA application_id = ") + QString::number(kApplicationId)
           << QStringLiteral("PRAGMA user_version = ") + QString::number(kSchemaVersion);
     if (!executeInTransaction(connection, steps, error))
         return false;
-    if (!present.isEmpty() && !missing.isEmpty()) {
-        QStringList names;
-        for (const QString& statement : missing)
-            names << createdObject(statement);
-        PrivateFile::logError(QStringLiteral("Schema ") + connection.settings().embeddedFile,
-                              QStringLiteral("없던 테이블과 색인을 만들었습니다: ") + names.join(QStringLiteral(", ")));
+    // An index is only a help: one that cannot be made (a unique index over rows stored twice
+    // meanwhile) is logged and the terminal works on without it.
+    QStringList added;
+    for (const Created& c : missingTables)
+        added << c.name;
+    QStringList failed;
+    for (const Created& c : missingIndexes) {
+        const QueryResult r = connection.execute(c.statement);
+        if (r.ok())
+            added << c.name;
+        else
+            failed << c.name + QStringLiteral(" (") + r.error.description + QStringLiteral(")");
     }
+    const QString location = QStringLiteral("Schema ") + connection.settings().embeddedFile;
+    if (!present.isEmpty() && !added.isEmpty())
+        PrivateFile::logError(location, QStringLiteral("없던 테이블과 색인을 만들었습니다: ") + added.join(QStringLiteral(", ")));
+    if (!failed.isEmpty())
+        PrivateFile::logError(location, QStringLiteral("색인을 만들 수 없습니다: ") + failed.join(QStringLiteral(", ")));
     return true;
 }
 

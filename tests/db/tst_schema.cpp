@@ -181,18 +181,23 @@ void TestSchema::missingTablesAndIndexesAreAdded()
     QVERIFY(c.execute(QStringLiteral("INSERT INTO B_PROCESS (process_code, process_name) VALUES ('1000', '프레스')")).ok());
     QVERIFY(c.execute(QStringLiteral("DROP TABLE B_JAKUPJISI_MASTER")).ok());
     QVERIFY(c.execute(QStringLiteral("DROP INDEX IX_P_BADQTY_last_date")).ok());
+    // A unique index dropped and its key stored twice since: it cannot come back, and that
+    // must not lock the terminal out.
+    QVERIFY(c.execute(QStringLiteral("DROP INDEX UX_B_PROCESS_process_code")).ok());
+    QVERIFY(c.execute(QStringLiteral("INSERT INTO B_PROCESS (process_code, process_name) VALUES ('1000', '중복')")).ok());
     c.release();
 
     QVERIFY(openFresh(c, QStringLiteral("damaged.sqlite")));
     QCOMPARE(single(c, QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE name IN ('B_JAKUPJISI_MASTER', "
                                       "'IX_P_BADQTY_last_date', 'UX_B_JAKUPJISI_MASTER_seq')")).toInt(), 3);
-    QCOMPARE(single(c, QStringLiteral("SELECT process_name FROM B_PROCESS")).toString(), QStringLiteral("프레스"));
+    QCOMPARE(single(c, QStringLiteral("SELECT process_name FROM B_PROCESS ORDER BY rowid")).toString(), QStringLiteral("프레스"));
     const QString log = QString::fromUtf8([&] {
         QFile f(AppPaths::errorLogFile());
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }());
     QVERIFY2(log.contains(QStringLiteral("B_JAKUPJISI_MASTER")) && log.contains(QStringLiteral("IX_P_BADQTY_last_date")),
              qPrintable(log));
+    QVERIFY2(log.contains(QStringLiteral("색인을 만들 수 없습니다: UX_B_PROCESS_process_code")), qPrintable(log));
     QCOMPARE(single(c, QStringLiteral("PRAGMA application_id")).toInt(), Schema::kApplicationId);
     QCOMPARE(single(c, QStringLiteral("PRAGMA user_version")).toInt(), Schema::kSchemaVersion);
     AppPaths::setDataDir(QString());
