@@ -347,6 +347,10 @@ void TestStartup::startUp()
     const bool reachedDatabase = firstScreen || !databaseOpens;
     QCOMPARE(QFileInfo::exists(database), firstScreen);
     QCOMPARE(QFileInfo::exists(dir + QStringLiteral("/trace.sql")), reachedDatabase && databaseOpens);
+    // The trace holds statements with plant data: its owner alone may read it.
+    if (QFileInfo::exists(dir + QStringLiteral("/trace.sql")))
+        QCOMPARE(QFile::permissions(dir + QStringLiteral("/trace.sql")) & (QFileDevice::ReadGroup | QFileDevice::ReadOther),
+                 QFileDevice::Permissions());
     if (!databaseOpens)
         QVERIFY(run.messages.size() >= 2);  // the connection helper's own message first
 

@@ -15,7 +15,7 @@ namespace {
 QString scratchFile()
 {
     // Shared memory when there is some: the writer syncs every file it writes.
-    static const QString path = [] {
+    static const QString path = []() -> QString {
         const QString dir = QDir(QStringLiteral("/dev/shm")).exists() ? QStringLiteral("/dev/shm") : QDir::tempPath();
         return dir + QStringLiteral("/rovez-fuzz-conf-") + QString::number(::getpid()) + QStringLiteral(".ini");
     }();
@@ -59,21 +59,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     FUZZ_REQUIRE(Profile::readString(QStringLiteral("WORK_INFO"), QStringLiteral("WorkCd"), QString(), file) == value,
                  "a written key does not read back");
 
-    // Every old line is still there, in order; at most the key's line changed and a few were added.
+    // One place changed: after the lines both files begin with and end with, at most the key's
+    // old line is left of the old file, and at most a few lines of the new one.
     const QByteArrayList oldLines = bodies(before);
     const QByteArrayList newLines = bodies(readAll(file));
-    qsizetype j = 0;
-    int missing = 0;
-    for (const QByteArray& line : oldLines) {
-        qsizetype k = j;
-        while (k < newLines.size() && newLines.at(k) != line)
-            ++k;
-        if (k == newLines.size())
-            ++missing;
-        else
-            j = k + 1;
-    }
-    FUZZ_REQUIRE(missing <= 1, "lines the terminal does not own were changed");
-    FUZZ_REQUIRE(newLines.size() <= oldLines.size() + 4, "more lines added than one key needs");
+    qsizetype prefix = 0;
+    while (prefix < oldLines.size() && prefix < newLines.size() && oldLines.at(prefix) == newLines.at(prefix))
+        ++prefix;
+    qsizetype suffix = 0;
+    while (suffix < oldLines.size() - prefix && suffix < newLines.size() - prefix
+           && oldLines.at(oldLines.size() - 1 - suffix) == newLines.at(newLines.size() - 1 - suffix))
+        ++suffix;
+    FUZZ_REQUIRE(oldLines.size() - prefix - suffix <= 1, "lines the terminal does not own were changed");
+    FUZZ_REQUIRE(newLines.size() - prefix - suffix <= 4, "more lines added than one key needs");
     return 0;
 }

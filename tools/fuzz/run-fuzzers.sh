@@ -16,7 +16,7 @@ fi
 
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DROVEZ_FUZZ=ON \
   -DCMAKE_DISABLE_FIND_PACKAGE_benchmark=ON >/dev/null
-cmake --build build-fuzz -j2 --target "${targets[@]}"
+cmake --build build-fuzz -j2 --target "${targets[@]}" >build-fuzz/build.log 2>&1 || { cat build-fuzz/build.log; exit 1; }
 
 status=0
 for t in "${targets[@]}"; do
