@@ -25,7 +25,8 @@ for t in "${targets[@]}"; do
   findings="build-fuzz/findings/$t"
   mkdir -p "$seed" "$work" "$findings"
   echo "== $t for ${seconds}s"
-  if ! "build-fuzz/tools/fuzz/$t" "$work" "$seed" -max_total_time="$seconds" -jobs=1 -workers=1 \
+  # One process, one job: the machine is shared.
+  if ! "build-fuzz/tools/fuzz/$t" "$work" "$seed" -max_total_time="$seconds" \
         -max_len=8192 -timeout=20 -rss_limit_mb=2048 -print_final_stats=1 \
         -artifact_prefix="$findings/" 2>&1 | tee "build-fuzz/$t.log" | grep -E '^(#[0-9]+ +DONE|==[0-9]+==|fuzz property|SUMMARY|stat::number_of_executed_units|artifact_prefix)'; then
     :
@@ -34,7 +35,10 @@ for t in "${targets[@]}"; do
     echo "== $t: FINDING, see build-fuzz/$t.log and $findings/"
     status=1
   fi
-  # Only inputs that add coverage join the committed corpus.
-  "build-fuzz/tools/fuzz/$t" -merge=1 "$seed" "$work" >/dev/null 2>&1 || true
+  # The committed corpus stays small: the fewest inputs that reach what all of them reach.
+  rm -rf "$work.min" && mkdir -p "$work.min"
+  if "build-fuzz/tools/fuzz/$t" -merge=1 -artifact_prefix="$findings/" "$work.min" "$seed" "$work" >/dev/null 2>&1; then
+    rm -rf "$seed" && mv "$work.min" "$seed"
+  fi
 done
 exit $status
