@@ -3,7 +3,7 @@
 // only ever taken from an HTTP status line.
 #include "FuzzSupport.h"
 
-#include "app/VersionCheck.h"
+#include "core/VersionCheck.h"
 #include "net/HttpRequest.h"
 
 #include <QDir>
