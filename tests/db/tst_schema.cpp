@@ -169,6 +169,8 @@ void TestSchema::olderFileGetsLaterTables()
     QCOMPARE(single(c, QStringLiteral("SELECT process_name FROM B_PROCESS")).toString(), QStringLiteral("프레스"));
     QCOMPARE(single(c, QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'index'")).toInt(),
              single(m_demo, QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'index'")).toInt());
+}
+
 // A database that lost one table and one index (a table dropped by hand) opens again: what
 // is missing is created one by one, what is stored stays, and the error log names what was
 // added.
