@@ -20,6 +20,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QProcess>
+#include <QScreen>
 #include <QTextStream>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -151,9 +152,19 @@ FrmSplash::LoadResult FrmSplash::Form_Load()
 {
     // 1. One running copy per data folder; the running one is left alone.
     m_instance = std::make_unique<SingleInstance>(AppPaths::inData(QStringLiteral("rovez_talo.lock")));
-    if (!m_instance->acquire()) {
+    switch (m_instance->acquire()) {
+    case SingleInstance::Outcome::Acquired:
+        break;
+    case SingleInstance::Outcome::Running:
         Reporter::report(QStringLiteral("이미 실행중입니다."), QStringLiteral("알림"), Reporter::Icon::Information);
         m_exitCode = 0;
+        return LoadResult::EndProcess;
+    case SingleInstance::Outcome::Unwritable:
+        // Without its lock, error log and settings the terminal would lose what goes wrong.
+        Reporter::report(QStringLiteral("데이터 폴더에 쓸 수 없습니다: ") + AppPaths::dataDir() + QStringLiteral("\r\n")
+                             + QStringLiteral("시스템을 종료합니다."),
+                         QStringLiteral("에러"), Reporter::Icon::Critical);
+        m_exitCode = 1;
         return LoadResult::EndProcess;
     }
 
@@ -176,6 +187,9 @@ FrmSplash::LoadResult FrmSplash::Form_Load()
 
     // 4. The database step follows one second after the screen shows.
     Timer1->start();
+    // Centred by the terminal itself: a kiosk panel without a window manager places nothing.
+    if (QScreen* screen = QGuiApplication::primaryScreen())
+        move(screen->geometry().center() - rect().center());
     show();
     return LoadResult::Shown;
 }
@@ -193,7 +207,8 @@ bool FrmSplash::checkVersionAndTemplate(bool* updaterStarted)
         return false;
 
     // 3b–3d. Template: downloaded in any case, into the Excel folder when the server
-    // reported its size, else into the control's own save location.
+    // reported its size, else into the control's private scratch file. The template in the
+    // Excel folder is replaced only by a complete download.
     DN->setUrl(server + TemplatePath());
     DN->GetFileInformation();
     if (DN->FileSize() > 0) {
@@ -203,10 +218,14 @@ bool FrmSplash::checkVersionAndTemplate(bool* updaterStarted)
     DN->DownLoad();
     QCoreApplication::processEvents();
 
-    // 3e. Server version.
+    // 3e. Server version. Only the file itself is a version: an error page ("503 Service
+    // Unavailable") or a redirect is a failed check, never a number to compare.
     QString serverVersion;
     QString error;
-    if (!HttpFetchText(server + ServerVersionPath(), &serverVersion, &error))
+    long status = 0;
+    if (!HttpFetchText(server + ServerVersionPath(), &serverVersion, &error, &status))
+        return false;
+    if (status != 200)
         return false;
 
     // 3f. Compare; the updater takes over when the server has a newer version. It gets this

@@ -1,9 +1,12 @@
 #include "app/SingleInstance.h"
 
+#include "core/PrivateFile.h"
+
 #include <QLockFile>
 
 SingleInstance::SingleInstance(const QString& lockFile)
-    : m_lock(std::make_unique<QLockFile>(lockFile))
+    : m_file(lockFile)
+    , m_lock(std::make_unique<QLockFile>(lockFile))
 {
     // Only a lock whose process is gone is stale, however long the terminal has run.
     m_lock->setStaleLockTime(0);
@@ -11,10 +14,11 @@ SingleInstance::SingleInstance(const QString& lockFile)
 
 SingleInstance::~SingleInstance() = default;
 
-bool SingleInstance::acquire()
+SingleInstance::Outcome SingleInstance::acquire()
 {
-    if (m_lock->tryLock(0))
-        return true;
-    // A lock that cannot be written at all (a read-only folder) does not stop the terminal.
-    return m_lock->error() != QLockFile::LockFailedError;
+    if (m_lock->tryLock(0)) {
+        PrivateFile::restrictToOwner(m_file);
+        return Outcome::Acquired;
+    }
+    return m_lock->error() == QLockFile::LockFailedError ? Outcome::Running : Outcome::Unwritable;
 }

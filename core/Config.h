@@ -24,6 +24,14 @@ struct TerminalConfig {
     QString PrinterName;
     // The device of the label printer's port COM9 ([SERIAL] COM9), /dev/ttyS8 by default.
     QString LabelPort;
+    // Time limits of the network, [NET_SETTING] in conf.ini (the terminal never writes them):
+    // a server that accepts and then stalls or trickles must not hold the start-up.
+    qint32 ConnectTimeout = 15;      // ConnectTimeout: seconds to reach a server
+    qint32 TransferTimeout = 120;    // TransferTimeout: seconds for one whole transfer
+    qint32 LowSpeedLimit = 256;      // LowSpeedLimit: bytes per second below which ...
+    qint32 LowSpeedTime = 20;        // LowSpeedTime: ... for this many seconds a transfer ends
+    // [DB_SETTING] LoginTimeout: seconds the SQL Server login may take.
+    qint32 LoginTimeout = 100;
 };
 
 TerminalConfig& Config();

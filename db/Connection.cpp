@@ -1,5 +1,6 @@
 #include "db/Connection.h"
 
+#include "core/Config.h"
 #include "db/Schema.h"
 #include "db/SqlTrace.h"
 #include "db/TsqlBridge.h"
@@ -11,7 +12,13 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QSqlResult>
 
+#include <QFileInfo>
+
+#include <csignal>
+#include <sql.h>
+#include <sqlext.h>
 #include <sqlite3.h>
 
 namespace {
@@ -50,10 +57,53 @@ sqlite3* sqliteHandle(const QSqlDatabase& db)
     return nullptr;
 }
 
-// Connection-level failures (SQLSTATE class 08) mean the link to the server is gone.
-bool isLinkFailure(const QSqlError& e)
+// The SQLSTATE of the last ODBC failure: Qt's ODBC driver keeps only the native number, so
+// the state is read from the statement's diagnostics, or the connection's when the statement
+// could not even be made.
+QString odbcSqlState(const QSqlQuery& q, const QSqlDatabase& db)
 {
-    return e.type() == QSqlError::ConnectionError || e.nativeErrorCode().startsWith(QLatin1String("08"));
+    const auto stateOf = [](SQLSMALLINT type, const QVariant& handle) {
+        // Qt's ODBC driver hands out its handles as SQLHANDLE, which is a void*.
+        if (!handle.isValid() || (qstrcmp(handle.typeName(), "SQLHANDLE") != 0 && qstrcmp(handle.typeName(), "void*") != 0))
+            return QString();
+        SQLHANDLE h = *static_cast<const SQLHANDLE*>(handle.constData());
+        SQLCHAR state[6] = {};
+        SQLINTEGER native = 0;
+        SQLSMALLINT length = 0;
+        if (!h || !SQL_SUCCEEDED(SQLGetDiagRecA(type, h, 1, state, &native, nullptr, 0, &length)))
+            return QString();
+        return QString::fromLatin1(reinterpret_cast<const char*>(state), 5);
+    };
+    QString state = q.result() ? stateOf(SQL_HANDLE_STMT, q.result()->handle()) : QString();
+    if (state.isEmpty())
+        state = stateOf(SQL_HANDLE_DBC, db.driver()->handle());
+    return state;
+}
+
+// Connection-level failures (SQLSTATE class 08) mean the link to the server is gone.
+bool isLinkFailure(const QSqlError& e, const QString& sqlState)
+{
+    return e.type() == QSqlError::ConnectionError || sqlState.startsWith(QLatin1String("08"))
+        || e.nativeErrorCode().startsWith(QLatin1String("08"));
+}
+
+// The first value of a one-row statement run directly on the driver, or a null text.
+QString pragmaValue(QSqlDatabase& db, const QString& sql)
+{
+    QSqlQuery q(db);
+    if (!q.exec(sql) || !q.next())
+        return QString();
+    return q.value(0).toString();
+}
+
+// The crash test's kill point: with ROVEZ_KILL_AFTER_STATEMENTS=N in the environment the
+// process kills itself right after its N-th statement, as a power cut would.
+void killPointReached()
+{
+    static const int limit = qEnvironmentVariableIntValue("ROVEZ_KILL_AFTER_STATEMENTS");
+    static int count = 0;
+    if (limit > 0 && ++count >= limit)
+        std::raise(SIGKILL);
 }
 
 } // namespace
@@ -94,9 +144,19 @@ bool Connection::open(const ConnectionSettings& settings, DbError* error)
         // A writer waits up to the command time-out for another terminal's transaction.
         db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=100000"));
     } else {
-        db.setDatabaseName(connectionString(settings.serverAddress, settings.user, settings.password,
-                                            settings.databaseName));
-        db.setConnectOptions(QStringLiteral("SQL_ATTR_LOGIN_TIMEOUT=100;SQL_ATTR_CONNECTION_TIMEOUT=100"));
+        db.setDatabaseName(!settings.odbcConnectionString.isEmpty()
+                               ? settings.odbcConnectionString
+                               : connectionString(settings.serverAddress, settings.user, settings.password,
+                                                  settings.databaseName));
+        // FreeTDS with "tds version = auto" tries one protocol after another, each with the
+        // full time-out, and the last tries wait without any: a server that accepts and says
+        // nothing would hold the login for many minutes. One protocol keeps the login within
+        // its time-out; TDSVER set by an administrator still wins.
+        if (qEnvironmentVariableIsEmpty("TDSVER"))
+            qputenv("TDSVER", "7.4");
+        const QString seconds = QString::number(Config().LoginTimeout);
+        db.setConnectOptions(QStringLiteral("SQL_ATTR_LOGIN_TIMEOUT=") + seconds
+                             + QStringLiteral(";SQL_ATTR_CONNECTION_TIMEOUT=") + seconds);
     }
     if (!db.open()) {
         if (error)
@@ -116,11 +176,21 @@ bool Connection::open(const ConnectionSettings& settings, DbError* error)
             return false;
         }
         // Every recorded part must survive a power cut: full sync, write-ahead log so that
-        // readers on other terminals never wait for a writer.
-        for (const char* pragma : {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=FULL"}) {
-            QSqlQuery q(db);
-            q.exec(QString::fromLatin1(pragma));
-        }
+        // readers on other terminals never wait for a writer. A file or folder that does not
+        // allow them (read-only, a file system without shared memory) is refused: the
+        // terminal would lose what it records. Whose file it is comes first: nothing is
+        // changed in another program's file, not even its journal mode.
+        const QString file = settings.embeddedFile;
+        const auto refuse = [&](const QString& text) {
+            if (error)
+                *error = DbError{kCommandErrorNumber, text};
+            release();
+            return false;
+        };
+        if (sqlite3_db_readonly(handle, "main") == 1 || (QFileInfo::exists(file) && !QFileInfo(file).isWritable()))
+            return refuse(QStringLiteral("데이터베이스 파일에 쓸 수 없습니다 (읽기 전용): ") + file);
+        if (QFileInfo::exists(file) && !QFileInfo(QFileInfo(file).absolutePath()).isWritable())
+            return refuse(QStringLiteral("데이터베이스 폴더에 쓸 수 없습니다: ") + QFileInfo(file).absolutePath());
         DbError schemaError;
         if (!Schema::ensureEmbedded(*this, &schemaError)) {
             if (error)
@@ -128,6 +198,13 @@ bool Connection::open(const ConnectionSettings& settings, DbError* error)
             release();
             return false;
         }
+        const QString journal = pragmaValue(db, QStringLiteral("PRAGMA journal_mode=WAL")).toLower();
+        QSqlQuery(db).exec(QStringLiteral("PRAGMA synchronous=FULL"));
+        const QString sync = pragmaValue(db, QStringLiteral("PRAGMA synchronous"));
+        if (journal != QLatin1String("wal"))
+            return refuse(QStringLiteral("데이터베이스의 기록 방식(WAL)을 켤 수 없습니다: ") + file);
+        if (sync != QLatin1String("2"))
+            return refuse(QStringLiteral("데이터베이스의 완전 동기 기록(synchronous=FULL)을 켤 수 없습니다: ") + file);
     }
     return true;
 }
@@ -163,6 +240,14 @@ QueryResult Connection::execute(const QString& tsql)
         return result;
     }
 
+    // A NUL ends the text for the database: what follows would be dropped unseen, and
+    // "DELETE FROM T\0 WHERE ..." would delete every row.
+    if (tsql.contains(QChar(u'\0'))) {
+        result.error = DbError{kCommandErrorNumber, QStringLiteral("문장에 NUL 문자가 있어 실행하지 않습니다.")};
+        SqlTrace::record(tsql, timer.nsecsElapsed(), result.error);
+        return result;
+    }
+
     QString text = tsql;
     if (isEmbedded()) {
         const TsqlBridge::Translation t = TsqlBridge::translate(tsql);
@@ -181,7 +266,7 @@ QueryResult Connection::execute(const QString& tsql)
         if (!q.exec(text)) {
             const QSqlError e = q.lastError();
             result.error = toDbError(e);
-            if (!isEmbedded() && isLinkFailure(e)) {
+            if (!isEmbedded() && isLinkFailure(e, odbcSqlState(q, db))) {
                 // The link to the server is gone: report it with the number the screens
                 // recognise as a lost connection (the grid fill reconnects on it).
                 result.error.number = DbError::LostConnection;
@@ -208,6 +293,7 @@ QueryResult Connection::execute(const QString& tsql)
         q.finish();
     }
     SqlTrace::record(tsql, timer.nsecsElapsed(), result.error);
+    killPointReached();
     return result;
 }
 
@@ -245,6 +331,7 @@ bool Connection::beginTransaction(DbError* error)
                 *error = toDbError(q.lastError());
             return false;
         }
+        killPointReached();
         return true;
     }
     if (!db.transaction()) {
@@ -265,6 +352,7 @@ bool Connection::commitTransaction(DbError* error)
                 *error = toDbError(q.lastError());
             return false;
         }
+        killPointReached();
         return true;
     }
     if (!db.commit()) {

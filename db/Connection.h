@@ -16,6 +16,9 @@ struct ConnectionSettings {
     QString user;
     QString password;
     QString databaseName;
+    // When set, sent to the ODBC driver manager as it is instead of the terminal's own string
+    // (another ODBC driver under test).
+    QString odbcConnectionString;
     // Embedded database: the SQLite file.
     QString embeddedFile;
 };

@@ -4,6 +4,7 @@
 #include "core/AppPaths.h"
 #include "core/Clock.h"
 #include "core/Config.h"
+#include "core/PrivateFile.h"
 #include "db/BusyCursor.h"
 #include "db/Transaction.h"
 #include "core/Reporter.h"
@@ -255,10 +256,9 @@ void WriteErrorLog(const DbError& error, const QString& description, const QStri
     BusyCursor::clearAll();
     if (!description.isEmpty())
         Reporter::report(description);
-    // The log never fails its caller: a file that cannot be opened is skipped.
-    QFile file(AppPaths::errorLogFile());
-    if (file.open(QIODevice::WriteOnly | QIODevice::Append))
-        file.write(ErrorLogRecord(error, description, location, Clock::now()).toUtf8());
+    // The log never fails its caller: a file that cannot be opened is skipped. It may hold
+    // statements with plant data: owner-only.
+    PrivateFile::append(AppPaths::errorLogFile(), ErrorLogRecord(error, description, location, Clock::now()).toUtf8());
 }
 
 void SetImeAlphanumeric(QWidget* control)

@@ -7,8 +7,14 @@
 #include "db/TsqlBridge.h"
 
 #include <QFile>
+#include <QDir>
 #include <QFileInfo>
 #include <QStringList>
+
+#include <cstdlib>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 namespace {
 
@@ -85,21 +91,86 @@ bool create(Connection& connection, const QString& terminalAddress, const QDate&
     return executeInTransaction(connection, TsqlBridge::splitStatements(script), error);
 }
 
-bool ensure(const QString& file, const QString& terminalAddress, DbError* error)
+namespace {
+
+void removeDatabase(const QString& file)
 {
-    if (QFileInfo::exists(file))
-        return true;
+    for (const QString& suffix : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm"), QStringLiteral("-journal")})
+        QFile::remove(file + suffix);
+}
+
+// A demo file counts only when it holds the whole plant: a file left by a start that was
+// killed before this was checked (no tables, or tables without processes) is missing.
+bool isComplete(const QString& file)
+{
     Connection connection;
     ConnectionSettings settings;
     settings.engine = ConnectionSettings::Engine::Embedded;
     settings.embeddedFile = file;
-    if (connection.open(settings, error) && create(connection, terminalAddress, Clock::today(), error))
-        return true;
-    // A half-made file would pass for the demo plant at the next start: remove it.
-    connection.release();
-    for (const QString& suffix : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm")})
-        QFile::remove(file + suffix);
-    return false;
+    DbError ignored;
+    if (!connection.open(settings, &ignored))
+        return true;  // not ours to judge or remove: opening it again reports why
+    const QueryResult r = connection.execute(QStringLiteral("SELECT COUNT(*) FROM B_PROCESS"));
+    return r.ok() && !r.rows.isEmpty() && r.rows.first().value(0).toInt() > 0;
+}
+
+// Files of builds that were killed: nobody holds their lock any more.
+void removeAbandonedBuilds(const QFileInfo& target)
+{
+    QDir dir = target.absoluteDir();
+    const QStringList pattern{QStringLiteral(".") + target.fileName() + QStringLiteral(".??????")};
+    for (const QString& name : dir.entryList(pattern, QDir::Files | QDir::Hidden)) {
+        const QString path = dir.filePath(name);
+        const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0)
+            continue;
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0)
+            removeDatabase(path);
+        ::close(fd);
+    }
+}
+
+} // namespace
+
+bool ensure(const QString& file, const QString& terminalAddress, DbError* error)
+{
+    if (QFileInfo::exists(file)) {
+        if (isComplete(file))
+            return true;
+        removeDatabase(file);
+    }
+    // The plant is built in a file of its own beside the target and takes the target's name
+    // only when complete, so a start killed half-way leaves no half-made plant behind.
+    const QFileInfo target(file);
+    QByteArray building = QFile::encodeName(target.absoluteDir().filePath(QStringLiteral(".") + target.fileName()))
+                        + ".XXXXXX";
+    removeAbandonedBuilds(target);
+    const int fd = ::mkostemp(building.data(), O_CLOEXEC);
+    if (fd < 0)
+        return fail(error, QStringLiteral("데모 공장 파일을 만들 수 없습니다: ") + target.absolutePath());
+    ::flock(fd, LOCK_EX);  // held while building: marks the file as in use, not abandoned
+    const QString temp = QFile::decodeName(building);
+    bool ok = false;
+    {
+        Connection connection;
+        ConnectionSettings settings;
+        settings.engine = ConnectionSettings::Engine::Embedded;
+        settings.embeddedFile = temp;
+        ok = connection.open(settings, error) && create(connection, terminalAddress, Clock::today(), error);
+        // Everything into the file itself before it is renamed: the write-ahead log stays behind.
+        if (ok) {
+            const QueryResult r = connection.execute(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+            ok = r.ok() && !r.rows.isEmpty() && r.rows.first().value(0).toInt() == 0;
+            if (!ok)
+                fail(error, QStringLiteral("데모 공장 파일을 완성할 수 없습니다."));
+        }
+    }
+    // link() names the finished file without replacing one another terminal made meanwhile.
+    if (ok && ::link(building.constData(), QFile::encodeName(file).constData()) != 0 && !QFileInfo::exists(file))
+        ok = fail(error, QStringLiteral("데모 공장 파일의 이름을 바꿀 수 없습니다: ") + file);
+    removeDatabase(temp);
+    ::close(fd);
+    return ok;
 }
 
 } // namespace DemoPlant

@@ -10,8 +10,15 @@ class Connection;
 // schema on SQL Server; the embedded database gets the same tables from here.
 namespace Schema {
 
-// Creates every table and index on an embedded database that has none yet; on one that
-// has its tables, adds the indexes it lacks (ensureIndexes).
+// The mark of the terminal's embedded database (PRAGMA application_id) and the version of its
+// schema (PRAGMA user_version); upgrades go by that version.
+constexpr int kApplicationId = 0x524F565A;  // "ROVZ"
+constexpr int kSchemaVersion = 1;
+
+// Creates every table and index the embedded database lacks, one by one (what was added to a
+// database in use is written to the error log), and marks the file as the terminal's. A file
+// of another program, or of a newer schema, is refused and left unchanged. Tables and indexes
+// added after plants were first set up are created this way in a file made by an earlier version.
 bool ensureEmbedded(Connection& connection, DbError* error);
 
 // Indexes added after plants were first set up are written CREATE INDEX IF NOT EXISTS in the

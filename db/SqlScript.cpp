@@ -4,33 +4,174 @@
 #include "core/Config.h"
 #include "db/Connection.h"
 #include "db/Db.h"
+#include "db/Schema.h"
+#include "db/SqlValue.h"
 #include "db/TsqlBridge.h"
+#include "db/TsqlTokenizer.h"
 
 #include <QFile>
+#include <QSqlDatabase>
+#include <QSqlDriver>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QTextStream>
 
 #include <cstdio>
+#include <sqlite3.h>
 
 namespace {
+
+// One field of the tab-separated output: a backslash, tab, line feed or carriage return
+// is written as \\, \t, \n, \r, so one row is always one line.
+QString fieldText(const QString& text)
+{
+    QString out;
+    out.reserve(text.size());
+    for (const QChar c : text) {
+        switch (c.unicode()) {
+        case '\\': out += QStringLiteral("\\\\"); break;
+        case '\t': out += QStringLiteral("\\t"); break;
+        case '\n': out += QStringLiteral("\\n"); break;
+        case '\r': out += QStringLiteral("\\r"); break;
+        default: out += c; break;
+        }
+    }
+    return out;
+}
 
 QString cellText(const QVariant& v)
 {
     if (!v.isValid() || v.isNull())
         return QStringLiteral("NULL");
-    QString s = v.toString();
-    s.replace(QLatin1Char('\t'), QLatin1Char(' '));
-    s.replace(QLatin1Char('\n'), QLatin1Char(' '));
-    s.remove(QLatin1Char('\r'));
-    return s;
+    return fieldText(v.toString());
+}
+
+QString columnText(const QString& name)
+{
+    return name.isEmpty() ? QStringLiteral("(No column name)") : fieldText(name);
+}
+
+// Why a script is refused before any of it runs: a NUL (the database would end the text
+// there and run what comes before it on its own), or a comment, string or name that is
+// never closed (it would swallow the rest of its batch). Empty when the script is sound.
+QString scriptRefusal(const QString& script)
+{
+    const qsizetype nul = script.indexOf(QChar(u'\0'));
+    if (nul >= 0)
+        return QStringLiteral("the input holds a NUL byte (line ") + QString::number(script.left(nul).count(QLatin1Char('\n')) + 1)
+             + QStringLiteral("); nothing was run");
+    for (const QString& batch : splitGoBatches(script)) {
+        for (const TsqlTokenizer::Token& t : TsqlTokenizer::tokenize(batch)) {
+            if (!t.unterminated)
+                continue;
+            const QString what = t.kind == TsqlTokenizer::Kind::BlockComment ? QStringLiteral("comment /*")
+                               : (t.kind == TsqlTokenizer::Kind::String || t.kind == TsqlTokenizer::Kind::NString)
+                                   ? QStringLiteral("string '")
+                                   : QStringLiteral("bracketed name ") + batch.at(t.pos);
+            return QStringLiteral("unterminated ") + what + QStringLiteral(" at \"") + fieldText(batch.mid(t.pos, 30))
+                 + QStringLiteral("\"; nothing was run");
+        }
+    }
+    return QString();
 }
 
 const char* kUsage =
     "talo-sql [--embedded FILE | --data-dir DIR] [-i FILE]\n"
+    "talo-sql --embedded FILE (--check | --backup COPY | --restore COPY)\n"
     "  Runs T-SQL batches (separated by a line GO) from FILE or standard input.\n"
     "  --embedded FILE  the embedded database in FILE (created with the schema when missing)\n"
-    "  --data-dir DIR   folder of conf.ini for SQL Server (default: the program folder)\n";
+    "  --data-dir DIR   folder of conf.ini for SQL Server (default: the program folder)\n"
+    "  --check          integrity and foreign-key check of the embedded database, with the\n"
+    "                   terminal's functions and collation (the sqlite3 tool lacks them)\n"
+    "  --backup COPY    a consistent copy of the embedded database into the new file COPY,\n"
+    "                   safe while terminals run (VACUUM INTO)\n"
+    "  --restore COPY   puts the database in COPY (made by --backup) in place of FILE in one\n"
+    "                   step (SQLite's backup API); running terminals wait and then see it\n";
+
+bool firstRowsOk(Connection& connection, const QString& sql, QTextStream& out, bool okWhenEmpty)
+{
+    const QueryResult r = connection.execute(sql);
+    if (!r.ok()) {
+        out << sql << ": " << r.error.description << '\n';
+        return false;
+    }
+    bool ok = okWhenEmpty ? r.rows.isEmpty()
+                          : (r.rows.size() == 1 && r.rows.first().value(0).toString() == QLatin1String("ok"));
+    for (const QVariantList& row : r.rows) {
+        QStringList cells;
+        for (const QVariant& v : row)
+            cells << cellText(v);
+        out << cells.join(QLatin1Char('\t')) << '\n';
+    }
+    return ok;
+}
+
+// --check: what the sqlite3 tool cannot do on the terminal's database, with the collation
+// and functions the terminal registers.
+int checkDatabase(Connection& connection, QTextStream& out)
+{
+    const bool integrity = firstRowsOk(connection, QStringLiteral("PRAGMA integrity_check"), out, false);
+    const bool keys = firstRowsOk(connection, QStringLiteral("PRAGMA foreign_key_check"), out, true);
+    out << (integrity && keys ? "check: ok\n" : "check: FAILED\n");
+    return integrity && keys ? 0 : 1;
+}
+
+int backupDatabase(Connection& connection, const QString& copy, QTextStream& err)
+{
+    if (QFileInfo::exists(copy)) {
+        err << "talo-sql: " << copy << " exists; a backup never replaces a file\n";
+        return 2;
+    }
+    const QueryResult r =
+        connection.execute(QStringLiteral("VACUUM INTO '") + SqlValue::sqlText(QFileInfo(copy).absoluteFilePath())
+                           + QStringLiteral("'"));
+    if (!r.ok()) {
+        err << "talo-sql: backup failed: " << r.error.description << '\n';
+        return 1;
+    }
+    return 0;
+}
+
+int restoreDatabase(Connection& connection, const QString& copy, QTextStream& err)
+{
+    sqlite3* source = nullptr;
+    const QByteArray name = QFile::encodeName(copy);
+    if (!QFileInfo::exists(copy) || sqlite3_open_v2(name.constData(), &source, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+        sqlite3_close(source);
+        err << "talo-sql: cannot open " << copy << '\n';
+        return 2;
+    }
+    sqlite3_stmt* st = nullptr;
+    int application = 0;
+    if (sqlite3_prepare_v2(source, "PRAGMA application_id", -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
+        application = sqlite3_column_int(st, 0);
+    sqlite3_finalize(st);
+    if (application != Schema::kApplicationId) {
+        sqlite3_close(source);
+        err << "talo-sql: " << copy << " is no terminal database; nothing was restored\n";
+        return 2;
+    }
+    const QVariant handle = QSqlDatabase::database(connection.qtConnectionName(), false).driver()->handle();
+    sqlite3* target = qstrcmp(handle.typeName(), "sqlite3*") == 0 ? *static_cast<sqlite3* const*>(handle.constData()) : nullptr;
+    sqlite3_backup* backup = target ? sqlite3_backup_init(target, "main", source, "main") : nullptr;
+    int rc = SQLITE_ERROR;
+    if (backup) {
+        // One step copies every page under the write lock: terminals see the old database or the copy.
+        do {
+            rc = sqlite3_backup_step(backup, -1);
+            if (rc == SQLITE_BUSY || rc == SQLITE_LOCKED)
+                sqlite3_sleep(100);
+        } while (rc == SQLITE_BUSY || rc == SQLITE_LOCKED);
+        sqlite3_backup_finish(backup);
+    }
+    const QString why = target ? QString::fromUtf8(sqlite3_errmsg(target)) : QStringLiteral("no database");
+    sqlite3_close(source);
+    if (rc != SQLITE_DONE) {
+        err << "talo-sql: restore failed: " << why << '\n';
+        return 1;
+    }
+    return 0;
+}
 
 } // namespace
 
@@ -68,7 +209,10 @@ bool runSqlBatch(Connection& connection, const QString& batch, QTextStream& out,
             return false;
         }
         if (!r.columns.isEmpty()) {
-            out << r.columns.join(QLatin1Char('\t')) << '\n';
+            QStringList header;
+            for (const QString& c : r.columns)
+                header << columnText(c);
+            out << header.join(QLatin1Char('\t')) << '\n';
             for (const QVariantList& row : r.rows) {
                 QStringList cells;
                 for (const QVariant& v : row)
@@ -89,6 +233,8 @@ int runTaloSql(const QStringList& arguments)
     QTextStream err(stderr);
     QString embedded;
     QString input;
+    enum class Task { Run, Check, Backup, Restore } task = Task::Run;
+    QString copy;
     for (int i = 1; i < arguments.size(); ++i) {
         const QString& a = arguments.at(i);
         const bool hasValue = i + 1 < arguments.size();
@@ -98,12 +244,43 @@ int runTaloSql(const QStringList& arguments)
             AppPaths::setDataDir(arguments.at(++i));
         } else if (a == QLatin1String("-i") && hasValue) {
             input = arguments.at(++i);
+        } else if (a == QLatin1String("--check")) {
+            task = Task::Check;
+        } else if ((a == QLatin1String("--backup") || a == QLatin1String("--restore")) && hasValue) {
+            task = a == QLatin1String("--backup") ? Task::Backup : Task::Restore;
+            copy = arguments.at(++i);
         } else if (a == QLatin1String("-h") || a == QLatin1String("--help")) {
             out << kUsage;
             return 0;
         } else {
             err << "talo-sql: unknown argument " << a << '\n' << kUsage;
             return 2;
+        }
+    }
+
+    if (task != Task::Run) {
+        if (embedded.isEmpty()) {
+            err << "talo-sql: --check, --backup and --restore work on an embedded database (--embedded FILE)\n";
+            return 2;
+        }
+        if (!QFileInfo::exists(embedded)) {
+            err << "talo-sql: " << embedded << " does not exist\n";
+            return 2;
+        }
+        UseEmbeddedDatabase(QFileInfo(embedded).absoluteFilePath());
+        Connection connection;
+        DbError openError;
+        if (!connection.open(CurrentConnectionSettings(), &openError)) {
+            err << DbText::OpenFailed << '\n' << DbText::CausePrefix << openError.description << '\n';
+            return 1;
+        }
+        switch (task) {
+        case Task::Check:
+            return checkDatabase(connection, out);
+        case Task::Backup:
+            return backupDatabase(connection, copy, err);
+        default:
+            return restoreDatabase(connection, copy, err);
         }
     }
 
@@ -122,6 +299,12 @@ int runTaloSql(const QStringList& arguments)
             return 2;
         }
         script = QString::fromUtf8(in.readAll());
+    }
+
+    const QString refusal = scriptRefusal(script);
+    if (!refusal.isEmpty()) {
+        err << "talo-sql: " << refusal << '\n';
+        return 2;
     }
 
     // The same choice the terminal makes: the embedded file, or SQL Server from conf.ini.

@@ -30,6 +30,10 @@ namespace TsqlBridge {
 
 namespace {
 
+// The deepest nesting of groups, calls and CASE blocks translated; the terminal's own
+// statements nest a few levels.
+constexpr int kMaxNesting = 128;
+
 using TsqlTokenizer::Kind;
 using TsqlTokenizer::Token;
 
@@ -166,6 +170,7 @@ private:
     std::vector<Kw> m_kw;
     std::vector<int> m_match;
     bool m_unbalanced = false;
+    int m_depth = 0;
     QString m_error;
 };
 
@@ -193,6 +198,19 @@ Translator::Translator(const QString& source)
     }
     if (!stack.empty())
         m_unbalanced = true;
+}
+
+QString unterminatedText(Kind kind)
+{
+    switch (kind) {
+    case Kind::BlockComment:
+        return QStringLiteral("닫히지 않은 주석입니다 (*/ 없음)");
+    case Kind::String:
+    case Kind::NString:
+        return QStringLiteral("닫히지 않은 문자열입니다 (' 없음)");
+    default:
+        return QStringLiteral("닫히지 않은 이름입니다 (] 또는 \" 없음)");
+    }
 }
 
 void Translator::fail(const QString& construct, const QString& why)
@@ -260,12 +278,13 @@ int Translator::findCaseEnd(int i, int e)
 // token at i starts none.
 int Translator::parseFactor(int i, int e)
 {
+    // Unary signs in a row are skipped in a loop: a long run of them must not recurse.
+    while (i < e && (isOp(i, '-') || isOp(i, '+') || isOp(i, '~')))
+        i = sig(i + 1, e);
     if (i >= e)
         return -1;
     switch (kind(i)) {
     case Kind::Operator:
-        if (isOp(i, '-') || isOp(i, '+') || isOp(i, '~'))
-            return parseFactor(sig(i + 1, e), e);
         return -1;
     case Kind::Number:
     case Kind::String:
@@ -460,6 +479,18 @@ void Translator::emitSingle(int i, QString& out)
 // Scans a range at one nesting level: chains of operands and the words between them.
 void Translator::emitRange(int b, int e, QString& out)
 {
+    // Groups, calls and CASE blocks nest by recursion: a hostile depth must end in an error,
+    // not in a stack overflow.
+    if (++m_depth > kMaxNesting) {
+        fail(QStringLiteral("( ... )"), QStringLiteral("중첩이 너무 깊습니다 (최대 ") + QString::number(kMaxNesting)
+                                            + QStringLiteral("단계)"));
+        --m_depth;
+        return;
+    }
+    struct Leave {
+        int& depth;
+        ~Leave() { --depth; }
+    } leave{m_depth};
     QString limit;
     bool compound = false;
     int i = b;
@@ -798,6 +829,14 @@ void Translator::translateDelete(int d, int end, QString& out)
 Translation Translator::run()
 {
     const int n = int(m_t.size());
+    // An unclosed comment, string or name would swallow the rest of the statement unseen
+    // ("... /* note WHERE a = 2" would update every row): refused for every statement.
+    for (const Token& t : m_t) {
+        if (t.unterminated) {
+            fail(QStringView(m_src).mid(t.pos, t.len).left(20).toString(), unterminatedText(t.kind));
+            return Translation{false, QString(), m_error};
+        }
+    }
     const int first = sig(0, n);
     if (first >= n)
         return Translation{true, m_src, QString()};

@@ -1,6 +1,7 @@
 #include "net/DownLoad.h"
 
 #include "net/HttpRequest.h"
+#include "core/PrivateFile.h"
 #include "core/Reporter.h"
 
 #include <QCoreApplication>
@@ -8,13 +9,16 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
+#include <QTemporaryFile>
 #include <QThread>
 #include <QTime>
 
 
 #include <cmath>
 #include <limits>
+#include <cstdio>
 #include <ifaddrs.h>
+#include <unistd.h>
 #include <net/if.h>
 
 namespace {
@@ -56,6 +60,17 @@ QString inputBox(const QString& prompt, const QString& title, const QString& def
     return Reporter::askText(prompt, title, defaultText);
 }
 
+// Puts a complete temporary file in the place of `path` in one step (rename replaces).
+bool replaceWith(QTemporaryFile& temp, const QString& path)
+{
+    if (::fsync(temp.handle()) != 0)
+        return false;
+    if (::rename(QFile::encodeName(temp.fileName()).constData(), QFile::encodeName(path).constData()) != 0)
+        return false;
+    temp.setAutoRemove(false);
+    return true;
+}
+
 QString headerValue(const QString& headers, const QString& name)
 {
     const QStringList lines = headers.split(QLatin1Char('\n'));
@@ -72,7 +87,6 @@ QString headerValue(const QString& headers, const QString& name)
 DownLoadControl::DownLoadControl(QObject* parent)
     : QObject(parent)
     , m_url(QStringLiteral("http://127.0.0.1/File1.tmp"))
-    , m_saveLocation(QDir(QDir::tempPath()).filePath(QStringLiteral("File1.tmp")))
 {
 }
 
@@ -203,9 +217,8 @@ void DownLoadControl::GetFileInformation()
         if (!m_request->headerText(&headers))
             throw StepFailed{};
         const QString statusLine = headers.section(QLatin1Char('\n'), 0, 0);
-        // "HTTP/1.1 404 Not Found": the code stands at position 10, the version at 6.
-        const QString code = statusLine.mid(9, 3);
-        if (code == QLatin1String("401")) {
+        const int status = HttpStatusCode(headers.toLatin1());
+        if (status == 401) {
             emit StatusChange(QStringLiteral("Unauthorized Access, Download Terminated!"));
             emit DLECode(ErrUnauthorized);
             emit DLError(QStringLiteral("Unauthorized Access!"));
@@ -215,7 +228,7 @@ void DownLoadControl::GetFileInformation()
             m_fileSize = 0;
             return;
         }
-        if (code == QLatin1String("403")) {
+        if (status == 403) {
             emit StatusChange(QStringLiteral("Access Denied, Download Terminated!"));
             emit DLECode(ErrAccessDenied);
             emit DLError(QStringLiteral("Access Denied!"));
@@ -225,7 +238,7 @@ void DownLoadControl::GetFileInformation()
             m_request->cancel();
             return;
         }
-        if (code == QLatin1String("404")) {
+        if (status == 404) {
             emit DLError(QStringLiteral("File Not Found!"));
             emit StatusChange(QStringLiteral("File Not Found!"));
             emit DLECode(ErrFileNotFound);
@@ -233,6 +246,14 @@ void DownLoadControl::GetFileInformation()
             m_fileSize = 0;
             m_request->cancel();
             return;
+        }
+        // Any other answer but the file itself (an error page of a busy or broken server)
+        // is no file to download.
+        if (status != 200) {
+            m_fileExists = false;
+            m_fileSize = 0;
+            m_request->cancel();
+            throw StepFailed{};
         }
         m_resumeSupported = statusLine.mid(5, 3) == QLatin1String("1.1");
         m_fileExists = true;
@@ -261,7 +282,7 @@ bool DownLoadControl::chooseTarget(QString* path)
                                              QStringLiteral("Overwrite?"), Reporter::Icon::Information,
                                              Reporter::Buttons::YesNo);
         if (answer == Reporter::Answer::Yes)
-            return QFile::remove(*path);
+            return true;
         for (;;) {
             const QString typed = inputBox(QStringLiteral("Please type in a new file path and name.") + kCrLf
                                                + QStringLiteral("Example: C:\\File2.txt"),
@@ -283,31 +304,52 @@ bool DownLoadControl::chooseTarget(QString* path)
             return true;
         }
     }
-    return QFile::remove(*path);
+    // The old file stays until the new one has arrived whole and takes its place.
+    return true;
 }
 
 void DownLoadControl::receiveInto(const QString& path, qint64 offset, bool append)
 {
-    QFile file(path);
-    if (!file.open(append ? (QIODevice::WriteOnly | QIODevice::Append) : QIODevice::WriteOnly))
-        throw StepFailed{};
+    // A fresh download goes into a private temporary file beside the target and replaces
+    // the target only when it has arrived whole; a resume appends to its partial file.
+    std::unique_ptr<QTemporaryFile> temp;
+    QFile appended(path);
+    QFileDevice* file = &appended;
+    if (append) {
+        if (!appended.open(QIODevice::WriteOnly | QIODevice::Append))
+            throw StepFailed{};
+    } else {
+        const QFileInfo target(path);
+        temp = std::make_unique<QTemporaryFile>(target.absoluteDir().filePath(QStringLiteral(".") + target.fileName()
+                                                                             + QStringLiteral(".XXXXXX")));
+        if (!temp->open())
+            throw StepFailed{};
+        file = temp.get();
+    }
     emit StatusChange(QStringLiteral("Opening ") + path + QStringLiteral(" For DATA Input."));
     m_inDL = true;
     m_received = 0;
     for (;;) {
         if (m_cancel) {
             m_cancel = false;
-            file.close();
+            // The part received stays for a resume, unless it would replace a file.
+            if (temp && !QFileInfo::exists(path) && temp->flush())
+                replaceWith(*temp, path);
+            file->close();
             m_inDL = false;
             emit DLECode(ErrCancelled);
             emit StatusChange(QStringLiteral("Cancelled."));
             return;
         }
         QByteArray chunk;
-        if (!m_request || !m_request->nextChunk(m_chunk, &chunk))
+        if (!m_request || !m_request->nextChunk(m_chunk, &chunk)) {
+            m_failure = m_request ? m_request->errorText() : QStringLiteral("no request");
             throw StepFailed{};
-        if (file.write(chunk) != chunk.size())
+        }
+        if (file->write(chunk) != chunk.size()) {
+            m_failure = file->errorString();
             throw StepFailed{};
+        }
         m_received += chunk.size();
         m_rate = divide(double(m_received), secondsSinceStart());
         m_remaining = divide(double(m_fileSize) - double(m_received), m_rate);
@@ -324,9 +366,26 @@ void DownLoadControl::receiveInto(const QString& path, qint64 offset, bool appen
         if (chunk.size() < 2)
             break;
     }
-    if (!file.flush())
+    // Whole means: the transfer ended without error and, when the server announced a length,
+    // exactly that many bytes arrived. A chunk shorter than asked for comes only at the end.
+    if (!m_request || !m_request->completed()) {
+        m_failure = m_request ? m_request->errorText() : QStringLiteral("no request");
         throw StepFailed{};
-    file.close();
+    }
+    if (m_fileSize > 0 && m_received + offset != m_fileSize) {
+        m_failure = QStringLiteral("received ") + QString::number(m_received + offset) + QStringLiteral(" of ")
+                  + QString::number(m_fileSize) + QStringLiteral(" bytes");
+        throw StepFailed{};
+    }
+    if (!file->flush()) {
+        m_failure = file->errorString();
+        throw StepFailed{};
+    }
+    if (temp && !replaceWith(*temp, path)) {
+        m_failure = QStringLiteral("cannot replace ") + path;
+        throw StepFailed{};
+    }
+    file->close();
     m_inDL = false;
     emit DLComplete();
     emit StatusChange(QStringLiteral("Download Successful!"));
@@ -346,6 +405,10 @@ bool DownLoadControl::refusedWithoutConnection()
 void DownLoadControl::reportDownloadError()
 {
     m_inDL = false;
+    // The old file, if any, is untouched; the log says why the new one was not taken.
+    PrivateFile::logError(QStringLiteral("DownLoad ") + m_url,
+                          m_failure.isEmpty() ? QStringLiteral("download failed") : m_failure);
+    m_failure.clear();
     emit DLError(QStringLiteral("Error Downloading File from : ") + m_url);
     emit StatusChange(QStringLiteral("Download Aborted Due To Error In Download!"));
     emit DLECode(ErrDownload);
@@ -361,10 +424,20 @@ void DownLoadControl::DownLoad()
         return;
     try {
         QString path = m_saveLocation;
-        if (m_keepType)
-            path = PathWithUrlType(path, m_url);
-        if (!chooseTarget(&path))
-            throw StepFailed{};
+        if (path.isEmpty()) {
+            // No place given: a private scratch file of this control, never a fixed name in
+            // the shared temporary folder.
+            m_scratch = std::make_unique<QTemporaryFile>();
+            if (!m_scratch->open())
+                throw StepFailed{};
+            path = m_scratch->fileName();
+            m_scratch->close();
+        } else {
+            if (m_keepType)
+                path = PathWithUrlType(path, m_url);
+            if (!chooseTarget(&path))
+                throw StepFailed{};
+        }
         receiveInto(path, 0, false);
     } catch (const StepFailed&) {
         reportDownloadError();

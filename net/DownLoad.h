@@ -8,6 +8,7 @@
 #include <memory>
 
 class HttpRequest;
+class QTemporaryFile;
 
 // Invisible download control: fetches one file over HTTP into a local file chunk by chunk,
 // reporting progress, rate, remaining time and status through its events, with pause,
@@ -17,6 +18,10 @@ class HttpRequest;
 // reads the response of that request.
 //
 // The start-up uses it as DN: Url, GetFileInformation, FileSize, SaveLocation, DownLoad.
+// A download replaces its target only when the whole file arrived (every announced byte,
+// the transfer ended without error): it is written to a private temporary file beside the
+// target and renamed over it. Without a SaveLocation the file goes into a private scratch
+// file that lives as long as the control.
 class DownLoadControl : public QObject {
     Q_OBJECT
 public:
@@ -134,4 +139,6 @@ private:
     double m_remaining = 0;
 
     std::unique_ptr<HttpRequest> m_request;
+    QString m_failure;                        // why the current download failed, for the log
+    std::unique_ptr<QTemporaryFile> m_scratch;  // the target when no save location is set
 };

@@ -1,5 +1,7 @@
 #include "net/HttpRequest.h"
 
+#include "core/Config.h"
+
 #include <QCoreApplication>
 
 #include <curl/curl.h>
@@ -9,7 +11,6 @@ namespace {
 // The body is taken from the network into the request's own buffer; above this much
 // unread data the transfer is held (the server waits) until the reader catches up.
 constexpr qsizetype kHoldAbove = 256 * 1024;
-constexpr long kConnectTimeoutSeconds = 15;
 constexpr int kPollMs = 10;
 
 void ensureCurlInitialised()
@@ -19,6 +20,19 @@ void ensureCurlInitialised()
         return true;
     }();
     (void)done;
+}
+
+// The time limits of conf.ini on one transfer: reaching the server, the whole transfer, and
+// the slowest rate kept up for a while. A server that accepts and then says nothing, stops
+// after the headers or sends a byte a second ends the transfer with a time-out.
+void applyTimeLimits(CURL* easy)
+{
+    const TerminalConfig& c = Config();
+    curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT, long(c.ConnectTimeout));
+    curl_easy_setopt(easy, CURLOPT_TIMEOUT, long(c.TransferTimeout));
+    curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, long(c.LowSpeedLimit));
+    curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, long(c.LowSpeedTime));
+    curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
 }
 
 } // namespace
@@ -160,8 +174,7 @@ bool HttpRequest::start(const QByteArray& method, const QList<QByteArray>& extra
     curl_easy_setopt(d->easy, CURLOPT_WRITEFUNCTION, &Private::onBody);
     curl_easy_setopt(d->easy, CURLOPT_WRITEDATA, d.get());
     curl_easy_setopt(d->easy, CURLOPT_ERRORBUFFER, d->errorBuffer);
-    curl_easy_setopt(d->easy, CURLOPT_CONNECTTIMEOUT, kConnectTimeoutSeconds);
-    curl_easy_setopt(d->easy, CURLOPT_NOSIGNAL, 1L);
+    applyTimeLimits(d->easy);
     for (const QByteArray& h : extraHeaders)
         d->headers = curl_slist_append(d->headers, h.constData());
     if (d->headers)
@@ -227,6 +240,11 @@ bool HttpRequest::cancelled() const
     return d->cancelled;
 }
 
+bool HttpRequest::completed() const
+{
+    return d->done && d->result == CURLE_OK && !d->cancelled;
+}
+
 QString HttpRequest::errorText() const
 {
     if (d->cancelled)
@@ -244,7 +262,7 @@ size_t appendTo(char* data, size_t size, size_t count, void* user)
 }
 } // namespace
 
-bool HttpFetchText(const QString& url, QString* body, QString* error)
+bool HttpFetchText(const QString& url, QString* body, QString* error, long* status)
 {
     ensureCurlInitialised();
     CURL* easy = curl_easy_init();
@@ -259,15 +277,38 @@ bool HttpFetchText(const QString& url, QString* body, QString* error)
     curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &appendTo);
     curl_easy_setopt(easy, CURLOPT_WRITEDATA, &received);
     curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, errorBuffer);
-    curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT, kConnectTimeoutSeconds);
-    curl_easy_setopt(easy, CURLOPT_TIMEOUT, 100L);
-    curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+    applyTimeLimits(easy);
     const CURLcode rc = curl_easy_perform(easy);
+    long code = 0;
+    curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &code);
     curl_easy_cleanup(easy);
+    if (status)
+        *status = code;
     if (rc != CURLE_OK) {
         *error = errorBuffer[0] ? QString::fromLocal8Bit(errorBuffer) : QString::fromLatin1(curl_easy_strerror(rc));
         return false;
     }
     *body = QString::fromUtf8(received);
     return true;
+}
+
+int HttpStatusCode(const QByteArray& headerBlock)
+{
+    // "HTTP/" version, one blank, three digits, then a blank or the line end.
+    qsizetype end = headerBlock.indexOf('\n');
+    const QByteArray line = (end < 0 ? headerBlock : headerBlock.left(end)).trimmed();
+    if (!line.startsWith("HTTP/"))
+        return 0;
+    const qsizetype blank = line.indexOf(' ');
+    if (blank < 0 || line.size() < blank + 4)
+        return 0;
+    const QByteArray code = line.mid(blank + 1, 3);
+    if (line.size() > blank + 4 && line.at(blank + 4) != ' ')
+        return 0;
+    for (char c : code) {
+        if (c < '0' || c > '9')
+            return 0;
+    }
+    const int value = code.toInt();
+    return value >= 100 ? value : 0;
 }

@@ -37,6 +37,8 @@ public:
     // Ends the request; later reads fail.
     void cancel();
     bool cancelled() const;
+    // True once the whole response arrived without a transfer error (time-out, cut short).
+    bool completed() const;
     // The transfer's own error text after a failure.
     QString errorText() const;
 
@@ -46,6 +48,12 @@ private:
     std::unique_ptr<Private> d;
 };
 
-// GET of a URL returning the body as text, whatever the response's status (an error page
-// is a body like any other). False with a reason when the server cannot be reached.
-bool HttpFetchText(const QString& url, QString* body, QString* error);
+// GET of a URL returning the body as text and the response's status (an error page is a
+// body like any other: the caller looks at the status). False with a reason when the server
+// cannot be reached or the transfer fails or runs out of time. Every request keeps to the
+// time limits of conf.ini.
+bool HttpFetchText(const QString& url, QString* body, QString* error, long* status = nullptr);
+
+// The status code of a response's header block ("HTTP/1.1 503 Service Unavailable" gives
+// 503); 0 when the first line is no HTTP status line.
+int HttpStatusCode(const QByteArray& headerBlock);

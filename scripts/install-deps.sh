@@ -8,9 +8,8 @@ PACKAGES=(
   qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libqt6sql6-odbc qt6-serialport-dev
   qt6-svg-dev libgl-dev
   libsqlite3-dev sqlite3
-  unixodbc unixodbc-dev tdsodbc freetds-common
+  unixodbc unixodbc-dev tdsodbc freetds-common libsqliteodbc
   libcurl4-openssl-dev
-  libsimpleini-dev
   libzint-dev
   libxlsxwriter-dev
   libcpp-httplib-dev
@@ -54,5 +53,10 @@ fi
 conf=/etc/freetds/freetds.conf
 if [ -f "$conf" ] && ! grep -q 'rovez_talo' "$conf"; then
   $SUDO sed -i '/^\[global\]/a\        # rovez_talo: protocol and character set for SQL Server\n        tds version = 7.4\n        client charset = UTF-8\n        connect timeout = 100\n        timeout = 100' "$conf"
+fi
+# Debian's own "tds version = auto" further down [global] would override the 7.4 above, and
+# with it FreeTDS tries one protocol after another, each with the full login time-out.
+if [ -f "$conf" ] && grep -q '^[[:space:]]*tds version = auto' "$conf"; then
+  $SUDO sed -i 's/^\([[:space:]]*\)tds version = auto/\1# tds version = auto  (rovez_talo: 7.4 above)/' "$conf"
 fi
 exit 0

@@ -112,6 +112,10 @@ QWidget* show(const QString& name)
         w->resize(TouchLook::PanelWidth, TouchLook::PanelHeight);
         w->showNormal();
     } else {
+        // A kiosk panel often runs without a window manager, and nobody then honours the
+        // full-screen request: the window takes the whole screen by itself.
+        if (QScreen* s = w->screen() ? w->screen() : QGuiApplication::primaryScreen())
+            w->setGeometry(s->geometry());
         w->showFullScreen();
     }
     w->raise();

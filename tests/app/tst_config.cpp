@@ -1,7 +1,10 @@
+#include "BuildConfig.h"
 #include "core/Config.h"
 #include "support/TestSupport.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTest>
 
 class TestConfig : public QObject {
@@ -13,6 +16,10 @@ private slots:
     void readCleansValues();
     void missingKeysGiveDefaults();
     void fileIsPrivate();
+    void linesNotOwnedStayByteForByte_data();
+    void linesNotOwnedStayByteForByte();
+    void linkIsReplacedNotFollowed();
+    void timeLimits();
 };
 
 void TestConfig::firstStartWritesBuiltInValues()
@@ -107,6 +114,90 @@ void TestConfig::fileIsPrivate()
                                          | QFileDevice::WriteOther),
              QFileDevice::Permissions());
     QVERIFY(QFile::permissions(file) & QFileDevice::ReadOwner);
+}
+
+void TestConfig::linesNotOwnedStayByteForByte_data()
+{
+    QTest::addColumn<QByteArray>("before");
+    QTest::addColumn<QByteArray>("after");
+    const QByteArray ours = "DBNAME=MES_TALO\nDBUSER=sa\nDBPWD=!472$tanmvo\nIMIP=" ROVEZ_DB_SERVER ",1433\n";
+    const QByteArray ftp = "[FTP_SETTING]\nFTPServer=" ROVEZ_FTP_SERVER ",13579\nFTPPort=21\nFTPUser=" ROVEZ_FTP_USER
+                           "\nFTPPass=" ROVEZ_FTP_PASS "\n";
+    // An administrator's note without "=" stays a note: it never takes the previous key's value.
+    QTest::newRow("note without =") << QByteArray("[DB_SETTING]\n" + ours + "[WORK_INFO]\nWorkCd=L3\nWorkCd\nLine=3\n\n" + ftp)
+                                    << QByteArray("[DB_SETTING]\n" + ours + "[WORK_INFO]\nWorkCd=L3\nWorkCd\nLine=3\n\n" + ftp);
+    QTest::newRow("comments, blanks, odd spacing")
+        << QByteArray("; press 3\n# old\n[DB_SETTING]\n  DBNAME = OLD  \n; keep me\nCOMGB =  7 \n\n")
+        << QByteArray("; press 3\n# old\n[DB_SETTING]\nDBNAME=MES_TALO\n; keep me\nCOMGB =  7 \nDBUSER=sa\nDBPWD=!472$tanmvo\nIMIP=" ROVEZ_DB_SERVER
+                      ",1433\n\n" + ftp);
+    QTest::newRow("CRLF lines stay CRLF")
+        << QByteArray("[DB_SETTING]\r\nDBNAME=X\r\nnote\r\n")
+        << QByteArray("[DB_SETTING]\r\nDBNAME=MES_TALO\r\nnote\r\nDBUSER=sa\r\nDBPWD=!472$tanmvo\r\nIMIP=" ROVEZ_DB_SERVER
+                      ",1433\r\n\r\n[FTP_SETTING]\r\nFTPServer=" ROVEZ_FTP_SERVER ",13579\r\nFTPPort=21\r\nFTPUser=" ROVEZ_FTP_USER
+                      "\r\nFTPPass=" ROVEZ_FTP_PASS "\r\n");
+}
+
+// Every start rewrites the keys it owns; every other line stays as the administrator wrote it.
+void TestConfig::linesNotOwnedStayByteForByte()
+{
+    QFETCH(QByteArray, before);
+    QFETCH(QByteArray, after);
+    TempDataDir dir;
+    const QString file = dir.file(QStringLiteral("conf.ini"));
+    QFile f(file);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(before);
+    f.close();
+    WriteConfigDefaults(file);
+    QCOMPARE(readTextFile(file).toUtf8(), after);
+    WriteConfigDefaults(file);  // a second start changes nothing
+    QCOMPARE(readTextFile(file).toUtf8(), after);
+}
+
+// conf.ini as a symbolic link: the file is written beside it and replaces the link; the
+// link's target (which may be anything) keeps its bytes and its mode.
+void TestConfig::linkIsReplacedNotFollowed()
+{
+    TempDataDir dir;
+    const QString target = dir.file(QStringLiteral("shared.txt"));
+    const QString file = dir.file(QStringLiteral("conf.ini"));
+    {
+        QFile t(target);
+        QVERIFY(t.open(QIODevice::WriteOnly));
+        t.write("[WORK_INFO]\nWorkCd=W-7\n");
+    }
+    const auto mode = QFileDevice::Permissions(0x6644);
+    QVERIFY(QFile::setPermissions(target, mode));
+    QVERIFY(QFile::link(target, file));
+    WriteConfigDefaults(file);
+    QCOMPARE(readTextFile(target), QStringLiteral("[WORK_INFO]\nWorkCd=W-7\n"));
+    QCOMPARE(QFile::permissions(target), mode);
+    QVERIFY(!QFileInfo(file).isSymLink());
+    ReadConfig(file);
+    QCOMPARE(Config().WorkCd, QStringLiteral("W-7"));
+    QCOMPARE(Config().DBName, QStringLiteral("MES_TALO"));
+    QCOMPARE(QFile::permissions(file) & (QFileDevice::ReadGroup | QFileDevice::ReadOther), QFileDevice::Permissions());
+    // Nothing of the write is left behind.
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 2);
+}
+
+// The network and login time limits: read from conf.ini, defaults when missing or unusable.
+void TestConfig::timeLimits()
+{
+    TempDataDir dir;
+    const QString file = dir.file(QStringLiteral("conf.ini"));
+    QFile f(file);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write("[NET_SETTING]\nConnectTimeout=3\nTransferTimeout=0\nLowSpeedLimit=abc\nLowSpeedTime=7\n"
+            "[DB_SETTING]\nLoginTimeout=12\n");
+    f.close();
+    ReadConfig(file);
+    const TerminalConfig defaults;
+    QCOMPARE(Config().ConnectTimeout, 3);
+    QCOMPARE(Config().TransferTimeout, defaults.TransferTimeout);
+    QCOMPARE(Config().LowSpeedLimit, defaults.LowSpeedLimit);
+    QCOMPARE(Config().LowSpeedTime, 7);
+    QCOMPARE(Config().LoginTimeout, 12);
 }
 
 QTEST_GUILESS_MAIN(TestConfig)

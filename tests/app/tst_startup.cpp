@@ -2,6 +2,7 @@
 #include "app/ServerClock.h"
 #include "core/VersionCheck.h"
 #include "db/Db.h"
+#include "net/HostileServer.h"
 #include "net/LoopbackHttp.h"
 #include "support/TestSupport.h"
 
@@ -15,6 +16,7 @@
 #include <QtTest>
 
 #include <mutex>
+#include <unistd.h>
 
 namespace {
 
@@ -65,6 +67,10 @@ private slots:
     void startUp_data();
     void startUp();
     void secondCopyRefused();
+    void hostileUpdateServer_data();
+    void hostileUpdateServer();
+    void unwritablePlaceRefused_data();
+    void unwritablePlaceRefused();
 
 private:
     struct Run {
@@ -74,7 +80,8 @@ private:
         QStringList messages;
     };
     QProcessEnvironment environment(const QString& dir) const;
-    Run runTerminal(const QString& dir, const QStringList& args);
+    // asOtherUser: as root, the terminal runs as the user nobody, so file modes hold.
+    Run runTerminal(const QString& dir, const QStringList& args, bool asOtherUser = false);
 
     LoopbackHttp m_http;
     std::mutex m_mutex;
@@ -97,7 +104,10 @@ void TestStartup::initTestCase()
     m_template = patternBytes(3000);
     m_http.server().Get("/.*", [this](const httplib::Request& req, httplib::Response& res) {
         std::lock_guard lock(m_mutex);
-        if (req.path == "/TALO/TALO_pnversion.txt")
+        if (req.path == "/TALO/TALO_pnversion.txt" && m_serverVersion == "503") {
+            res.status = 503;
+            res.set_content("503 Service Unavailable", "text/plain");
+        } else if (req.path == "/TALO/TALO_pnversion.txt")
             res.set_content(m_serverVersion.toStdString(), "text/plain");
         else if (req.path == kTemplatePath.toStdString() && m_templatePresent)
             res.set_content(m_template.toStdString(), "application/vnd.ms-excel");
@@ -240,14 +250,22 @@ QProcessEnvironment TestStartup::environment(const QString& dir) const
     return env;
 }
 
-TestStartup::Run TestStartup::runTerminal(const QString& dir, const QStringList& args)
+TestStartup::Run TestStartup::runTerminal(const QString& dir, const QStringList& args, bool asOtherUser)
 {
     QDir().mkpath(dir + QStringLiteral("/tmp"));
     QProcess p;
     QProcessEnvironment env = environment(dir);
     env.insert(QStringLiteral("ROVEZ_EXIT_AFTER_START"), QStringLiteral("1"));
     p.setProcessEnvironment(env);
-    p.start(m_program, args);
+    if (asOtherUser && ::geteuid() == 0) {
+        const auto open = QFileDevice::Permissions(0x7777);
+        for (const QString& d : QStringList{dir, dir + QStringLiteral("/tmp")})
+            QFile::setPermissions(d, open);
+        p.start(QStringLiteral("setpriv"), QStringList{QStringLiteral("--reuid=65534"), QStringLiteral("--regid=65534"),
+                                                       QStringLiteral("--clear-groups"), m_program} + args);
+    } else {
+        p.start(m_program, args);
+    }
     Run run;
     run.finished = p.waitForFinished(60000);
     if (!run.finished) {
@@ -273,6 +291,7 @@ void TestStartup::startUp_data()
     QTest::newRow("up to date") << "local" << true << true << 0 << true << false << "";
     QTest::newRow("server older") << "0.5" << true << true << 0 << true << false << "";
     QTest::newRow("error page for version") << "<html>not here</html>" << true << true << 0 << true << false << "";
+    QTest::newRow("503 for version") << "503" << true << true << 1 << false << false << kServerError;
     QTest::newRow("outdated") << "99.1" << true << true << 0 << false << true << "";
     QTest::newRow("server down") << QString() << true << true << 1 << false << false << kServerError;
     QTest::newRow("template missing") << "local" << false << true << 0 << true << false << "";
@@ -328,6 +347,10 @@ void TestStartup::startUp()
     const bool reachedDatabase = firstScreen || !databaseOpens;
     QCOMPARE(QFileInfo::exists(database), firstScreen);
     QCOMPARE(QFileInfo::exists(dir + QStringLiteral("/trace.sql")), reachedDatabase && databaseOpens);
+    // The trace holds statements with plant data: its owner alone may read it.
+    if (QFileInfo::exists(dir + QStringLiteral("/trace.sql")))
+        QCOMPARE(QFile::permissions(dir + QStringLiteral("/trace.sql")) & (QFileDevice::ReadGroup | QFileDevice::ReadOther),
+                 QFileDevice::Permissions());
     if (!databaseOpens)
         QVERIFY(run.messages.size() >= 2);  // the connection helper's own message first
 
@@ -340,9 +363,10 @@ void TestStartup::startUp()
         QVERIFY(f.open(QIODevice::ReadOnly));
         QCOMPARE(f.readAll(), m_template);
     } else {
-        // Size 0: the download still runs, into the control's own save location.
+        // Size 0: the download still runs, into a private scratch file that goes with the
+        // control: nothing with a fixed name is left in the shared temporary folder.
         QVERIFY(!QFileInfo::exists(templateFile));
-        QVERIFY(QFileInfo::exists(dir + QStringLiteral("/tmp/File1.tmp")));
+        QCOMPARE(QDir(dir + QStringLiteral("/tmp")).entryList(QDir::Files | QDir::Hidden), QStringList());
     }
 }
 
@@ -393,6 +417,113 @@ void TestStartup::secondCopyRefused()
     const Run third = runTerminal(dir + QStringLiteral("/third"), args);
     QCOMPARE(third.exitCode, 0);
     QVERIFY2(third.out.contains(QStringLiteral("ROVEZ_FIRST_SCREEN")), qPrintable(third.messages.join('\n')));
+}
+
+void TestStartup::hostileUpdateServer_data()
+{
+    QTest::addColumn<int>("templateMode");
+    QTest::addColumn<int>("versionMode");
+    QTest::addColumn<int>("exitCode");
+    using M = HostileServer::Mode;
+    QTest::newRow("silent after accepting") << int(M::Silent) << int(M::Silent) << 1;
+    QTest::newRow("stalls after the headers") << int(M::HeadersThenStall) << int(M::HeadersThenStall) << 1;
+    QTest::newRow("one byte a second") << int(M::Trickle) << int(M::Trickle) << 1;
+    QTest::newRow("template cut short") << int(M::Truncated) << int(M::Normal) << 0;
+    QTest::newRow("503 for everything") << int(M::ServiceUnavailable) << int(M::ServiceUnavailable) << 1;
+}
+
+// An update server that accepts and then stalls, trickles, cuts the template short or
+// answers with error pages: the start-up ends within the time limits of conf.ini, with the
+// connection message and exit code of a server that is down, or goes on with the good
+// template it had; the template in the Excel folder is never replaced by a part.
+void TestStartup::hostileUpdateServer()
+{
+    QFETCH(int, templateMode);
+    QFETCH(int, versionMode);
+    QFETCH(int, exitCode);
+    if (m_program.isEmpty())
+        QSKIP("ROVEZ_TALO does not name the built terminal");
+    const QByteArray version = m_localVersion.toUtf8();
+    HostileServer server([&](const QByteArray& path) {
+        if (path.startsWith("/TALO/"))
+            return std::pair{HostileServer::Mode(versionMode), version};
+        return std::pair{HostileServer::Mode(templateMode), QByteArray()};
+    });
+    QVERIFY(server.start());
+    QTemporaryDir tmp;
+    const QString dir = tmp.path();
+    const QString data = dir + QStringLiteral("/data");
+    const QString templateFile = data + QStringLiteral("/Excel/공정이동전표(바코드).xls");
+    QDir().mkpath(QFileInfo(templateFile).absolutePath());
+    {
+        QFile conf(data + QStringLiteral("/conf.ini"));
+        QVERIFY(conf.open(QIODevice::WriteOnly));
+        conf.write("[NET_SETTING]\nConnectTimeout=2\nTransferTimeout=6\nLowSpeedLimit=100\nLowSpeedTime=2\n");
+        QFile good(templateFile);
+        QVERIFY(good.open(QIODevice::WriteOnly));
+        good.write(m_template);
+    }
+    const Run run = runTerminal(dir, {QStringLiteral("--data-dir"), data, QStringLiteral("--embedded"),
+                                      dir + QStringLiteral("/plant.sqlite"), QStringLiteral("--update-server"),
+                                      server.url()});
+    server.stop();
+    QVERIFY(run.finished);
+    QCOMPARE(run.exitCode, exitCode);
+    if (exitCode != 0)
+        QCOMPARE(run.messages.value(run.messages.size() - 1), kServerError);
+    QFile kept(templateFile);
+    QVERIFY(kept.open(QIODevice::ReadOnly));
+    QCOMPARE(kept.readAll(), m_template);
+    QCOMPARE(QDir(QFileInfo(templateFile).absolutePath()).entryList(QDir::Files | QDir::Hidden).size(), 1);
+}
+
+void TestStartup::unwritablePlaceRefused_data()
+{
+    QTest::addColumn<bool>("readOnlyDatabase");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("read-only data folder") << false << "데이터 폴더에 쓸 수 없습니다";
+    QTest::newRow("read-only database file") << true << "데이터베이스 파일에 쓸 수 없습니다";
+}
+
+// A terminal that could not write its error log, lock or records refuses to start with a
+// Korean message instead of starting and losing them.
+void TestStartup::unwritablePlaceRefused()
+{
+    QFETCH(bool, readOnlyDatabase);
+    QFETCH(QString, message);
+    if (m_program.isEmpty())
+        QSKIP("ROVEZ_TALO does not name the built terminal");
+    {
+        std::lock_guard lock(m_mutex);
+        m_serverVersion = m_localVersion.toUtf8();
+        m_templatePresent = true;
+    }
+    QTemporaryDir tmp;
+    const QString dir = tmp.path();
+    const QString data = dir + QStringLiteral("/data");
+    const QString database = dir + QStringLiteral("/db/plant.sqlite");
+    QDir().mkpath(data);
+    QDir().mkpath(QFileInfo(database).absolutePath());
+    const QStringList args{QStringLiteral("--data-dir"), data, QStringLiteral("--embedded"), database,
+                           QStringLiteral("--update-server"), m_http.url()};
+    const auto readable = QFileDevice::Permissions(0x5555);  // r-x for all: nobody may write
+    const auto writable = QFileDevice::Permissions(0x7777);
+    if (readOnlyDatabase) {
+        QVERIFY(runTerminal(dir + QStringLiteral("/first"), args).exitCode == 0);
+        QVERIFY(QFile::setPermissions(database, QFileDevice::Permissions(0x4444)));
+        for (const QString& d : QStringList{data, QFileInfo(database).absolutePath()})
+            QFile::setPermissions(d, writable);
+        for (const QString& f : QDir(data).entryList(QDir::Files | QDir::Hidden))
+            QFile::setPermissions(data + QLatin1Char('/') + f, QFileDevice::Permissions(0x6666));
+    } else {
+        QVERIFY(QFile::setPermissions(data, readable));
+    }
+    const Run run = runTerminal(dir, args, true);
+    QFile::setPermissions(data, writable);
+    QVERIFY(run.finished);
+    QCOMPARE(run.exitCode, 1);
+    QVERIFY(!run.out.contains(QStringLiteral("ROVEZ_FIRST_SCREEN")));
+    QVERIFY2(!run.messages.filter(message).isEmpty(), qPrintable(run.messages.join('\n')));
 }
 
 QTEST_GUILESS_MAIN(TestStartup)

@@ -1,3 +1,4 @@
+#include "core/AppPaths.h"
 #include "core/Clock.h"
 #include "db/Connection.h"
 #include "db/DemoPlant.h"
@@ -13,7 +14,9 @@
 #include "reports/ReportSql.h"
 #include "workorders/WorkOrderSql.h"
 
+#include <QFile>
 #include <QHash>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -30,6 +33,9 @@ private slots:
 
     void schemaIsCreatedOnce();
     void olderFileGetsLaterTables();
+    void missingTablesAndIndexesAreAdded();
+    void unfitFilesAreRefused_data();
+    void unfitFilesAreRefused();
     void identitiesKeepIncreasing();
     void keysRefuseWhatTheTerminalMustNotStore();
     void comparisonsFollowDeclaredTypes_data();
@@ -163,6 +169,85 @@ void TestSchema::olderFileGetsLaterTables()
     QCOMPARE(single(c, QStringLiteral("SELECT process_name FROM B_PROCESS")).toString(), QStringLiteral("프레스"));
     QCOMPARE(single(c, QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'index'")).toInt(),
              single(m_demo, QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'index'")).toInt());
+}
+
+// A database that lost one table and one index (a table dropped by hand) opens again: what
+// is missing is created one by one, what is stored stays, and the error log names what was
+// added.
+void TestSchema::missingTablesAndIndexesAreAdded()
+{
+    QTemporaryDir data;
+    AppPaths::setDataDir(data.path());
+    Connection c;
+    QVERIFY(openFresh(c, QStringLiteral("damaged.sqlite")));
+    QVERIFY(c.execute(QStringLiteral("INSERT INTO B_PROCESS (process_code, process_name) VALUES ('1000', '프레스')")).ok());
+    QVERIFY(c.execute(QStringLiteral("DROP TABLE B_JAKUPJISI_MASTER")).ok());
+    QVERIFY(c.execute(QStringLiteral("DROP INDEX IX_P_BADQTY_last_date")).ok());
+    // A unique index dropped and its key stored twice since: it cannot come back, and that
+    // must not lock the terminal out.
+    QVERIFY(c.execute(QStringLiteral("DROP INDEX UX_B_PROCESS_process_code")).ok());
+    QVERIFY(c.execute(QStringLiteral("INSERT INTO B_PROCESS (process_code, process_name) VALUES ('1000', '중복')")).ok());
+    c.release();
+
+    QVERIFY(openFresh(c, QStringLiteral("damaged.sqlite")));
+    QCOMPARE(single(c, QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE name IN ('B_JAKUPJISI_MASTER', "
+                                      "'IX_P_BADQTY_last_date', 'UX_B_JAKUPJISI_MASTER_seq')")).toInt(), 3);
+    QCOMPARE(single(c, QStringLiteral("SELECT process_name FROM B_PROCESS ORDER BY rowid")).toString(), QStringLiteral("프레스"));
+    const QString log = QString::fromUtf8([&] {
+        QFile f(AppPaths::errorLogFile());
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }());
+    QVERIFY2(log.contains(QStringLiteral("B_JAKUPJISI_MASTER")) && log.contains(QStringLiteral("IX_P_BADQTY_last_date")),
+             qPrintable(log));
+    QVERIFY2(log.contains(QStringLiteral("색인을 만들 수 없습니다: UX_B_PROCESS_process_code")), qPrintable(log));
+    QCOMPARE(single(c, QStringLiteral("PRAGMA application_id")).toInt(), Schema::kApplicationId);
+    QCOMPARE(single(c, QStringLiteral("PRAGMA user_version")).toInt(), Schema::kSchemaVersion);
+    AppPaths::setDataDir(QString());
+}
+
+void TestSchema::unfitFilesAreRefused_data()
+{
+    QTest::addColumn<QString>("setup");  // sqlite3 statements making the file; empty: in memory
+    QTest::addColumn<QString>("message");
+    QTest::newRow("another program's database") << "CREATE TABLE customers (id INTEGER PRIMARY KEY, name TEXT);"
+                                                << "단말기의 데이터베이스가 아닙니다";
+    QTest::newRow("another program's mark") << "PRAGMA application_id = 1234;" << "단말기의 데이터베이스가 아닙니다";
+    QTest::newRow("newer schema") << "PRAGMA application_id = " + QString::number(Schema::kApplicationId)
+                                         + "; PRAGMA user_version = 99; CREATE TABLE B_PROCESS (x);"
+                                  << "더 새로운 프로그램";
+    QTest::newRow("no write-ahead log (in memory)") << "" << "WAL";
+}
+
+// Files the terminal must not use are refused with a clear message and left as they were:
+// no table of the terminal is added to another program's database.
+void TestSchema::unfitFilesAreRefused()
+{
+    QFETCH(QString, setup);
+    QFETCH(QString, message);
+    QString file = QStringLiteral(":memory:");
+    if (!setup.isEmpty()) {
+        file = m_dir.filePath(QStringLiteral("unfit-") + QString::number(QTest::currentDataTag()[0]) + QStringLiteral(".sqlite"));
+        QFile::remove(file);
+        QProcess sqlite;
+        sqlite.start(QStringLiteral("sqlite3"), {file, setup});
+        QVERIFY(sqlite.waitForFinished() && sqlite.exitCode() == 0);
+    }
+    const QByteArray before = [&] {
+        QFile f(file);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }();
+    Connection c;
+    ConnectionSettings settings;
+    settings.engine = ConnectionSettings::Engine::Embedded;
+    settings.embeddedFile = file;
+    DbError error;
+    QVERIFY(!c.open(settings, &error));
+    QVERIFY2(error.description.contains(message), qPrintable(error.description));
+    if (!setup.isEmpty()) {
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), before);
+    }
 }
 
 void TestSchema::identitiesKeepIncreasing()

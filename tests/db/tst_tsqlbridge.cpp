@@ -310,17 +310,36 @@ void TestTsqlBridge::untranslatable_data()
     QTest::newRow("DELETE alias FROM") << QStringLiteral("DELETE A FROM T A WHERE A.x = 1") << QStringLiteral("DELETE … FROM");
     QTest::newRow("two statements") << QStringLiteral("SELECT 1; SELECT 2") << QStringLiteral(";");
     QTest::newRow("EXEC") << QStringLiteral("EXEC sp_who") << QStringLiteral("EXEC");
+    // What the database would read differently from the terminal: refused, never run.
+    QTest::newRow("unclosed comment") << QStringLiteral("UPDATE T SET x = 1 /* by hand\n WHERE y = 2")
+                                      << QStringLiteral("닫히지 않은 주석");
+    QTest::newRow("unclosed comment in DDL") << QStringLiteral("CREATE TABLE T2 (a int) /* x")
+                                             << QStringLiteral("닫히지 않은 주석");
+    QTest::newRow("unclosed string") << QStringLiteral("UPDATE T SET x = 'a WHERE y = 2") << QStringLiteral("닫히지 않은 문자열");
+    QTest::newRow("unclosed bracket") << QStringLiteral("SELECT [x FROM T") << QStringLiteral("닫히지 않은 이름");
+    QTest::newRow("NUL") << QStringLiteral("DELETE FROM T") + QChar(u'\0') + QStringLiteral(" WHERE y = 2")
+                         << QStringLiteral("NUL");
+    QTest::newRow("11,000 nested parentheses")
+        << QStringLiteral("SELECT ") + QString(11000, QLatin1Char('(')) + QStringLiteral("1") + QString(11000, QLatin1Char(')'))
+        << QStringLiteral("중첩이 너무 깊습니다");
+    QTest::newRow("nested calls")
+        << QStringLiteral("SELECT ") + QStringLiteral("isnull(").repeated(5000) + QStringLiteral("1") + QStringLiteral(", 0)").repeated(5000)
+        << QStringLiteral("중첩이 너무 깊습니다");
 }
 
 void TestTsqlBridge::untranslatable()
 {
     QFETCH(QString, sql);
     QFETCH(QString, construct);
+    const QueryResult r = run(sql);
+    QVERIFY(!r.ok());
+    if (sql.contains(QChar(u'\0'))) {  // refused by the connection before any translation
+        QVERIFY2(r.error.description.contains(construct), qPrintable(r.error.description));
+        return;
+    }
     const TsqlBridge::Translation t = TsqlBridge::translate(sql);
     QVERIFY(!t.ok);
     QVERIFY2(t.error.contains(construct), qPrintable(t.error));
-    const QueryResult r = run(sql);
-    QVERIFY(!r.ok());
     QCOMPARE(r.error.description, t.error);
 }
 

@@ -1,7 +1,12 @@
 #include "net/DownLoad.h"
+#include "core/AppPaths.h"
+#include "core/Config.h"
+#include "net/HostileServer.h"
 #include "net/LoopbackHttp.h"
 #include "support/TestSupport.h"
 
+#include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -64,6 +69,9 @@ private slots:
     void refusedFiles_data();
     void refusedFiles();
     void serverAbsent();
+    void hostileServerKeepsGoodFile_data();
+    void hostileServerKeepsGoodFile();
+    void noSaveLocationUsesPrivateScratchFile();
     void cancelBetweenChunksKeepsPartialFile();
     void pauseAndResumeFromScreenEvents();
     void resumeCompletesPartialFile();
@@ -188,8 +196,8 @@ void TestDownload::refusedFiles_data()
                          << false;
 }
 
-// The refusal is reported by events only; a DownLoad after it still creates the target and
-// ends in the error path.
+// The refusal is reported by events only; a DownLoad after it ends in the error path and
+// leaves no file behind.
 void TestDownload::refusedFiles()
 {
     QFETCH(QString, path);
@@ -214,8 +222,7 @@ void TestDownload::refusedFiles()
     dn.setSaveLocation(target);
     ev.clear();
     dn.DownLoad();
-    QVERIFY(QFile::exists(target));
-    QCOMPARE(QFileInfo(target).size(), 0);
+    QVERIFY(!QFile::exists(target));  // no empty file where the download would have gone
     QCOMPARE(ev.codes, QList<qint32>{1});
     QCOMPARE(ev.errors, QStringList{QStringLiteral("Error Downloading File from : ") + url});
     QCOMPARE(ev.status.last(), QStringLiteral("Download Aborted Due To Error In Download!"));
@@ -233,6 +240,85 @@ void TestDownload::serverAbsent()
     QCOMPARE(ev.errors, QStringList{"Error Reading File Headers."});
     QCOMPARE(ev.status.last(), QStringLiteral("Error Reading File Headers!"));
     QCOMPARE(dn.FileSize(), 0);
+}
+
+void TestDownload::hostileServerKeepsGoodFile_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<qint32>("code");
+    QTest::addColumn<QString>("logged");
+    using M = HostileServer::Mode;
+    QTest::newRow("silent after accepting") << int(M::Silent) << qint32(3) << "";
+    QTest::newRow("stalls after the headers") << int(M::HeadersThenStall) << qint32(1) << "DownLoad";
+    QTest::newRow("one byte a second") << int(M::Trickle) << qint32(1) << "DownLoad";
+    QTest::newRow("5,000 announced, 100 sent") << int(M::Truncated) << qint32(1) << "4900 bytes remaining";
+    QTest::newRow("503 error page") << int(M::ServiceUnavailable) << qint32(3) << "";
+}
+
+// A server that stalls, trickles, cuts the file short or answers with an error page: the
+// download ends within the time limits with an error, and the good file at the target stays
+// byte for byte; a download that started says in the error log why it was not taken.
+void TestDownload::hostileServerKeepsGoodFile()
+{
+    QFETCH(int, mode);
+    QFETCH(qint32, code);
+    QFETCH(QString, logged);
+    TempDataDir data;
+    AppPaths::setDataDir(data.path());
+    TerminalConfig& c = Config();
+    const TerminalConfig saved = c;
+    c.ConnectTimeout = 2;
+    c.TransferTimeout = 6;
+    c.LowSpeedLimit = 100;
+    c.LowSpeedTime = 2;
+    HostileServer server([mode](const QByteArray&) { return std::pair{HostileServer::Mode(mode), QByteArray()}; });
+    QVERIFY(server.start());
+
+    const QString target = m_dir.filePath(QStringLiteral("good-") + QString::number(mode) + QStringLiteral(".xls"));
+    writeFile(target, patternBytes(3000));
+    DownLoadControl dn;
+    Events ev(dn);
+    dn.setUrl(server.url(QStringLiteral("/EXCEL/t.xls")));
+    QElapsedTimer timer;
+    timer.start();
+    dn.GetFileInformation();
+    dn.setSaveLocation(target);
+    dn.DownLoad();
+    const qint64 elapsed = timer.elapsed();
+    server.stop();
+    c = saved;
+
+    QVERIFY2(elapsed < 30000, qPrintable(QString::number(elapsed)));  // ended, not hung
+    QCOMPARE(ev.complete, 0);
+    QCOMPARE(ev.codes.first(), code);
+    QCOMPARE(readAll(target), patternBytes(3000));
+    QCOMPARE(QDir(m_dir.path()).entryList(QDir::Hidden | QDir::Files).filter(QStringLiteral(".good-")), QStringList());
+    if (!logged.isEmpty())
+        QVERIFY(readTextFile(AppPaths::errorLogFile()).contains(logged));
+}
+
+// Without a save location the file goes to a private scratch file: nothing with a fixed name
+// in the shared temporary folder, readable by its owner only, gone with the control.
+void TestDownload::noSaveLocationUsesPrivateScratchFile()
+{
+    QTemporaryDir tmp;
+    qputenv("TMPDIR", tmp.path().toLocal8Bit());
+    {
+        DownLoadControl dn;
+        Events ev(dn);
+        dn.setUrl(m_http.url(QStringLiteral("/kb/2")));
+        dn.GetFileInformation();
+        dn.DownLoad();
+        QCOMPARE(ev.complete, 1);
+        const QStringList files = QDir(tmp.path()).entryList(QDir::Files | QDir::Hidden);
+        QCOMPARE(files.size(), 1);
+        QVERIFY(!files.first().contains(QStringLiteral("File1")));
+        QCOMPARE(QFile::permissions(tmp.filePath(files.first())) & (QFileDevice::ReadGroup | QFileDevice::ReadOther),
+                 QFileDevice::Permissions());
+        QCOMPARE(readAll(tmp.filePath(files.first())), patternBytes(2048));
+    }
+    QCOMPARE(QDir(tmp.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
+    qunsetenv("TMPDIR");
 }
 
 // Cancel pressed on the screen while the file arrives: seen between two chunks, the part

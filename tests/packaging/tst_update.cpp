@@ -96,6 +96,7 @@ class TestUpdate : public QObject {
 
 private slots:
     void initTestCase();
+    void cleanupTestCase();
 
     void packageFileName_data();
     void packageFileName();
@@ -131,6 +132,13 @@ private:
     QByteArray m_package15;
     QByteArray m_otherPackage;
 };
+
+// The server's thread may still be answering a stalled request: it ends before the values
+// it reads go away with the test object.
+void TestUpdate::cleanupTestCase()
+{
+    m_http.stop();
+}
 
 void TestUpdate::initTestCase()
 {

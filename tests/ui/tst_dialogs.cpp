@@ -28,6 +28,7 @@ private slots:
     void quitOnlyAfterConfirm();
     void touchesBehindDialogDoNothing();
     void placedAgainstMainScreen();
+    void fullScreenCoversThePanel();
     void registryCreatesOnceAndReuses();
     void registryOpensWithTypedKey();
     void navigationBar();
@@ -180,6 +181,18 @@ void TestDialogs::placedAgainstMainScreen()
     QCOMPARE(notice, QPoint(m.x() + m.width() / 3, m.y() + m.height() / 3));
     QCOMPARE(quit, QPoint(m.x() + int(m.width() * 0.35), m.y() + int(m.height() * 0.35)));
     ScreenRegistry::setWindowed(false);
+}
+
+// Full screen without a window manager: the screen is sized to the panel by the terminal
+// itself, not left at a widget's default size in a corner.
+void TestDialogs::fullScreenCoversThePanel()
+{
+    ScreenRegistry::registerScreen(QStringLiteral("frm_S_jakupjisi_list"), [] { return new QWidget; });
+    ScreenRegistry::setWindowed(false);
+    QWidget* main = ScreenRegistry::show(QStringLiteral("frm_S_jakupjisi_list"));
+    QVERIFY(main);
+    QCOMPARE(main->geometry(), main->screen()->geometry());
+    main->close();
 }
 
 void TestDialogs::registryCreatesOnceAndReuses()
