@@ -14,7 +14,7 @@ class QTableView;
 class QTimer;
 
 // 자주검사등록: the initial, middle and final inspection of a running job. For every item of
-// the product's released inspection standard the grid shows the specification and takes the
+// the product's released inspection standard the grid shows its limits and takes the
 // readings on the first, a middle and the last piece ("초물", "중물", "종물") and a check entry;
 // each reading is judged when entered, the row verdict and the overall verdict follow. A save
 // writes the inspection header and one row per item; the inspection can also be deleted.

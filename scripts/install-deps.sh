@@ -2,6 +2,7 @@
 # Installs every Debian package that building, running and testing the terminal need.
 # Idempotent: packages already present are left alone; apt-get runs only when one is missing.
 set -euo pipefail
+. "$(dirname "$0")/apt-missing.sh"
 
 PACKAGES=(
   build-essential cmake pkg-config git
@@ -22,19 +23,7 @@ PACKAGES=(
 SUDO=""
 if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
 
-missing=()
-for p in "${PACKAGES[@]}"; do
-  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
-    missing+=("$p")
-  fi
-done
-
-if [ "${#missing[@]}" -gt 0 ]; then
-  echo "install-deps: installing ${missing[*]}"
-  export DEBIAN_FRONTEND=noninteractive
-  $SUDO apt-get update -q
-  $SUDO apt-get install -y -q --no-install-recommends "${missing[@]}" </dev/null
-fi
+install_missing install-deps "${PACKAGES[@]}"
 
 # FreeTDS under the driver name the terminal's connection string uses, unless one exists.
 if ! odbcinst -q -d 2>/dev/null | grep -qx '\[SQL Server\]'; then
