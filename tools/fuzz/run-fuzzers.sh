@@ -11,7 +11,7 @@ seconds=${1:-600}
 shift || true
 targets=("$@")
 if [ "${#targets[@]}" -eq 0 ]; then
-  targets=(fuzz_tsql fuzz_sqlvalue fuzz_confini fuzz_version)
+  targets=(fuzz_tsql fuzz_sqlvalue fuzz_confini fuzz_version fuzz_lotscan)
 fi
 
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DROVEZ_FUZZ=ON \
