@@ -3,6 +3,7 @@
 #include "BuildConfig.h"
 #include "core/AppPaths.h"
 #include "core/Clock.h"
+#include "core/Config.h"
 #include "core/VersionCheck.h"
 #include "db/Db.h"
 
@@ -47,8 +48,8 @@ bool get(const QString& url, const Timeouts& timeouts, Sink sink, QString* error
     curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT, long(timeouts.connectSeconds));
     curl_easy_setopt(easy, CURLOPT_TIMEOUT, long(timeouts.transferSeconds));
-    curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, 1L);
-    curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, long(timeouts.stallSeconds));
+    curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, long(timeouts.lowSpeedBytes));
+    curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, long(timeouts.lowSpeedSeconds));
     curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(kMaxPackageBytes));
     curl_easy_setopt(easy, CURLOPT_FAILONERROR, 1L);
     curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, curlError);
@@ -189,6 +190,13 @@ QString OptionValue(const QStringList& terminalArguments, const QString& option)
     return at >= 0 && at + 1 < terminalArguments.size() ? terminalArguments.at(at + 1) : QString();
 }
 
+Timeouts ConfiguredTimeouts()
+{
+    ReadConfig();
+    const TerminalConfig& c = Config();
+    return Timeouts{c.ConnectTimeout, c.TransferTimeout, c.LowSpeedLimit, c.LowSpeedTime};
+}
+
 Outcome Run(const Settings& settings, const Log& log)
 {
     Outcome outcome;
@@ -300,6 +308,7 @@ int RunUpdater(const QStringList& terminalArguments)
         settings.server.chop(1);
     settings.programDir = AppPaths::programDir();
     settings.downloadDir = AppPaths::inData(QStringLiteral("update"));
+    settings.timeouts = ConfiguredTimeouts();
     const QString command = qEnvironmentVariable("ROVEZ_UPDATE_INSTALL_COMMAND");
     settings.installCommand = command.isEmpty()
                                 ? QStringList{QStringLiteral("sudo"), QStringLiteral("-n"),

@@ -22,13 +22,17 @@ namespace PackageUpdate {
 QString PackageNamePath();  // "/TALO/TALO_package.txt"
 
 // Every transfer ends within these limits: a server that does not answer, a transfer that
-// stalls or one that takes too long ends in a failure instead of a terminal that never
-// comes back.
+// stalls or trickles, or one that takes too long ends in a failure instead of a terminal that
+// never comes back. The defaults are those of conf.ini's [NET_SETTING].
 struct Timeouts {
     int connectSeconds = 15;
-    int stallSeconds = 30;      // no byte for this long ends the transfer
-    int transferSeconds = 600;  // one whole file, the package included
+    int transferSeconds = 120;  // one whole file, the package included
+    int lowSpeedBytes = 256;    // slower than this many bytes a second ...
+    int lowSpeedSeconds = 20;   // ... for this long ends the transfer
 };
+// The limits the terminal uses, [NET_SETTING] of the data folder's conf.ini, so one setting
+// governs the start-up's downloads and the updater's alike.
+Timeouts ConfiguredTimeouts();
 
 struct Settings {
     QString server;              // base address, e.g. "http://192.168.0.10"

@@ -150,6 +150,16 @@ void TestUpdate::initTestCase()
     QVERIFY(!m_package20.isEmpty() && !m_package15.isEmpty() && !m_otherPackage.isEmpty());
 
     m_http.server().Get("/.*", [this](const httplib::Request& req, httplib::Response& res) {
+        // A version answer that stalls: sent late, outside the lock.
+        const bool stall = [&] {
+            std::lock_guard lock(m_mutex);
+            return req.path == "/stall" || (req.path == "/TALO/TALO_pnversion.txt" && m_served.version == "stall");
+        }();
+        if (stall) {
+            std::this_thread::sleep_for(std::chrono::seconds(4));
+            res.set_content("2.0\r\n", "text/plain");
+            return;
+        }
         std::lock_guard lock(m_mutex);
         const std::string folder = "/TALO/";
         if (req.path == "/TALO/TALO_pnversion.txt")
@@ -160,10 +170,7 @@ void TestUpdate::initTestCase()
             res.set_content(m_served.package.toStdString(), "application/vnd.debian.binary-package");
         else if (req.path == folder + m_served.name.toStdString() + ".sha256")
             res.set_content(m_served.checksum.toStdString(), "text/plain");
-        else if (req.path == "/stall") {
-            std::this_thread::sleep_for(std::chrono::seconds(4));
-            res.set_content("late", "text/plain");
-        } else
+        else
             res.status = 404;
     });
     QVERIFY(m_http.start());
@@ -252,6 +259,9 @@ void TestUpdate::update_data()
                                                << int(PackageUpdate::ErrChecksum) << "1.0";
     QTest::newRow("server down") << QString() << name << "2.0" << true << true << int(PackageUpdate::ErrServer)
                                  << "1.0";
+    // The version answer comes after 4 s; conf.ini's [NET_SETTING] allows 2.
+    QTest::newRow("stalling server, time limits from conf.ini") << "stall" << name << "2.0" << true << true
+                                                                << int(PackageUpdate::ErrServer) << "1.0";
     QTest::newRow("install fails") << "2.0" << name << "2.0" << true << false << int(PackageUpdate::ErrInstall)
                                    << "1.0";
     QTest::newRow("name leaves the folder") << "2.0" << "../../rovez-talo_2.0_all.deb" << "2.0" << true << true
@@ -273,7 +283,7 @@ void TestUpdate::update()
     QFETCH(QString, installedVersion);
 
     const QByteArray package = packageVersion == QLatin1String("2.0") ? m_package20 : m_package15;
-    serve({serverVersion.toUtf8() + "\r\n", packageName.toUtf8(), package,
+    serve({serverVersion == QLatin1String("stall") ? QByteArray("stall") : serverVersion.toUtf8() + "\r\n", packageName.toUtf8(), package,
            (checksumRight ? sha256Hex(package) : sha256Hex("something else")) + "  " + packageName.toUtf8() + '\n'});
 
     // An installed-like program folder below a scratch root: the updater (a copy, so its
@@ -297,6 +307,9 @@ void TestUpdate::update()
                                              : QByteArray("echo 'E: broken dependencies' >&2\nexit 100\n")),
                       true));
 
+    if (serverVersion == QLatin1String("stall"))
+        QVERIFY(writeFile(data + QStringLiteral("/conf.ini"),
+                          "[NET_SETTING]\r\nConnectTimeout=2\r\nTransferTimeout=2\r\nLowSpeedTime=1\r\n"));
     QProcessEnvironment env = loopbackOnly();
     env.insert(QStringLiteral("ROVEZ_UPDATE_INSTALL_COMMAND"), kHelper);
     env.insert(QStringLiteral("TALO_UPDATE_DIR"), data + QStringLiteral("/update"));
@@ -347,7 +360,7 @@ void TestUpdate::stalledTransferTimesOut()
 {
     PackageUpdate::Timeouts timeouts;
     timeouts.connectSeconds = 2;
-    timeouts.stallSeconds = 1;
+    timeouts.lowSpeedSeconds = 1;
     timeouts.transferSeconds = 2;
     QByteArray body;
     QString error;

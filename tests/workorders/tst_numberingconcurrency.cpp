@@ -112,12 +112,11 @@ void TestNumberingConcurrency::twoTerminals()
     EmbeddedTestDb db(EmbeddedTestDb::Content::SchemaOnly);
     QVERIFY(db.ok());
     {
-        // Without the unique keys a number used twice shows as two rows instead of a
-        // failed insert.
+        // The unique keys stay (each terminal's schema check would put them back anyway): a
+        // number drawn twice fails its insert, the terminal counts that start or registration
+        // as lost, and the distinct-number checks below see what was stored.
         QSqlDatabase sql = QSqlDatabase::database(DbConnection().qtConnectionName());
         QSqlQuery q(sql);
-        QVERIFY(q.exec(QStringLiteral("DROP INDEX UX_P_SANGSAN_MASTER_op_seq_sub")));
-        QVERIFY(q.exec(QStringLiteral("DROP INDEX UX_B_JAKUPJISI_MASTER_seq")));
         QVERIFY(q.exec(QStringLiteral("BEGIN")));
         QVERIFY(q.exec(QStringLiteral("INSERT INTO B_PRODUCT_MASTER (product_code, pumbun, product_name, type, use_yn) "
                                       "VALUES ('FG-1', 'P-1', '제품', '완제품', 1)")));
