@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QInputEvent>
+#include <QPointer>
 #include <QPushButton>
 
 #include <array>
@@ -32,6 +33,9 @@ int g_depth = 0;
 quint32 g_start = 0;
 
 class StaleTouchFilter : public QObject {
+public:
+    using QObject::QObject;
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
@@ -41,13 +45,15 @@ protected:
     }
 };
 
+// One filter per application, owned by it: it goes with the application and a later one
+// gets its own.
 void installFilter()
 {
-    static bool installed = false;
-    if (installed || !qobject_cast<QApplication*>(QCoreApplication::instance()))
+    static QPointer<QObject> filter;
+    if (filter || !qobject_cast<QApplication*>(QCoreApplication::instance()))
         return;
-    installed = true;
-    qApp->installEventFilter(new StaleTouchFilter);
+    filter = new StaleTouchFilter(qApp);
+    qApp->installEventFilter(filter);
 }
 
 class TouchButton : public QPushButton {
