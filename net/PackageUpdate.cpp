@@ -4,6 +4,7 @@
 #include "core/AppPaths.h"
 #include "core/Clock.h"
 #include "core/Config.h"
+#include "core/PrivateFile.h"
 #include "core/VersionCheck.h"
 #include "db/Db.h"
 
@@ -292,10 +293,9 @@ int RunUpdater(const QStringList& terminalArguments)
     QString logPath = qEnvironmentVariable("ROVEZ_UPDATE_LOG");
     if (logPath.isEmpty())
         logPath = AppPaths::inData(QStringLiteral("update.log"));
+    // Owner-only like the terminal's own logs: they name the server and the data folder.
     const Log log = [&](const QString& line) {
-        QFile file(logPath);
-        if (file.open(QIODevice::WriteOnly | QIODevice::Append))
-            file.write((Clock::now().toString(Qt::ISODate) + QLatin1Char(' ') + line + QLatin1Char('\n')).toUtf8());
+        PrivateFile::append(logPath, (Clock::now().toString(Qt::ISODate) + QLatin1Char(' ') + line + QLatin1Char('\n')).toUtf8());
     };
     log(QStringLiteral("update started in ") + QDir::currentPath() + QStringLiteral(" args [")
         + terminalArguments.join(QLatin1Char(' ')) + QLatin1Char(']'));
@@ -318,11 +318,10 @@ int RunUpdater(const QStringList& terminalArguments)
     const Outcome outcome = Run(settings, log);
     if (!outcome.installed) {
         log(QStringLiteral("not installed: ") + outcome.reason);
-        QFile errors(AppPaths::errorLogFile());
-        if (errors.open(QIODevice::WriteOnly | QIODevice::Append))
-            errors.write(ErrorLogRecord(DbError{outcome.errorNumber, outcome.reason}, outcome.reason,
-                                        QStringLiteral("update"), Clock::now())
-                             .toUtf8());
+        PrivateFile::append(AppPaths::errorLogFile(),
+                            ErrorLogRecord(DbError{outcome.errorNumber, outcome.reason}, outcome.reason,
+                                           QStringLiteral("update"), Clock::now())
+                                .toUtf8());
     }
 
     QString terminal = qEnvironmentVariable("ROVEZ_UPDATE_TERMINAL");

@@ -350,6 +350,11 @@ void TestUpdate::update()
                  qPrintable(record));
         QVERIFY(record.contains(QStringLiteral("ERR LOCATION : update / ")));
     }
+    // The logs are their owner's alone, as the terminal's are.
+    for (const QString& name : errorLogs + QStringList{QStringLiteral("update.log")}) {
+        const QString path = data + QLatin1Char('/') + name;
+        QCOMPARE(QFile::permissions(path) & (QFileDevice::ReadGroup | QFileDevice::ReadOther), QFileDevice::Permissions());
+    }
     // No package, partial or whole, stays in the download folder.
     QCOMPARE(QDir(data + QStringLiteral("/update")).entryList(QDir::Files | QDir::Hidden), QStringList());
 }
