@@ -411,6 +411,12 @@ void TestStartup::secondCopyRefused()
     QVERIFY(!second.out.contains(QStringLiteral("ROVEZ_FIRST_SCREEN")));
     QCOMPARE(first.state(), QProcess::Running);
     QVERIFY(readLines(firstDir + QStringLiteral("/messages.log")).filter(QStringLiteral("이미")).isEmpty());
+    // The running copy's lock is its owner's alone.
+    const QString lockFile = dir + QStringLiteral("/data/rovez_talo.lock");
+    QVERIFY(QFileInfo::exists(lockFile));
+    QCOMPARE(QFile::permissions(lockFile) & (QFileDevice::ReadGroup | QFileDevice::ReadOther | QFileDevice::WriteGroup
+                                             | QFileDevice::WriteOther),
+             QFileDevice::Permissions());
 
     first.kill();
     QVERIFY(first.waitForFinished(10000));
