@@ -17,6 +17,7 @@ PACKAGES=(
   libbenchmark-dev
   fonts-nanum fonts-nanum-extra fontconfig
   poppler-utils zbar-tools socat xdg-utils
+  xvfb x11-utils
   dpkg-dev lintian init-system-helpers
 )
 

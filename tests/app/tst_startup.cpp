@@ -11,6 +11,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QtTest>
@@ -67,6 +69,7 @@ private slots:
     void startUp_data();
     void startUp();
     void secondCopyRefused();
+    void fullScreenWithoutWindowManager();
     void hostileUpdateServer_data();
     void hostileUpdateServer();
     void unwritablePlaceRefused_data();
@@ -423,6 +426,92 @@ void TestStartup::secondCopyRefused()
     const Run third = runTerminal(dir + QStringLiteral("/third"), args);
     QCOMPARE(third.exitCode, 0);
     QVERIFY2(third.out.contains(QStringLiteral("ROVEZ_FIRST_SCREEN")), qPrintable(third.messages.join('\n')));
+}
+
+namespace {
+
+// The top-level windows of class rovez_talo that are on screen, as "WxH+X+Y".
+QStringList terminalWindowsShown(const QProcessEnvironment& env)
+{
+    const auto xwininfo = [&](const QStringList& args) {
+        QProcess p;
+        p.setProcessEnvironment(env);
+        p.start(QStringLiteral("xwininfo"), args);
+        p.waitForFinished(10000);
+        return QString::fromUtf8(p.readAllStandardOutput());
+    };
+    static const QRegularExpression child(QStringLiteral(R"(^\s*(0x[0-9a-f]+) .*\("rovez_talo" "rovez_talo"\)\s+(\d+x\d+)\+(-?\d+)\+(-?\d+))"));
+    QStringList shown;
+    for (const QString& line : xwininfo({QStringLiteral("-root"), QStringLiteral("-children")}).split(QLatin1Char('\n'))) {
+        const QRegularExpressionMatch m = child.match(line);
+        if (m.hasMatch() && xwininfo({QStringLiteral("-id"), m.captured(1)}).contains(QStringLiteral("IsViewable")))
+            shown << m.captured(2) + QLatin1Char('+') + m.captured(3) + QLatin1Char('+') + m.captured(4);
+    }
+    return shown;
+}
+
+} // namespace
+
+// A kiosk panel without a window manager: nobody honours a full-screen request there, so
+// the terminal's screen must take the whole display by itself. A real X server (Xvfb) with
+// a display larger than the panel size the screens are laid out for.
+void TestStartup::fullScreenWithoutWindowManager()
+{
+    if (m_program.isEmpty())
+        QSKIP("ROVEZ_TALO does not name the built terminal");
+    QVERIFY2(!QStandardPaths::findExecutable(QStringLiteral("Xvfb")).isEmpty(), "Xvfb: scripts/install-deps.sh");
+    {
+        std::lock_guard lock(m_mutex);
+        m_serverVersion = m_localVersion.toUtf8();
+        m_templatePresent = true;
+    }
+    QTemporaryDir tmp;
+    const QString dir = tmp.path();
+
+    // Xvfb picks a free display and writes its number to its standard output.
+    QProcess x;
+    x.start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
+                                     QStringLiteral("0"), QStringLiteral("1280x1024x24"), QStringLiteral("-nolisten"),
+                                     QStringLiteral("tcp")});
+    QVERIFY(x.waitForStarted(10000));
+    QByteArray number;
+    QElapsedTimer waited;
+    waited.start();
+    while (!number.contains('\n') && waited.elapsed() < 20000 && x.state() == QProcess::Running) {
+        x.waitForReadyRead(200);
+        number += x.readAllStandardOutput();
+    }
+    const QString display = QString::fromLatin1(number).trimmed();
+    QVERIFY2(!display.isEmpty(), qPrintable(QString::fromLocal8Bit(x.readAllStandardError())));
+
+    QDir().mkpath(dir + QStringLiteral("/tmp"));
+    QProcessEnvironment env = environment(dir);
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    env.insert(QStringLiteral("DISPLAY"), QLatin1Char(':') + display);
+    env.insert(QStringLiteral("ROVEZ_START_MARKER"), QStringLiteral("1"));
+    QProcess terminal;
+    terminal.setProcessEnvironment(env);
+    terminal.start(m_program, {QStringLiteral("--data-dir"), dir + QStringLiteral("/data"), QStringLiteral("--embedded"),
+                               dir + QStringLiteral("/plant.sqlite"), QStringLiteral("--update-server"), m_http.url()});
+    QVERIFY(terminal.waitForStarted(10000));
+    QString out;
+    QElapsedTimer t;
+    t.start();
+    while (!out.contains(QStringLiteral("ROVEZ_FIRST_SCREEN")) && t.elapsed() < 60000
+           && terminal.state() == QProcess::Running) {
+        terminal.waitForReadyRead(200);
+        out += QString::fromUtf8(terminal.readAllStandardOutput());
+    }
+    QVERIFY2(out.contains(QStringLiteral("ROVEZ_FIRST_SCREEN")),
+             qPrintable(out + readLines(dir + QStringLiteral("/messages.log")).join(QLatin1Char('\n'))));
+
+    // The work-order list, and only it, covers the whole display.
+    QTRY_COMPARE_WITH_TIMEOUT(terminalWindowsShown(env), QStringList{QStringLiteral("1280x1024+0+0")}, 10000);
+
+    terminal.kill();
+    terminal.waitForFinished(10000);
+    x.terminate();
+    x.waitForFinished(10000);
 }
 
 void TestStartup::hostileUpdateServer_data()
