@@ -21,12 +21,7 @@ ListDialog::ListDialog(const QString& name, const QString& heading, const QStrin
     page->setContentsMargins(20, 16, 20, 20);
     page->setSpacing(10);
 
-    auto* title = new QLabel(heading, this);
-    title->setObjectName(QStringLiteral("Label3"));
-    title->setFont(TouchLook::nanumGothic(24, true));
-    title->setAlignment(Qt::AlignCenter);
-    title->setStyleSheet(TouchLook::headingSheet());
-    title->setMinimumHeight(56);
+    auto* title = TouchLook::heading(this, QStringLiteral("Label3"), heading, 24, 56);
     page->addWidget(title);
 
     m_fields = new QVBoxLayout;

@@ -134,10 +134,7 @@ void frm_S_dayReport::buildLayout()
     page->addWidget(m_nav);
 
     QLabel* banner = addField(QStringLiteral("lblWC_name"));
-    banner->setFont(TouchLook::nanumGothic(22, true));
-    banner->setAlignment(Qt::AlignCenter);
-    banner->setMinimumHeight(52);
-    banner->setStyleSheet(TouchLook::headingSheet());
+    TouchLook::makeHeading(banner, 22, 52);
     page->addWidget(banner);
 
     // Captions above their values.

@@ -25,12 +25,7 @@ frm_S_employee::frm_S_employee(const QString& resultKey, const QString& processC
     page->setContentsMargins(20, 16, 20, 20);
     page->setSpacing(10);
 
-    auto* heading = new QLabel(QStringLiteral("작 업 자"), this);
-    heading->setObjectName(QStringLiteral("Label3"));
-    heading->setFont(TouchLook::nanumGothic(24, true));
-    heading->setAlignment(Qt::AlignCenter);
-    heading->setStyleSheet(TouchLook::headingSheet());
-    heading->setMinimumHeight(56);
+    auto* heading = TouchLook::heading(this, QStringLiteral("Label3"), QStringLiteral("작 업 자"), 24, 56);
     page->addWidget(heading);
 
     auto* filters = new QGridLayout;

@@ -42,12 +42,7 @@ frm_S_starttime::frm_S_starttime(const Job& job, QWidget* parent)
     }
     page->addLayout(info);
 
-    auto* heading = new QLabel(QStringLiteral("시작시간"), this);
-    heading->setObjectName(QStringLiteral("Label26"));
-    heading->setFont(TouchLook::nanumGothic(20, true));
-    heading->setAlignment(Qt::AlignCenter);
-    heading->setStyleSheet(TouchLook::headingSheet());
-    heading->setMinimumHeight(48);
+    auto* heading = TouchLook::heading(this, QStringLiteral("Label26"), QStringLiteral("시작시간"), 20, 48);
     page->addWidget(heading);
 
     m_entry = new QLabel(this);

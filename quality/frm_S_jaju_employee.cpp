@@ -22,12 +22,7 @@ frm_S_jaju_employee::frm_S_jaju_employee(QWidget* parent)
     page->setContentsMargins(20, 16, 20, 20);
     page->setSpacing(10);
 
-    auto* heading = new QLabel(QStringLiteral("검 사 자"), this);
-    heading->setObjectName(QStringLiteral("Label3"));
-    heading->setFont(TouchLook::nanumGothic(24, true));
-    heading->setAlignment(Qt::AlignCenter);
-    heading->setStyleSheet(TouchLook::headingSheet());
-    heading->setMinimumHeight(56);
+    auto* heading = TouchLook::heading(this, QStringLiteral("Label3"), QStringLiteral("검 사 자"), 24, 56);
     page->addWidget(heading);
 
     m_ss = new QTableView(this);

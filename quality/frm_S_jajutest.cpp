@@ -86,12 +86,7 @@ void frm_S_jajutest::buildLayout()
 
     // Title band with the clock.
     auto* top = new QHBoxLayout;
-    auto* title = new QLabel(Caption, this);
-    title->setObjectName(QStringLiteral("lblTitle"));
-    title->setFont(TouchLook::nanumGothic(22, true));
-    title->setAlignment(Qt::AlignCenter);
-    title->setStyleSheet(TouchLook::headingSheet());
-    title->setMinimumHeight(50);
+    auto* title = TouchLook::heading(this, QStringLiteral("lblTitle"), Caption, 22, 50);
     top->addWidget(title, 1);
     for (const char* name : {"lblDate", "lblTime"}) {
         QLabel* clock = addField(QString::fromLatin1(name));

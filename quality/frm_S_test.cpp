@@ -106,12 +106,7 @@ void frm_S_test::buildLayout()
     page->setContentsMargins(8, 8, 8, 8);
     page->setSpacing(8);
 
-    auto* title = new QLabel(QStringLiteral("성형검사 등록"), this);
-    title->setObjectName(QStringLiteral("lblTitle"));
-    title->setFont(TouchLook::nanumGothic(22, true));
-    title->setAlignment(Qt::AlignCenter);
-    title->setStyleSheet(TouchLook::headingSheet());
-    title->setMinimumHeight(50);
+    auto* title = TouchLook::heading(this, QStringLiteral("lblTitle"), QStringLiteral("성형검사 등록"), 22, 50);
     page->addWidget(title);
 
     // The job, copied from the result screen.

@@ -39,12 +39,7 @@ frm_S_BoxLabel::frm_S_BoxLabel(const Row& row, const QString& location, QWidget*
     page->setContentsMargins(20, 16, 20, 20);
     page->setSpacing(12);
 
-    auto* heading = new QLabel(QStringLiteral("라벨 출력"), this);
-    heading->setObjectName(QStringLiteral("lblTitle"));
-    heading->setFont(TouchLook::nanumGothic(22, true));
-    heading->setAlignment(Qt::AlignCenter);
-    heading->setStyleSheet(TouchLook::headingSheet());
-    heading->setMinimumHeight(52);
+    auto* heading = TouchLook::heading(this, QStringLiteral("lblTitle"), QStringLiteral("라벨 출력"), 22, 52);
     page->addWidget(heading);
 
     // Which result the labels are for.

@@ -96,12 +96,7 @@ frm_S_LotTrace::frm_S_LotTrace(QWidget* parent)
     m_nav = new NavigationBar(NavigationBar::Target::LotTrace, this);
     page->addWidget(m_nav);
 
-    auto* banner = new QLabel(QStringLiteral("LOT 이력추적"), this);
-    banner->setObjectName(QStringLiteral("lblTitle"));
-    banner->setFont(TouchLook::nanumGothic(20, true));
-    banner->setAlignment(Qt::AlignCenter);
-    banner->setMinimumHeight(46);
-    banner->setStyleSheet(TouchLook::headingSheet());
+    auto* banner = TouchLook::heading(this, QStringLiteral("lblTitle"), QStringLiteral("LOT 이력추적"), 20, 46);
     page->addWidget(banner);
 
     // The barcode box with its keypad and the search.

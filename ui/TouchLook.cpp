@@ -117,6 +117,22 @@ QString headingSheet()
     return QStringLiteral("QLabel { background: %1; color: white; border-radius: 6px; }").arg(Blue.name());
 }
 
+void makeHeading(QLabel* label, int pointSize, int minHeight)
+{
+    label->setFont(nanumGothic(pointSize, true));
+    label->setAlignment(Qt::AlignCenter);
+    label->setStyleSheet(headingSheet());
+    label->setMinimumHeight(minHeight);
+}
+
+QLabel* heading(QWidget* parent, const QString& name, const QString& text, int pointSize, int minHeight)
+{
+    auto* l = new QLabel(text, parent);
+    l->setObjectName(name);
+    makeHeading(l, pointSize, minHeight);
+    return l;
+}
+
 void frameDialog(QDialog* dialog, const QString& name)
 {
     dialog->setObjectName(name);

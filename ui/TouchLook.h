@@ -81,8 +81,11 @@ QString buttonSheet(const ButtonStyle& style);
 
 // A bold header or clock label named after its control.
 QLabel* label(QWidget* parent, const QString& name, int pointSize);
-// The blue heading band of dialogs and screens.
+// The blue heading band of dialogs and screens: bold white text centred on blue.
 QString headingSheet();
+QLabel* heading(QWidget* parent, const QString& name, const QString& text, int pointSize, int minHeight);
+// Gives an existing label the heading band's look.
+void makeHeading(QLabel* label, int pointSize, int minHeight);
 
 // A framed, modal touch window over the screens.
 void frameDialog(QDialog* dialog, const QString& name);
