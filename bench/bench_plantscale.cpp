@@ -218,31 +218,17 @@ void BM_JobEndIntermediateProcess(benchmark::State& state)
         runJobEnd(state, false);
 }
 
-void runStatement(benchmark::State& state, const QString& sql)
-{
-    qint64 rows = 0;
-    for (auto _ : state) {
-        const QueryResult r = DbConnection().execute(sql);
-        if (!r.ok()) {
-            state.SkipWithError(qPrintable(r.error.description));
-            return;
-        }
-        rows = r.rows.size();
-    }
-    state.counters["rows"] = double(rows);
-}
-
 void BM_OverviewStatement(benchmark::State& state)
 {
     if (usePlant(state, int(state.range(0)), state.range(1) != 0))
-        runStatement(state, WorkOrderSql::overviewList(Clock::todayText()));
+        timeStatement(state, WorkOrderSql::overviewList(Clock::todayText()));
 }
 
 void BM_StepListStatement(benchmark::State& state)
 {
     const int orders = int(state.range(0));
     if (usePlant(state, orders, state.range(1) != 0))
-        runStatement(state, WorkOrderSql::stepList(Clock::todayText(), plantOf(orders).orderKey(orders - 1)));
+        timeStatement(state, WorkOrderSql::stepList(Clock::todayText(), plantOf(orders).orderKey(orders - 1)));
 }
 
 // "작업 전체조회" on the overview and on the step list: statement, grid fill, row colours.

@@ -92,16 +92,7 @@ void runStatement(benchmark::State& state, const QString& sql)
         state.SkipWithError("no plant");
         return;
     }
-    qint64 rows = 0;
-    for (auto _ : state) {
-        const QueryResult r = DbConnection().execute(sql);
-        if (!r.ok()) {
-            state.SkipWithError(qPrintable(r.error.description));
-            return;
-        }
-        rows = r.rows.size();
-    }
-    state.counters["rows"] = double(rows);
+    timeStatement(state, sql);
 }
 
 void BM_ResultNumberStatement(benchmark::State& state)

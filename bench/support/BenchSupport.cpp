@@ -21,6 +21,20 @@ void printMessagesInsteadOfShowing()
     });
 }
 
+void timeStatement(benchmark::State& state, const QString& sql)
+{
+    qint64 rows = 0;
+    for (auto _ : state) {
+        const QueryResult r = DbConnection().execute(sql);
+        if (!r.ok()) {
+            state.SkipWithError(qPrintable(r.error.description));
+            return;
+        }
+        rows = r.rows.size();
+    }
+    state.counters["rows"] = double(rows);
+}
+
 EmbeddedBenchDb::EmbeddedBenchDb(const QString& fileName)
 {
     printMessagesInsteadOfShowing();

@@ -3,6 +3,10 @@
 #include <QString>
 #include <QTemporaryDir>
 
+namespace benchmark {
+class State;
+}
+
 // The terminal's shared connection on a fresh embedded database in a temporary data folder,
 // as a benchmark needs it: configuration written and read as at start-up, message boxes
 // printed instead of shown.
@@ -17,6 +21,10 @@ private:
     QTemporaryDir m_dir;
     bool m_ok = false;
 };
+
+// Times one statement on the terminal's connection, run once per iteration; the rows it
+// gave are reported as the "rows" counter, a failure ends the benchmark with its error.
+void timeStatement(benchmark::State& state, const QString& sql);
 
 // Message boxes go to standard error and are answered with Cancel.
 void printMessagesInsteadOfShowing();
