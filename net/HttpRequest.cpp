@@ -1,6 +1,6 @@
 #include "net/HttpRequest.h"
 
-#include "core/Config.h"
+#include "net/TransferLimits.h"
 
 #include <QCoreApplication>
 
@@ -20,19 +20,6 @@ void ensureCurlInitialised()
         return true;
     }();
     (void)done;
-}
-
-// The time limits of conf.ini on one transfer: reaching the server, the whole transfer, and
-// the slowest rate kept up for a while. A server that accepts and then says nothing, stops
-// after the headers or sends a byte a second ends the transfer with a time-out.
-void applyTimeLimits(CURL* easy)
-{
-    const TerminalConfig& c = Config();
-    curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT, long(c.ConnectTimeout));
-    curl_easy_setopt(easy, CURLOPT_TIMEOUT, long(c.TransferTimeout));
-    curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, long(c.LowSpeedLimit));
-    curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, long(c.LowSpeedTime));
-    curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
 }
 
 } // namespace
@@ -174,7 +161,7 @@ bool HttpRequest::start(const QByteArray& method, const QList<QByteArray>& extra
     curl_easy_setopt(d->easy, CURLOPT_WRITEFUNCTION, &Private::onBody);
     curl_easy_setopt(d->easy, CURLOPT_WRITEDATA, d.get());
     curl_easy_setopt(d->easy, CURLOPT_ERRORBUFFER, d->errorBuffer);
-    applyTimeLimits(d->easy);
+    applyTransferLimits(d->easy, TransferLimits::configured());
     for (const QByteArray& h : extraHeaders)
         d->headers = curl_slist_append(d->headers, h.constData());
     if (d->headers)
@@ -277,7 +264,7 @@ bool HttpFetchText(const QString& url, QString* body, QString* error, long* stat
     curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &appendTo);
     curl_easy_setopt(easy, CURLOPT_WRITEDATA, &received);
     curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, errorBuffer);
-    applyTimeLimits(easy);
+    applyTransferLimits(easy, TransferLimits::configured());
     const CURLcode rc = curl_easy_perform(easy);
     long code = 0;
     curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &code);

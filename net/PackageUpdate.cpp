@@ -35,7 +35,7 @@ size_t writeToSink(char* data, size_t size, size_t count, void* user)
 }
 
 // One GET with every limit set; the body goes to `sink`, which may refuse more.
-bool get(const QString& url, const Timeouts& timeouts, Sink sink, QString* error)
+bool get(const QString& url, const TransferLimits& limits, Sink sink, QString* error)
 {
     CURL* easy = curl_easy_init();
     if (!easy) {
@@ -46,11 +46,7 @@ bool get(const QString& url, const Timeouts& timeouts, Sink sink, QString* error
     char curlError[CURL_ERROR_SIZE] = {};
     curl_easy_setopt(easy, CURLOPT_URL, address.constData());
     curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT, long(timeouts.connectSeconds));
-    curl_easy_setopt(easy, CURLOPT_TIMEOUT, long(timeouts.transferSeconds));
-    curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, long(timeouts.lowSpeedBytes));
-    curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, long(timeouts.lowSpeedSeconds));
+    applyTransferLimits(easy, limits);
     curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(kMaxPackageBytes));
     curl_easy_setopt(easy, CURLOPT_FAILONERROR, 1L);
     curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, curlError);
@@ -100,11 +96,11 @@ QString PackageNamePath()
     return QStringLiteral("/TALO/TALO_package.txt");
 }
 
-bool FetchText(const QString& url, const Timeouts& timeouts, QByteArray* body, QString* error, qint64 maxBytes)
+bool FetchText(const QString& url, const TransferLimits& limits, QByteArray* body, QString* error, qint64 maxBytes)
 {
     body->clear();
     bool tooLong = false;
-    const bool ok = get(url, timeouts, [&](const char* data, qint64 size) {
+    const bool ok = get(url, limits, [&](const char* data, qint64 size) {
         if (body->size() + size > maxBytes) {
             tooLong = true;
             return false;
@@ -117,7 +113,7 @@ bool FetchText(const QString& url, const Timeouts& timeouts, QByteArray* body, Q
     return ok;
 }
 
-FileResult FetchFile(const QString& url, const Timeouts& timeouts, const QString& path, const QByteArray& sha256Hex,
+FileResult FetchFile(const QString& url, const TransferLimits& limits, const QString& path, const QByteArray& sha256Hex,
                      QString* error)
 {
     QSaveFile file(path);
@@ -127,7 +123,7 @@ FileResult FetchFile(const QString& url, const Timeouts& timeouts, const QString
     }
     QCryptographicHash hash(QCryptographicHash::Sha256);
     bool writeFailed = false;
-    const bool ok = get(url, timeouts, [&](const char* data, qint64 size) {
+    const bool ok = get(url, limits, [&](const char* data, qint64 size) {
         hash.addData(QByteArrayView(data, size));
         writeFailed = file.write(data, size) != size;
         return !writeFailed;
@@ -191,13 +187,6 @@ QString OptionValue(const QStringList& terminalArguments, const QString& option)
     return at >= 0 && at + 1 < terminalArguments.size() ? terminalArguments.at(at + 1) : QString();
 }
 
-Timeouts ConfiguredTimeouts()
-{
-    ReadConfig();
-    const TerminalConfig& c = Config();
-    return Timeouts{c.ConnectTimeout, c.TransferTimeout, c.LowSpeedLimit, c.LowSpeedTime};
-}
-
 Outcome Run(const Settings& settings, const Log& log)
 {
     Outcome outcome;
@@ -205,10 +194,10 @@ Outcome Run(const Settings& settings, const Log& log)
     QByteArray text;
     QString error;
 
-    if (!FetchText(settings.server + kVersionPath, settings.timeouts, &text, &error))
+    if (!FetchText(settings.server + kVersionPath, settings.limits, &text, &error))
         return fail(outcome, ErrServer, QStringLiteral("업데이트 서버에 접속할 수 없습니다: ") + error);
     outcome.serverVersion = firstLine(text);
-    if (!FetchText(settings.server + PackageNamePath(), settings.timeouts, &text, &error))
+    if (!FetchText(settings.server + PackageNamePath(), settings.limits, &text, &error))
         return fail(outcome, ErrServer, QStringLiteral("업데이트 파일 이름을 받을 수 없습니다: ") + error);
     outcome.packageName = firstLine(text);
     log(QStringLiteral("server version ") + outcome.serverVersion + QStringLiteral(", package ")
@@ -218,7 +207,7 @@ Outcome Run(const Settings& settings, const Log& log)
                     QStringLiteral("업데이트 파일 이름이 올바르지 않습니다: ") + outcome.packageName.left(200));
 
     QByteArray checksumFile;
-    if (!FetchText(folder + outcome.packageName + QStringLiteral(".sha256"), settings.timeouts, &checksumFile,
+    if (!FetchText(folder + outcome.packageName + QStringLiteral(".sha256"), settings.limits, &checksumFile,
                    &error))
         return fail(outcome, ErrServer, QStringLiteral("업데이트 체크섬 파일을 받을 수 없습니다: ") + error);
     const QByteArray digest = ChecksumFor(checksumFile, outcome.packageName);
@@ -230,7 +219,7 @@ Outcome Run(const Settings& settings, const Log& log)
         return fail(outcome, ErrInstall, QStringLiteral("업데이트 폴더를 만들 수 없습니다: ") + settings.downloadDir);
     removeLeftovers(settings.downloadDir);
     const QString package = QDir(settings.downloadDir).filePath(outcome.packageName);
-    switch (FetchFile(folder + outcome.packageName, settings.timeouts, package, digest, &error)) {
+    switch (FetchFile(folder + outcome.packageName, settings.limits, package, digest, &error)) {
     case FileResult::Saved:
         break;
     case FileResult::ChecksumMismatch:
@@ -308,7 +297,9 @@ int RunUpdater(const QStringList& terminalArguments)
         settings.server.chop(1);
     settings.programDir = AppPaths::programDir();
     settings.downloadDir = AppPaths::inData(QStringLiteral("update"));
-    settings.timeouts = ConfiguredTimeouts();
+    // The same [NET_SETTING] limits as the terminal's own downloads.
+    ReadConfig();
+    settings.limits = TransferLimits::configured();
     const QString command = qEnvironmentVariable("ROVEZ_UPDATE_INSTALL_COMMAND");
     settings.installCommand = command.isEmpty()
                                 ? QStringList{QStringLiteral("sudo"), QStringLiteral("-n"),

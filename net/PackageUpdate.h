@@ -1,5 +1,7 @@
 #pragma once
 
+#include "net/TransferLimits.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -21,26 +23,13 @@ namespace PackageUpdate {
 
 QString PackageNamePath();  // "/TALO/TALO_package.txt"
 
-// Every transfer ends within these limits: a server that does not answer, a transfer that
-// stalls or trickles, or one that takes too long ends in a failure instead of a terminal that
-// never comes back. The defaults are those of conf.ini's [NET_SETTING].
-struct Timeouts {
-    int connectSeconds = 15;
-    int transferSeconds = 120;  // one whole file, the package included
-    int lowSpeedBytes = 256;    // slower than this many bytes a second ...
-    int lowSpeedSeconds = 20;   // ... for this long ends the transfer
-};
-// The limits the terminal uses, [NET_SETTING] of the data folder's conf.ini, so one setting
-// governs the start-up's downloads and the updater's alike.
-Timeouts ConfiguredTimeouts();
-
 struct Settings {
     QString server;              // base address, e.g. "http://192.168.0.10"
     QString programDir;          // the installed program: version file, rovez_talo
     QString downloadDir;         // the fixed folder the package is downloaded into
     QStringList installCommand;  // the privileged step; the package's path is appended
     int installTimeoutSeconds = 1800;
-    Timeouts timeouts;
+    TransferLimits limits;  // every transfer ends within them
 };
 
 struct Outcome {
@@ -68,10 +57,10 @@ Outcome Run(const Settings& settings, const Log& log);
 // GET of a URL with the time-outs; only status 200 counts. FetchText keeps at most
 // maxBytes; FetchFile writes to a temporary file beside `path`, and only when the body's
 // SHA-256 equals `sha256Hex` is it renamed to `path` (an existing file stays otherwise).
-bool FetchText(const QString& url, const Timeouts& timeouts, QByteArray* body, QString* error,
+bool FetchText(const QString& url, const TransferLimits& limits, QByteArray* body, QString* error,
                qint64 maxBytes = 64 * 1024);
 enum class FileResult { Saved, TransferFailed, ChecksumMismatch };
-FileResult FetchFile(const QString& url, const Timeouts& timeouts, const QString& path, const QByteArray& sha256Hex,
+FileResult FetchFile(const QString& url, const TransferLimits& limits, const QString& path, const QByteArray& sha256Hex,
                      QString* error);
 
 // A package file name as the server may name it: rovez-talo_<version>_<architecture>.deb,

@@ -363,13 +363,13 @@ void TestUpdate::update()
 // transfer's time-out has passed, instead of an updater that waits for ever.
 void TestUpdate::stalledTransferTimesOut()
 {
-    PackageUpdate::Timeouts timeouts;
-    timeouts.connectSeconds = 2;
-    timeouts.lowSpeedSeconds = 1;
-    timeouts.transferSeconds = 2;
+    TransferLimits limits;
+    limits.connectSeconds = 2;
+    limits.lowSpeedSeconds = 1;
+    limits.transferSeconds = 2;
     QByteArray body;
     QString error;
-    QVERIFY(!PackageUpdate::FetchText(m_http.url(QStringLiteral("/stall")), timeouts, &body, &error));
+    QVERIFY(!PackageUpdate::FetchText(m_http.url(QStringLiteral("/stall")), limits, &body, &error));
     QVERIFY2(error.contains(QStringLiteral("timed out"), Qt::CaseInsensitive)
                  || error.contains(QStringLiteral("too slow"), Qt::CaseInsensitive),
              qPrintable(error));
@@ -377,7 +377,7 @@ void TestUpdate::stalledTransferTimesOut()
     // The same for a file: nothing is left behind.
     QTemporaryDir tmp;
     const QString path = tmp.filePath(QStringLiteral("p.deb"));
-    QCOMPARE(PackageUpdate::FetchFile(m_http.url(QStringLiteral("/stall")), timeouts, path, QByteArray(64, 'a'), &error),
+    QCOMPARE(PackageUpdate::FetchFile(m_http.url(QStringLiteral("/stall")), limits, path, QByteArray(64, 'a'), &error),
              PackageUpdate::FileResult::TransferFailed);
     QCOMPARE(QDir(tmp.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
 }
