@@ -7,6 +7,8 @@
 #include "core/Clock.h"
 #include "db/Db.h"
 #include "net/LocalAddress.h"
+#include "production/DefectSql.h"
+#include "production/DowntimeSql.h"
 #include "production/frm_S_dayReport.h"
 #include "reports/frm_S_Report_Sangsan.h"
 #include "reports/frm_S_Report_badqty.h"
@@ -129,87 +131,33 @@ void addOrder(const QString& key, const QString& date, const QString& process, c
              .arg(date));
 }
 
-// The defect row the defect entry writes for a production result.
+// The defect row the defect entry writes for a production result, at 08:40 on the day.
 QString defectInsert(const QString& result, const QString& code, int qty, const QString& process,
                      const QString& equipment, const QString& product, const QString& userId = QString())
 {
-    return QStringLiteral(R"(
-INSERT INTO P_BADQTY
-(
-    Prod_No,
-    Seq,
-    Op_seq,
-    Op_seq_sub,
-    ProcessBad_code,
-    Bad_Qty,
-    Process_Code,
-    EquipMent_Code,
-    Bigo,
-    Product_code,
-    Employee_no,
-    Last_Date,
-    Last_Time,
-    User_Id
-)
-Values
-(
-    '',
-    '',
-    '%1',
-    '%2',
-    '%3',
-     %4,
-    '%5',
-    '%6',
-    '',
-    '%7',
-    '%8',
-    '%9',
-    '084000',
-    '%8'))")
-        .arg(result.left(11), result, code)
-        .arg(qty)
-        .arg(process, equipment, product, userId, T);
+    DefectSql::Row row;
+    row.opSeqSub = result;
+    row.processCode = process;
+    row.productCode = product;
+    row.equipmentCode = equipment;
+    row.defectCode = code;
+    row.quantity = qty;
+    row.userId = userId;
+    row.now = QDateTime(QDate::fromString(T, Qt::ISODate), QTime(8, 40));
+    return DefectSql::insert(row);
 }
 
-// The downtime row the downtime entry writes for a production result.
+// The downtime row the downtime entry writes for a production result, at 08:45 on the day.
 QString downtimeInsert(const QString& result, const QString& code, int minutes, const QString& equipment)
 {
-    return QStringLiteral(R"(
-INSERT INTO P_BIGADONG
-(
-    Prod_No,
-    Seq,
-    Op_seq,
-    Op_seq_sub,
-    bigadong_code,
-    employee_su,
-    Min,
-    EquipMent_Code,
-    Bigo,
-    Biga_date,
-    Last_Date,
-    Last_Time,
-    User_Id
-)
-Values
-(
-    '',
-    '',
-    '%1',
-    '%2',
-    '%3',
-    '1',
-    '%4',
-    '%5',
-    '',
-    '%6',
-    '%6',
-    '084500',
-    ''))")
-        .arg(result.left(11), result, code)
-        .arg(minutes)
-        .arg(equipment, T);
+    DowntimeSql::Row row;
+    row.opSeqSub = result;
+    row.downtimeCode = code;
+    row.workers = 1;
+    row.minutes = minutes;
+    row.equipmentCode = equipment;
+    row.now = QDateTime(QDate::fromString(T, Qt::ISODate), QTime(8, 45));
+    return DowntimeSql::insert(row);
 }
 
 } // namespace
