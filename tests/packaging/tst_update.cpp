@@ -12,6 +12,7 @@
 
 #include <mutex>
 
+#include <csignal>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -166,6 +167,7 @@ private slots:
 
     void kiosk_data();
     void kiosk();
+    void kioskStopReachesEverything();
 
 private:
     struct Served {
@@ -674,6 +676,31 @@ void TestUpdate::kiosk()
     QCOMPARE(lines.count(QStringLiteral("start")), starts);
     if (lines.contains(QStringLiteral("updater")))  // the updater ended before the next start
         QCOMPARE(lines, (QStringList{QStringLiteral("start"), QStringLiteral("updater"), QStringLiteral("start")}));
+}
+
+// Stopping the session (systemctl stop sends SIGTERM) ends the terminal also when it runs
+// in a session of its own, as one started after a failed hand-over does.
+void TestUpdate::kioskStopReachesEverything()
+{
+    QTemporaryDir tmp;
+    const QString pidFile = tmp.filePath(QStringLiteral("terminal.pid"));
+    const QString terminal = tmp.filePath(QStringLiteral("terminal.sh"));
+    QVERIFY(writeFile(terminal,
+                      "#!/bin/sh\nsetsid sh -c 'echo $$ > \"$1\"; exec sleep 60' sh '" + pidFile.toUtf8() + "' &\nexit 0\n",
+                      true));
+    QProcess kiosk;
+    kiosk.start(kBinaryDir + QStringLiteral("/talo-kiosk"), {QStringLiteral("--restart-delay"), QStringLiteral("0"), terminal});
+    QVERIFY(kiosk.waitForStarted());
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(pidFile).size() > 0, 10000);
+    const pid_t detached = pid_t(readTextFile(pidFile).trimmed().toInt());
+    QVERIFY(detached > 0 && ::kill(detached, 0) == 0);
+    QTest::qWait(100);
+    QVERIFY(kiosk.state() == QProcess::Running);  // it follows the detached terminal
+
+    ::kill(pid_t(kiosk.processId()), SIGTERM);
+    QVERIFY(kiosk.waitForFinished(10000));
+    QCOMPARE(kiosk.exitCode(), 128 + SIGTERM);
+    QVERIFY(::kill(detached, 0) != 0);
 }
 
 QTEST_GUILESS_MAIN(TestUpdate)
