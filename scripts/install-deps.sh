@@ -19,6 +19,7 @@ PACKAGES=(
   poppler-utils zbar-tools socat xdg-utils
   xvfb x11-utils
   dpkg-dev lintian init-system-helpers
+  gpg gpgv systemd kbd xinit
 )
 
 SUDO=""

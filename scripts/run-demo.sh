@@ -6,10 +6,13 @@
 # move-ticket template from there. The server stops when the terminal ends.
 #
 # Extra arguments are passed to the terminal, e.g. --sql-trace build/demo-data/trace.sql
-# DEMO_SERVER_VERSION=9.9 scripts/run-demo.sh shows an update: the terminal runs from the
-# Debian package unpacked into build/demo-data/root, the server offers the same package as
-# version 9.9, and the terminal hands over to the updater, which downloads and checks it,
-# unpacks it there (a panel PC installs it with apt-get) and starts the terminal again.
+# DEMO_SERVER_VERSION=9.9 scripts/run-demo.sh shows the signed update chain: the terminal
+# runs from the Debian package unpacked into build/demo-data/root under the kiosk supervisor;
+# the server offers the same package as version 9.9, signed with a demo release key made for
+# this run only (its public part is the demo root's update keyring). The terminal writes its
+# update request and ends; this script then does what the package's systemd units do on a
+# panel PC: it runs the update service (download, gpgv, checks; the package is unpacked there
+# instead of installed with apt-get) and starts the session again.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
@@ -28,13 +31,18 @@ if [[ -n "${DEMO_SERVER_VERSION:-}" ]]; then
     rm -rf "$demo_root"
     dpkg-deb -x "$deb" "$demo_root"
     newer=$(bash scripts/make-update-package.sh "$deb" "$DEMO_SERVER_VERSION" build/demo-data/packages)
+    # The demo release key lives in a GnuPG home of this run and goes with it.
+    GNUPGHOME=$(mktemp -d)
+    export GNUPGHOME
+    key="ROVEZ_TALO demo release <demo@example.org>"
+    gpg --batch --quiet --pinentry-mode loopback --passphrase '' --quick-gen-key "$key" ed25519 sign never 2>/dev/null
+    bash packaging/sign-release.sh "$key" "$newer" >/dev/null
+    gpg --batch --export "$key" >"$demo_root/etc/rovez-talo/update-keyring.gpg"
     server_args=(--version "$DEMO_SERVER_VERSION" --package "$newer")
     program=$demo_root/opt/rovez-talo/rovez_talo
-    export ROVEZ_UPDATE_INSTALL_COMMAND="bash \"$PWD/scripts/demo-install-update.sh\" \"$demo_root\""
-    # As on a panel PC: the session lasts until the terminal, the updater and the terminal
-    # it starts again have all ended, and the update server stays up for them.
+    # As on a panel PC: the session lasts until the terminal and what it started have ended.
     launcher=(./build/talo-kiosk --restart-delay 3)
-    echo "demo update: version $DEMO_SERVER_VERSION offered as $newer; log in build/demo-data/update.log"
+    echo "demo update: version $DEMO_SERVER_VERSION offered as $newer (signed); log in build/demo-data/update.log"
 fi
 
 port_file=$(mktemp)
@@ -45,6 +53,7 @@ stop_server() {
     kill "$server_pid" 2>/dev/null || true
     wait "$server_pid" 2>/dev/null || true
     rm -f "$port_file"
+    if [[ -n "${GNUPGHOME:-}" ]]; then rm -rf "$GNUPGHOME"; fi
 }
 trap stop_server EXIT
 
@@ -64,7 +73,25 @@ if [[ -z "$port" ]]; then
 fi
 echo "demo update server on http://127.0.0.1:$port (log: build/demo-data/update-server.log)"
 
-status=0
-"${launcher[@]}" "$program" --data-dir build/demo-data --demo --windowed --update-server "http://127.0.0.1:$port" "$@" \
-    || status=$?
+data=build/demo-data
+extra=()
+while :; do
+    status=0
+    "${launcher[@]}" "$program" --data-dir "$data" --demo --windowed --update-server "http://127.0.0.1:$port" \
+        "${extra[@]}" "$@" || status=$?
+    # A session that ended with an update request: what rovez-talo-update.path and
+    # rovez-talo-update.service do on a panel PC (there as root, with apt-get).
+    if [[ -z "${DEMO_SERVER_VERSION:-}" || ! -e $data/update-request ]]; then
+        break
+    fi
+    requested=$(stat -c %.9Y "$data/update-request")
+    "$demo_root/opt/rovez-talo/update" --service --update-server "http://127.0.0.1:$port" \
+        --program-dir "$demo_root/opt/rovez-talo" --data-dir "$data" --etc-dir "$demo_root/etc/rovez-talo" \
+        --cache-dir "$data/update-cache" --state-dir "$data/update-state" --log "$data/update.log" \
+        --install-command "bash scripts/demo-install-update.sh $demo_root" --restart-command "" || true
+    extra=()
+    if [[ -e $data/update-state/refused ]]; then extra=(--no-update); fi
+    echo "demo update: $(tail -n 1 "$data/update.log"); session starts again" \
+         "$(awk -v a="$requested" -v b="$(date +%s.%N)" 'BEGIN { printf "%.0f ms", (b - a) * 1000 }') after the request"
+done
 exit "$status"

@@ -3,7 +3,8 @@
 // and the terminal the updater starts again): it is their reaper, so they end here. When
 // the last of them has ended, exit code 0 means the worker quit with "종료" and the session
 // ends; an error (an exit code other than 0, or a crash) starts the terminal again after a
-// pause.
+// pause. Stopped (SIGTERM, SIGHUP, SIGINT), it passes the signal on to everything it
+// waits for, also to a terminal started in a session of its own.
 //
 //   talo-kiosk [--restart-delay SECONDS] PROGRAM [ARGUMENTS...]
 #include <sys/prctl.h>
@@ -15,7 +16,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <initializer_list>
+#include <string>
 
 namespace {
 
@@ -34,6 +37,15 @@ void describe(int status, char* text, size_t size)
         std::snprintf(text, size, "signal %d", WTERMSIG(status));
     else
         std::snprintf(text, size, "status %d", status);
+}
+
+// The signal to every child of this process: orphans of the terminal included, whatever
+// their session.
+void passOn(int signal)
+{
+    std::ifstream children("/proc/self/task/" + std::to_string(getpid()) + "/children");
+    for (long pid; children >> pid;)
+        kill(pid_t(pid), signal);
 }
 
 } // namespace
@@ -56,6 +68,9 @@ int main(int argc, char* argv[])
         std::perror("talo-kiosk: subreaper");
         return 1;
     }
+    // A process group of its own, so that passing a stop on to the group reaches the
+    // terminal and never the program that started the session.
+    setpgid(0, 0);
     struct sigaction stop {};
     stop.sa_handler = onStop;
     sigemptyset(&stop.sa_mask);
@@ -82,14 +97,15 @@ int main(int argc, char* argv[])
             int status = 0;
             if (wait(&status) > 0) {
                 last = status;
-                continue;
-            }
-            if (errno != EINTR)
+            } else if (errno != EINTR) {
                 break;  // ECHILD: nothing of the terminal is left
+            }
             if (g_stopSignal && !forwarded) {
                 forwarded = true;
                 kill(0, g_stopSignal);  // the terminal and whatever shares its process group
             }
+            if (g_stopSignal)
+                passOn(g_stopSignal);  // again after every end: orphans may have come to us
         }
         if (g_stopSignal)
             return 128 + g_stopSignal;

@@ -1,5 +1,6 @@
-// The updater the terminal hands over to when the update server has a newer version; its
-// arguments are the terminal's own. See net/PackageUpdate.h.
+// The updater. Started by the terminal (its arguments are the terminal's own) it writes the
+// update request and ends; `update --service` is root's update service that installs the
+// signed package. See net/PackageUpdate.h.
 #include "net/PackageUpdate.h"
 
 #include <QCoreApplication>

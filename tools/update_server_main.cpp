@@ -5,13 +5,13 @@
 //   talo-update-server --root DIR [--port N] [--port-file FILE] [--version TEXT] [--package FILE]
 //
 // --version serves TEXT as the version file instead of the folder's. --package offers a
-// package to the updater: its name as /TALO/TALO_package.txt, the file as /TALO/<name> and
-// its SHA-256 as /TALO/<name>.sha256.
+// package to the update service: its name as /TALO/TALO_package.txt, the file as
+// /TALO/<name> and its detached signature FILE.sig (packaging/sign-release.sh) as
+// /TALO/<name>.sig.
 //
 // --port 0 (the default) takes a free port; the port is printed as
 // "listening on http://127.0.0.1:PORT" and, with --port-file, written to FILE.
 #include <QCoreApplication>
-#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -77,12 +77,14 @@ int main(int argc, char* argv[])
             err << "cannot read " << package << Qt::endl;
             return 1;
         }
-        const QByteArray bytes = file.readAll();
         const std::string name = QFileInfo(package).fileName().toStdString();
-        const std::string sum = QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex().toStdString();
         served["/TALO/TALO_package.txt"] = {name + "\r\n", "text/plain"};
-        served["/TALO/" + name] = {bytes.toStdString(), "application/vnd.debian.binary-package"};
-        served["/TALO/" + name + ".sha256"] = {sum + "  " + name + "\n", "text/plain"};
+        served["/TALO/" + name] = {file.readAll().toStdString(), "application/vnd.debian.binary-package"};
+        QFile signature(package + QStringLiteral(".sig"));
+        if (signature.open(QIODevice::ReadOnly))
+            served["/TALO/" + name + ".sig"] = {signature.readAll().toStdString(), "application/pgp-signature"};
+        else
+            err << "no signature beside " << package << ": the update service will refuse it" << Qt::endl;
     }
 
     httplib::Server server;

@@ -241,9 +241,8 @@ QProcessEnvironment TestStartup::environment(const QString& dir) const
 {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("ROVEZ_MESSAGE_LOG"), dir + QStringLiteral("/messages.log"));
-    env.insert(QStringLiteral("ROVEZ_UPDATE_LOG"), dir + QStringLiteral("/update.log"));
-    // The updater finds no package on this server and would start the terminal again; the
-    // hand-over is what is checked here, so it starts nothing.
+    // Should the updater fail to hand over, it would start the terminal again; the hand-over
+    // is what is checked here, so it starts nothing.
     env.insert(QStringLiteral("ROVEZ_UPDATE_TERMINAL"), QStringLiteral("/bin/true"));
     env.insert(QStringLiteral("TMPDIR"), dir + QStringLiteral("/tmp"));
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
@@ -338,13 +337,13 @@ void TestStartup::startUp()
         QCOMPARE(run.messages.value(run.messages.size() - 1), lastMessage);
     QVERIFY(QFileInfo::exists(data + QStringLiteral("/conf.ini")));
 
+    // The updater hands over by asking root's update service for the server's version.
+    const QString request = data + QStringLiteral("/update-request");
     if (updater) {
-        QVERIFY2(waitForFile(dir + QStringLiteral("/update.log"), 10000), "the updater was not started");
-        QVERIFY(readTextFile(dir + QStringLiteral("/update.log")).contains(QStringLiteral("update started")));
-        QTRY_VERIFY_WITH_TIMEOUT(readTextFile(dir + QStringLiteral("/update.log")).contains(QStringLiteral("terminal started")),
-                                 30000);
+        QVERIFY2(waitForFile(request, 10000), "the updater was not started");
+        QCOMPARE(readTextFile(request).trimmed(), serverVersion);
     } else {
-        QVERIFY(!QFileInfo::exists(dir + QStringLiteral("/update.log")));
+        QVERIFY(!QFileInfo::exists(request));
     }
     // Before the database step nothing touches a database.
     const bool reachedDatabase = firstScreen || !databaseOpens;
