@@ -15,6 +15,8 @@
 
 #include <memory>
 
+#include <sys/resource.h>
+
 namespace {
 
 constexpr int kFanOut = 3;
@@ -152,6 +154,87 @@ void BM_TraceScanBothWays(benchmark::State& state)
     state.counters["records_read"] = t.records;
 }
 BENCHMARK(BM_TraceScanBothWays)->Unit(benchmark::kMillisecond);
+
+// The limits of one trace: a chain 40 levels deep, and one coil taken by 20,000 and by
+// 200,000 results (their own database, so the plant above stays as it is). The screen shows
+// the first MaxRecords uses with a "더 보기" line; peak_rss_mb is the process's peak.
+struct WideDb : EmbeddedBenchDb {
+    bool ok = false;
+    WideDb()
+        : EmbeddedBenchDb(QStringLiteral("trace-wide.sqlite"))
+    {
+        QSqlDatabase db = QSqlDatabase::database(DbConnection().qtConnectionName());
+        ok = EmbeddedBenchDb::ok() && db.transaction();
+        QSqlQuery q(db);
+        q.prepare(QStringLiteral("INSERT INTO P_LOT_GENEALOGY (op_seq_sub, product_code, out_lot_no, process_code, "
+                                 "equipment_code, component_code, lot_no, use_qty, reg_date, reg_time, user_id) "
+                                 "VALUES (?, ?, ?, '1000', 'P-01', ?, ?, 10, '2026-12-12', '120000', '')"));
+        const auto add = [&](const QString& result, const QString& product, const QString& lot, const QString& component,
+                             const QString& used) {
+            for (const QString& v : {result, product, lot, component, used})
+                q.addBindValue(v);
+            ok = ok && q.exec();
+        };
+        for (int i = 0; i < 40; ++i)
+            add(QStringLiteral("CH-%1").arg(i), QStringLiteral("CH"), QStringLiteral("CH-L%1").arg(i), QStringLiteral("CH"),
+                QStringLiteral("CH-L%1").arg(i + 1));
+        for (int i = 0; i < 220000; ++i)
+            add(QStringLiteral("W-%1").arg(i), QStringLiteral("PR-W"), QStringLiteral("W-L%1").arg(i), QStringLiteral("RM-W"),
+                i < 20000 ? QStringLiteral("COIL-20K") : QStringLiteral("COIL-200K"));
+        ok = ok && db.commit();
+    }
+};
+
+WideDb* widePlant()
+{
+    static std::unique_ptr<WideDb> db = std::make_unique<WideDb>();
+    return db.get();
+}
+
+double peakRssMb()
+{
+    struct rusage usage {};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss / 1024.0;
+}
+
+void BM_TraceChainFortyLevels(benchmark::State& state)
+{
+    if (!widePlant()->ok) {
+        state.SkipWithError("plant not built");
+        return;
+    }
+    Trace t;
+    for (auto _ : state) {
+        t = LotTrace::trace(QStringLiteral("CH-L0$CH"), LotTrace::databaseFetch());
+        benchmark::DoNotOptimize(t.records);
+    }
+    state.counters["down_levels"] = t.downLevels;
+    state.counters["peak_rss_mb"] = peakRssMb();
+    if (t.downLevels != 40)
+        state.SkipWithError("the chain is not followed to its end");
+}
+BENCHMARK(BM_TraceChainFortyLevels)->Unit(benchmark::kMillisecond);
+
+// A scan of the coil as the screen does it: both ways, and its lines counted.
+void BM_TraceCoilUses(benchmark::State& state)
+{
+    if (!widePlant()->ok) {
+        state.SkipWithError("plant not built");
+        return;
+    }
+    const QString scan = state.range(0) == 20000 ? QStringLiteral("COIL-20K$RM-W") : QStringLiteral("COIL-200K$RM-W");
+    Trace t;
+    for (auto _ : state) {
+        t = LotTrace::trace(scan, LotTrace::databaseFetch());
+        benchmark::DoNotOptimize(t.records);
+    }
+    state.counters["uses"] = double(state.range(0));
+    state.counters["lines"] = countNodes(t.up);
+    state.counters["more"] = t.up.isEmpty() ? 0 : t.up.first().more;
+    state.counters["peak_rss_mb"] = peakRssMb();
+}
+BENCHMARK(BM_TraceCoilUses)->Arg(20000)->Arg(200000)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -6,11 +6,13 @@
 #include "db/Transaction.h"
 #include "db/TsqlBridge.h"
 
+#include <QDateTime>
 #include <QFile>
 #include <QDir>
 #include <QFileInfo>
 #include <QStringList>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -29,7 +31,18 @@ bool fail(DbError* error, const QString& description)
 
 // The demo plant's statements with the dates and the terminal address filled in. Whole-line
 // comments are dropped here, so the statements reach the bridge as plain INSERTs.
-QString demoScript(const QString& terminalAddress, const QDate& today)
+// A running job's start: `fixed` on the plant's day, or `before` minutes before the plant was
+// made when that is earlier (a plant made at 07:00 has no job started at 08:30). Without a
+// time of making, the fixed time.
+QDateTime runningStart(const QDate& today, const QTime& madeAt, const QTime& fixed, int before)
+{
+    const QDateTime start(today, fixed);
+    if (!madeAt.isValid())
+        return start;
+    return std::min(start, QDateTime(today, madeAt).addSecs(-60 * qint64(before)));
+}
+
+QString demoScript(const QString& terminalAddress, const QDate& today, const QTime& madeAt)
 {
     QFile f(QStringLiteral(":/demo/demo_plant.sql"));
     if (!f.open(QIODevice::ReadOnly))
@@ -58,6 +71,17 @@ QString demoScript(const QString& terminalAddress, const QDate& today)
         {QStringLiteral("{DAY_BEFORE}"), day(-2, iso)},
         {QStringLiteral("{IP}"), SqlValue::sqlText(terminalAddress)},
     };
+    const struct {
+        const char* name;
+        QDateTime start;
+    } running[] = {{"WELD", runningStart(today, madeAt, QTime(8, 30), 40)},
+                   {"PRESS", runningStart(today, madeAt, QTime(9, 10), 20)}};
+    for (const auto& [name, start] : running) {
+        const QString n = QLatin1String(name);
+        text.replace(QStringLiteral("{%1_START_DATE}").arg(n), start.toString(iso));
+        text.replace(QStringLiteral("{%1_START6}").arg(n), start.toString(QStringLiteral("HHmmss")));
+        text.replace(QStringLiteral("{%1_START}").arg(n), start.toString(QStringLiteral("HH:mm")));
+    }
     for (const auto& [name, value] : values)
         text.replace(name, value);
     return text;
@@ -67,7 +91,8 @@ QString demoScript(const QString& terminalAddress, const QDate& today)
 
 namespace DemoPlant {
 
-bool create(Connection& connection, const QString& terminalAddress, const QDate& today, DbError* error)
+bool create(Connection& connection, const QString& terminalAddress, const QDate& today, DbError* error,
+            const QTime& madeAt)
 {
     // Demo rows must never reach a plant's server.
     if (!connection.isEmbedded())
@@ -84,7 +109,7 @@ bool create(Connection& connection, const QString& terminalAddress, const QDate&
     if (!existing.rows.isEmpty() && existing.rows.first().value(0).toInt() > 0)
         return fail(error, QStringLiteral("데이터베이스가 비어 있지 않아 데모 공장을 만들 수 없습니다."));
 
-    const QString script = demoScript(terminalAddress, today);
+    const QString script = demoScript(terminalAddress, today, madeAt);
     if (script.trimmed().isEmpty())
         return fail(error, QStringLiteral("데모 공장 자료를 읽을 수 없습니다."));
 
@@ -156,7 +181,7 @@ bool ensure(const QString& file, const QString& terminalAddress, DbError* error)
         ConnectionSettings settings;
         settings.engine = ConnectionSettings::Engine::Embedded;
         settings.embeddedFile = temp;
-        ok = connection.open(settings, error) && create(connection, terminalAddress, Clock::today(), error);
+        ok = connection.open(settings, error) && create(connection, terminalAddress, Clock::today(), error, Clock::now().time());
         // Everything into the file itself before it is renamed: the write-ahead log stays behind.
         if (ok) {
             const QueryResult r = connection.execute(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));

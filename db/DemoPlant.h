@@ -3,6 +3,7 @@
 #include "db/DbError.h"
 
 #include <QDate>
+#include <QTime>
 #include <QString>
 
 class Connection;
@@ -12,10 +13,13 @@ class Connection;
 namespace DemoPlant {
 
 // Fills an empty embedded database. `terminalAddress` becomes the ipaddress of one
-// machine, so the demo terminal finds its own equipment.
-bool create(Connection& connection, const QString& terminalAddress, const QDate& today, DbError* error);
+// machine, so the demo terminal finds its own equipment. `madeAt` is the time of day the
+// plant is made: today's running jobs started before it (without it, at their fixed times).
+bool create(Connection& connection, const QString& terminalAddress, const QDate& today, DbError* error,
+            const QTime& madeAt = QTime());
 
-// Creates the database file with the demo plant when the file is missing.
+// Creates the database file with the demo plant when the file is missing, made at the
+// clock's now (core/Clock.h).
 bool ensure(const QString& file, const QString& terminalAddress, DbError* error);
 
 } // namespace DemoPlant

@@ -1,5 +1,6 @@
 #include "db/SqlScript.h"
 
+#include "BuildConfig.h"
 #include "core/AppPaths.h"
 #include "core/Config.h"
 #include "db/Connection.h"
@@ -7,6 +8,7 @@
 #include "db/Schema.h"
 #include "db/SqlValue.h"
 #include "db/TsqlBridge.h"
+#include "db/TsqlFunctions.h"
 #include "db/TsqlTokenizer.h"
 
 #include <QFile>
@@ -14,10 +16,17 @@
 #include <QSqlDriver>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QSet>
 #include <QTextStream>
+#include <QUrl>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <optional>
 #include <sqlite3.h>
+#include <unistd.h>
 
 namespace {
 
@@ -76,17 +85,23 @@ QString scriptRefusal(const QString& script)
 }
 
 const char* kUsage =
-    "talo-sql [--embedded FILE | --data-dir DIR] [-i FILE]\n"
+    "talo-sql [--embedded FILE [--create] | --data-dir DIR] [-i FILE]\n"
     "talo-sql --embedded FILE (--check | --backup COPY | --restore COPY)\n"
     "  Runs T-SQL batches (separated by a line GO) from FILE or standard input.\n"
-    "  --embedded FILE  the embedded database in FILE (created with the schema when missing)\n"
-    "  --data-dir DIR   folder of conf.ini for SQL Server (default: the program folder)\n"
-    "  --check          integrity and foreign-key check of the embedded database, with the\n"
-    "                   terminal's functions and collation (the sqlite3 tool lacks them)\n"
-    "  --backup COPY    a consistent copy of the embedded database into the new file COPY,\n"
-    "                   safe while terminals run (VACUUM INTO)\n"
-    "  --restore COPY   puts the database in COPY (made by --backup) in place of FILE in one\n"
-    "                   step (SQLite's backup API); running terminals wait and then see it\n";
+    "  --embedded FILE  the embedded database in FILE; it must exist\n"
+    "  --create         with --embedded: make FILE with the terminal's schema when missing\n"
+    "  --data-dir DIR   folder of conf.ini for SQL Server (default: " ROVEZ_INSTALL_DATA_DIR "\n"
+    "                   for the installed program, otherwise the program's own folder)\n"
+    "  --check          integrity, foreign keys and the terminal's tables and indexes of the\n"
+    "                   embedded database, read only (a read-only file too), with the\n"
+    "                   terminal's functions and collation (the sqlite3 tool lacks them);\n"
+    "                   exit 1 and what is wrong when anything is\n"
+    "  --backup COPY    a consistent copy of the embedded database into the new file COPY\n"
+    "                   (owner-only, like the database), safe while terminals run (VACUUM INTO)\n"
+    "  --restore COPY   checks COPY as --check does and refuses a damaged one (exit 2); then\n"
+    "                   puts it in place of FILE in one step (SQLite's backup API); running\n"
+    "                   terminals wait and then see it\n"
+    "Exit status: 0 done, 1 a batch or the check failed, 2 refused input (command line, file).\n";
 
 bool firstRowsOk(Connection& connection, const QString& sql, QTextStream& out, bool okWhenEmpty)
 {
@@ -106,14 +121,137 @@ bool firstRowsOk(Connection& connection, const QString& sql, QTextStream& out, b
     return ok;
 }
 
-// --check: what the sqlite3 tool cannot do on the terminal's database, with the collation
-// and functions the terminal registers.
-int checkDatabase(Connection& connection, QTextStream& out)
+// The tables and indexes the terminal's schema makes, by name.
+QStringList schemaObjects(const char* kind)
 {
-    const bool integrity = firstRowsOk(connection, QStringLiteral("PRAGMA integrity_check"), out, false);
-    const bool keys = firstRowsOk(connection, QStringLiteral("PRAGMA foreign_key_check"), out, true);
-    out << (integrity && keys ? "check: ok\n" : "check: FAILED\n");
-    return integrity && keys ? 0 : 1;
+    static const QRegularExpression created(
+        QStringLiteral("^\\s*CREATE\\s+(?:UNIQUE\\s+)?(TABLE|INDEX)\\s+(?:IF\\s+NOT\\s+EXISTS\\s+)?(\\w+)"),
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::MultilineOption);
+    QStringList names;
+    for (const QString& statement : TsqlBridge::splitStatements(Schema::embeddedScript())) {
+        const QRegularExpressionMatch m = created.match(statement);
+        if (m.hasMatch() && m.captured(1).compare(QLatin1String(kind), Qt::CaseInsensitive) == 0)
+            names << m.captured(2);
+    }
+    return names;
+}
+
+// A database file opened read only with the terminal's functions and collation: nothing a
+// check does can change it, and a read-only file opens too.
+class ReadOnlyFile {
+public:
+    explicit ReadOnlyFile(const QString& path)
+    {
+        const QByteArray uri = "file:" + QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()).path(QUrl::FullyEncoded).toUtf8();
+        // A file whose folder or shared-memory file cannot be written: read as it lies.
+        for (const char* mode : {"?mode=ro", "?mode=ro&immutable=1"}) {
+            sqlite3_close(m_db);
+            m_db = nullptr;
+            if (sqlite3_open_v2(QByteArray(uri + mode).constData(), &m_db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) != SQLITE_OK)
+                continue;
+            QString ignored;
+            TsqlFunctions::registerAll(m_db, &ignored);
+            sqlite3_busy_timeout(m_db, 5000);
+            QString error;
+            if (query(QStringLiteral("SELECT COUNT(*) FROM sqlite_master"), &error))
+                return;
+            m_error = error;
+        }
+        sqlite3_close(m_db);
+        m_db = nullptr;
+    }
+    ~ReadOnlyFile() { sqlite3_close(m_db); }
+    ReadOnlyFile(const ReadOnlyFile&) = delete;
+    ReadOnlyFile& operator=(const ReadOnlyFile&) = delete;
+
+    bool ok() const { return m_db != nullptr; }
+    QString error() const { return m_error; }
+
+    // Every row of `sql` as texts; nullopt with the database's text on error.
+    std::optional<QList<QStringList>> query(const QString& sql, QString* error)
+    {
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(m_db, sql.toUtf8().constData(), -1, &st, nullptr) != SQLITE_OK) {
+            *error = QString::fromUtf8(sqlite3_errmsg(m_db));
+            return std::nullopt;
+        }
+        QList<QStringList> rows;
+        int rc = SQLITE_ROW;
+        while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+            QStringList row;
+            for (int i = 0; i < sqlite3_column_count(st); ++i) {
+                const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(st, i));
+                row << (text ? fieldText(QString::fromUtf8(text)) : QStringLiteral("NULL"));
+            }
+            rows << row;
+        }
+        if (rc != SQLITE_DONE)
+            *error = QString::fromUtf8(sqlite3_errmsg(m_db));
+        sqlite3_finalize(st);
+        if (rc != SQLITE_DONE)
+            return std::nullopt;
+        return rows;
+    }
+
+private:
+    sqlite3* m_db = nullptr;
+    QString m_error = QStringLiteral("cannot open the file");
+};
+
+// Checks a database file without writing to it: the terminal's mark, integrity, foreign
+// keys, and every table and index of the terminal's schema. What is wrong goes to `out`,
+// one line each; true when nothing is.
+bool checkFile(const QString& path, QTextStream& out)
+{
+    ReadOnlyFile db(path);
+    if (!db.ok()) {
+        out << path << ": " << db.error() << '\n';
+        return false;
+    }
+    bool ok = true;
+    const auto rows = [&](const QString& sql) {
+        QString error;
+        const auto r = db.query(sql, &error);
+        if (!r) {
+            out << sql << ": " << error << '\n';
+            ok = false;
+        }
+        return r.value_or(QList<QStringList>());
+    };
+    const QList<QStringList> application = rows(QStringLiteral("PRAGMA application_id"));
+    if (!application.isEmpty() && application.first().value(0) != QString::number(Schema::kApplicationId)) {
+        out << path << ": no terminal database (application_id " << application.first().value(0) << ")\n";
+        return false;
+    }
+    const QList<QStringList> integrity = rows(QStringLiteral("PRAGMA integrity_check"));
+    if (!(integrity.size() == 1 && integrity.first().value(0) == QLatin1String("ok"))) {
+        ok = false;
+        for (const QStringList& row : integrity)
+            out << row.join(QLatin1Char('\t')) << '\n';
+    }
+    for (const QStringList& row : rows(QStringLiteral("PRAGMA foreign_key_check"))) {
+        ok = false;
+        out << "foreign key: " << row.join(QLatin1Char('\t')) << '\n';
+    }
+    QSet<QString> present;
+    for (const QStringList& row : rows(QStringLiteral("SELECT type, name FROM sqlite_master")))
+        present.insert(row.value(0) + QLatin1Char(' ') + row.value(1).toLower());
+    for (const char* kind : {"table", "index"})
+        for (const QString& name : schemaObjects(kind))
+            if (!present.contains(QLatin1String(kind) + QLatin1Char(' ') + name.toLower())) {
+                ok = false;
+                out << "missing " << kind << ' ' << name << '\n';
+            }
+    return ok;
+}
+
+// --check: what the sqlite3 tool cannot do on the terminal's database, with the collation
+// and functions the terminal registers; never writes, so a check cannot mend what it reports.
+int checkDatabase(const QString& path, QTextStream& out)
+{
+    const bool ok = checkFile(path, out);
+    out << (ok ? "check: ok\n" : "check: FAILED\n");
+    return ok ? 0 : 1;
 }
 
 int backupDatabase(Connection& connection, const QString& copy, QTextStream& err)
@@ -122,10 +260,19 @@ int backupDatabase(Connection& connection, const QString& copy, QTextStream& err
         err << "talo-sql: " << copy << " exists; a backup never replaces a file\n";
         return 2;
     }
+    // The copy holds the plant's data: made owner-only before a byte is written (VACUUM INTO
+    // fills an empty file), and never a file that appeared meanwhile.
+    const QString target = QFileInfo(copy).absoluteFilePath();
+    const int fd = ::open(QFile::encodeName(target).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (fd < 0) {
+        err << "talo-sql: cannot create " << copy << ": " << QString::fromLocal8Bit(std::strerror(errno)) << '\n';
+        return 2;
+    }
+    ::close(fd);
     const QueryResult r =
-        connection.execute(QStringLiteral("VACUUM INTO '") + SqlValue::sqlText(QFileInfo(copy).absoluteFilePath())
-                           + QStringLiteral("'"));
+        connection.execute(QStringLiteral("VACUUM INTO '") + SqlValue::sqlText(target) + QStringLiteral("'"));
     if (!r.ok()) {
+        QFile::remove(target);
         err << "talo-sql: backup failed: " << r.error.description << '\n';
         return 1;
     }
@@ -134,6 +281,14 @@ int backupDatabase(Connection& connection, const QString& copy, QTextStream& err
 
 int restoreDatabase(Connection& connection, const QString& copy, QTextStream& err)
 {
+    // A damaged copy never replaces anything: checked whole first, read only.
+    QString report;
+    QTextStream findings(&report);
+    if (QFileInfo::exists(copy) && !checkFile(copy, findings)) {
+        findings.flush();
+        err << report << "talo-sql: " << copy << " fails the check; nothing was restored\n";
+        return 2;
+    }
     sqlite3* source = nullptr;
     const QByteArray name = QFile::encodeName(copy);
     if (!QFileInfo::exists(copy) || sqlite3_open_v2(name.constData(), &source, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
@@ -235,6 +390,7 @@ int runTaloSql(const QStringList& arguments)
     QString input;
     enum class Task { Run, Check, Backup, Restore } task = Task::Run;
     QString copy;
+    bool create = false;
     for (int i = 1; i < arguments.size(); ++i) {
         const QString& a = arguments.at(i);
         const bool hasValue = i + 1 < arguments.size();
@@ -244,6 +400,8 @@ int runTaloSql(const QStringList& arguments)
             AppPaths::setDataDir(arguments.at(++i));
         } else if (a == QLatin1String("-i") && hasValue) {
             input = arguments.at(++i);
+        } else if (a == QLatin1String("--create")) {
+            create = true;
         } else if (a == QLatin1String("--check")) {
             task = Task::Check;
         } else if ((a == QLatin1String("--backup") || a == QLatin1String("--restore")) && hasValue) {
@@ -267,6 +425,8 @@ int runTaloSql(const QStringList& arguments)
             err << "talo-sql: " << embedded << " does not exist\n";
             return 2;
         }
+        if (task == Task::Check)
+            return checkDatabase(embedded, out);
         UseEmbeddedDatabase(QFileInfo(embedded).absoluteFilePath());
         Connection connection;
         DbError openError;
@@ -274,14 +434,13 @@ int runTaloSql(const QStringList& arguments)
             err << DbText::OpenFailed << '\n' << DbText::CausePrefix << openError.description << '\n';
             return 1;
         }
-        switch (task) {
-        case Task::Check:
-            return checkDatabase(connection, out);
-        case Task::Backup:
-            return backupDatabase(connection, copy, err);
-        default:
-            return restoreDatabase(connection, copy, err);
-        }
+        return task == Task::Backup ? backupDatabase(connection, copy, err) : restoreDatabase(connection, copy, err);
+    }
+
+    // A mistyped path must not quietly become a new, empty plant database.
+    if (!embedded.isEmpty() && !create && !QFileInfo::exists(embedded)) {
+        err << "talo-sql: " << embedded << " does not exist; nothing was run (--create makes a new database)\n";
+        return 2;
     }
 
     QString script;

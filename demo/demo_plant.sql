@@ -245,15 +245,17 @@ INSERT INTO B_JAKUPJISI_MASTER_SUB (Seq, seq_SUB, Jakup_Sun, process_code, equip
     ('{DAY_BEFORE8}001001', '{DAY_BEFORE8}001001002', 2, '2000', 'W-01', 'FG-1001', '{DAY_BEFORE}', 200, 200, 0, 2, 'E1004', 'SO-0998', '1', '완', '3', '{DAY_BEFORE}', '{DAY_BEFORE8}001001002');
 
 -- Production results. Op_Seq = instruction date yyyymmdd + counter, Op_Seq_sub = Op_Seq + 001,
--- Seq = the step key, Prod_no = the work-order key. Running jobs have no end date yet.
+-- Seq = the step key, Prod_no = the work-order key. Running jobs have no end date yet; they
+-- started at 08:30 (welding) and 09:10 (press), or 40 and 20 minutes before the plant was
+-- made when that is earlier, so their elapsed time is never negative.
 INSERT INTO P_SANGSAN_MASTER (Prod_no, Seq, Op_Seq, Op_Seq_sub, Process_Code, Equipment_Code, Product_Code, JisiQty, Qty, Bad_Qty, Sdate, Stime, Edate, Etime, Min, JISI_DATE, jakup_Date, employee_Su, employee_No, lot_no, Order_No, No, Last_date, Last_time, User_id) VALUES
     ('{YESTERDAY8}001001', '{YESTERDAY8}001001001', '{YESTERDAY8}001', '{YESTERDAY8}001001', '1000', 'P-02', 'SF-2003', 150, 150, 0, '{YESTERDAY}', '13:00', '{YESTERDAY}', '15:30', 150, '{YESTERDAY}', '{YESTERDAY}', 1, 'E1003', '0', NULL, NULL, '{YESTERDAY}', '153000', ''),
     ('{YESTERDAY8}001001', '{YESTERDAY8}001001002', '{YESTERDAY8}002', '{YESTERDAY8}002001', '2000', 'W-02', 'FG-1002', 150, 60, 0, '{YESTERDAY}', '16:00', '', '', 0, '{YESTERDAY}', '{YESTERDAY}', 1, 'E1007', NULL, NULL, NULL, '{YESTERDAY}', '160000', ''),
     ('{TODAY8}004001', '{TODAY8}004001001', '{TODAY8}001', '{TODAY8}001001', '1000', 'P-01', 'SF-2001', 100, 100, 0, '{TODAY}', '04:30', '{TODAY}', '05:40', 70, '{TODAY}', '{TODAY}', 1, 'E1005', '0', NULL, NULL, '{TODAY}', '054000', ''),
     ('{TODAY8}001001', '{TODAY8}001001001', '{TODAY8}002', '{TODAY8}002001', '1000', 'P-01', 'SF-2001', 300, 298, 2, '{TODAY}', '06:10', '{TODAY}', '08:20', 130, '{TODAY}', '{TODAY}', 1, 'E1001', '0', NULL, NULL, '{TODAY}', '082000', ''),
     ('{TODAY8}004001', '{TODAY8}004001002', '{TODAY8}003', '{TODAY8}003001', '5000', 'I-01', 'FG-1001', 100, 100, 0, '{TODAY}', '06:00', '{TODAY}', '07:00', 60, '{TODAY}', '{TODAY}', 1, 'E1006', '0', 'SO-1004', '1', '{TODAY}', '070000', ''),
-    ('{TODAY8}001001', '{TODAY8}001001002', '{TODAY8}004', '{TODAY8}004001', '2000', 'W-01', 'FG-1001', 300, 120, 0, '{TODAY}', '08:30', '', '', 0, '{TODAY}', '{TODAY}', 2, 'E1004', NULL, NULL, NULL, '{TODAY}', '083000', ''),
-    ('{TODAY8}002001', '{TODAY8}002001001', '{TODAY8}005', '{TODAY8}005001', '1000', 'P-01', 'SF-2003', 200, 0, 3, '{TODAY}', '09:10', '', '', 0, '{TODAY}', '{TODAY}', 1, 'E1002', NULL, NULL, NULL, '{TODAY}', '091000', ''),
+    ('{TODAY8}001001', '{TODAY8}001001002', '{TODAY8}004', '{TODAY8}004001', '2000', 'W-01', 'FG-1001', 300, 120, 0, '{WELD_START_DATE}', '{WELD_START}', '', '', 0, '{TODAY}', '{TODAY}', 2, 'E1004', NULL, NULL, NULL, '{WELD_START_DATE}', '{WELD_START6}', ''),
+    ('{TODAY8}002001', '{TODAY8}002001001', '{TODAY8}005', '{TODAY8}005001', '1000', 'P-01', 'SF-2003', 200, 0, 3, '{PRESS_START_DATE}', '{PRESS_START}', '', '', 0, '{TODAY}', '{TODAY}', 1, 'E1002', NULL, NULL, NULL, '{PRESS_START_DATE}', '{PRESS_START6}', ''),
     ('{DAY_BEFORE8}001001', '{DAY_BEFORE8}001001001', '{DAY_BEFORE8}005', '{DAY_BEFORE8}005001', '1000', 'P-01', 'SF-2001', 200, 200, 0, '{DAY_BEFORE}', '08:00', '{DAY_BEFORE}', '09:30', 90, '{DAY_BEFORE}', '{DAY_BEFORE}', 1, 'E1001', '0', NULL, NULL, '{DAY_BEFORE}', '093000', ''),
     ('{DAY_BEFORE8}001001', '{DAY_BEFORE8}001001002', '{DAY_BEFORE8}006', '{DAY_BEFORE8}006001', '2000', 'W-01', 'FG-1001', 200, 200, 0, '{DAY_BEFORE}', '15:25', '{DAY_BEFORE}', '17:00', 95, '{DAY_BEFORE}', '{DAY_BEFORE}', 2, 'E1004', '0', 'SO-0998', '1', '{DAY_BEFORE}', '170000', '');
 

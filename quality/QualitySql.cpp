@@ -251,14 +251,64 @@ QString inspectionItemUpdate(const InspectionHeader& h, const InspectionItem& it
     return s.text();
 }
 
+QString inspectionItemInsertMissing(const InspectionHeader& h, const InspectionItem& item)
+{
+    SqlLines s;
+    s << QStringLiteral("Insert into Q_CHOJUNGJONGTEST_RESULT_SUB")
+      << QStringLiteral("    (seq,");
+    QStringList columns{QStringLiteral("process_test_num"), QStringLiteral("process_test_num_sub"),
+                        QStringLiteral("process_test_date"), QStringLiteral("product_code"),
+                        QStringLiteral("process_num")};
+    for (int i = 1; i <= 9; ++i)
+        columns << QStringLiteral("x%1").arg(i);
+    columns << QStringLiteral("process_check") << QStringLiteral("process_test_result_sub")
+            << QStringLiteral("process_juya") << QStringLiteral("contents_sub") << QStringLiteral("last_date")
+            << QStringLiteral("last_time");
+    for (const QString& c : columns)
+        s << QStringLiteral("    ") + c + QLatin1Char(',');
+    // The item row under the stored header's number and date.
+    s << QStringLiteral("    user_id)") << QStringLiteral("SELECT")
+      << QStringLiteral("    '") + q(h.key.seq) + QStringLiteral("',");
+    const auto quoted = [&s](const QString& v) { s << QStringLiteral("    '") + q(v) + QStringLiteral("',"); };
+    quoted(h.key.testNum);
+    quoted(item.numSub);
+    s << QStringLiteral("    Q_R.process_test_date,");
+    quoted(h.key.productCode);
+    s << QStringLiteral("    Q_R.process_num,");
+    for (const QString& x : item.x)
+        quoted(x);
+    quoted(item.check);
+    quoted(item.verdict);
+    s << QStringLiteral("    ") + shift(h.key) + QLatin1Char(',');
+    quoted(item.remark);
+    quoted(h.today);
+    quoted(h.now);
+    s << QStringLiteral("    '") + q(h.userId) + QLatin1Char('\'')
+      << QStringLiteral("FROM Q_CHOJUNGJONGTEST_RESULT Q_R")
+      << QStringLiteral("WHERE  Q_R.product_code = '") + q(h.key.productCode) + QLatin1Char('\'')
+      << QStringLiteral("AND Q_R.process_juya = '") + shift(h.key) + QLatin1Char('\'')
+      << QStringLiteral("AND Q_R.process_test_num = '") + q(h.key.testNum) + QLatin1Char('\'')
+      << QStringLiteral("AND Q_R.seq = '") + q(h.key.seq) + QLatin1Char('\'')
+      << QStringLiteral("AND NOT EXISTS (SELECT 1 FROM Q_CHOJUNGJONGTEST_RESULT_SUB Q_S")
+      << QStringLiteral("    WHERE  Q_S.product_code = '") + q(h.key.productCode) + QLatin1Char('\'')
+      << QStringLiteral("    and Q_S.process_juya = '") + shift(h.key) + QLatin1Char('\'')
+      << QStringLiteral("    AND Q_S.process_test_num_sub = '") + q(item.numSub) + QLatin1Char('\'')
+      << QStringLiteral("    AND Q_S.seq = '") + q(h.key.seq) + QStringLiteral("')");
+    return s.text();
+}
+
 QStringList inspectionSave(const InspectionHeader& h, const QList<InspectionItem>& items, bool update)
 {
     QStringList out;
     if (items.isEmpty())
         return out;
     out << (update ? inspectionHeaderUpdate(h) : inspectionHeaderInsert(h));
-    for (const InspectionItem& item : items)
-        out << (update ? inspectionItemUpdate(h, item) : inspectionItemInsert(h, item));
+    for (const InspectionItem& item : items) {
+        if (update)
+            out << inspectionItemInsertMissing(h, item) << inspectionItemUpdate(h, item);
+        else
+            out << inspectionItemInsert(h, item);
+    }
     return out;
 }
 

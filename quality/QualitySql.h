@@ -74,8 +74,13 @@ QString inspectionHeaderInsert(const InspectionHeader& h);
 QString inspectionItemInsert(const InspectionHeader& h, const InspectionItem& item);
 QString inspectionHeaderUpdate(const InspectionHeader& h);
 QString inspectionItemUpdate(const InspectionHeader& h, const InspectionItem& item);
+// The item's row when the stored inspection has none yet (an item added to the released
+// standard after the first save): inserted under the stored header's number and date, and
+// only when no row of that item exists; the item's update follows it in the save batch.
+QString inspectionItemInsertMissing(const InspectionHeader& h, const InspectionItem& item);
 
-// The save batch: the header statement before the item statements, inserts or updates.
+// The save batch: the header statement before the item statements, inserts or updates; an
+// update first inserts each item that has no row yet, then updates every item.
 QStringList inspectionSave(const InspectionHeader& h, const QList<InspectionItem>& items, bool update);
 
 // The delete batch: the header, then the item rows.

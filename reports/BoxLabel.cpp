@@ -26,7 +26,26 @@ QByteArray fieldValue(const QString& value)
     return out;
 }
 
+// The barcode's data: as given when it holds none of the printer's control characters (the
+// documented line), else escaped under a ^FH\ of its own, so it can never end the field.
+QByteArray barcodeField(const QString& value)
+{
+    const QByteArray escaped = fieldValue(value);
+    return (escaped == ansi(value) ? QByteArray() : QByteArray("^FH\\")) + "^FD>;" + escaped + "^FS";
+}
+
 } // namespace
+
+bool countValid(const QString& count)
+{
+    if (count.isEmpty() || count.size() > 4)
+        return false;
+    for (const QChar c : count)
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return false;
+    const int n = count.toInt();
+    return n >= 1 && n <= MaxCount;
+}
 
 QByteArray ansi(const QString& text)
 {
@@ -107,7 +126,7 @@ QList<QByteArray> lines(const Label& label)
       << ascii("^FO183,682^GB0,59,3^FS")
       << ascii("^FO575,470^GB0,267,3^FS")
       << (label.box == Box::Large ? ascii("^BY4,3,92^FT230,380^BCN,,N,N") : ascii("^BY4,3,92^FT270,380^BCN,,N,N"))
-      << "^FD>;" + ansi(label.resultNo) + "^FS"
+      << barcodeField(label.resultNo)
       << "^FT325,165^A0N,50,35^FH\\^FD" + fieldValue(label.partNo) + "^FS"
       // Long delivery part numbers and product names get the narrower font.
       << (label.deliveryPartNo.size() > 9 ? ascii("^FT230,255^A0N,70,50^FH\\^FD") : ascii("^FT290,255^A0N,80,60^FH\\^FD"))
@@ -116,7 +135,8 @@ QList<QByteArray> lines(const Label& label)
              + fieldValue(label.productName) + "^FS"
       << "^FT95,630^A0N,90,50^FH\\^FD" + fieldValue(label.lot) + "^FS"
       << "^FT335,720^A0N,35,35^FH\\^FD" + fieldValue(label.perBox) + "^FS"
-      << "^PQ" + ansi(label.count) + ",0,1,Y^XZ";
+      // Only a valid count reaches the printer; anything else prints one label.
+      << "^PQ" + (countValid(label.count) ? label.count.toLatin1() : QByteArray("1")) + ",0,1,Y^XZ";
     return l;
 }
 

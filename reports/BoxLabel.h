@@ -23,9 +23,16 @@ struct Label {
     QString count;           // labels to print
 };
 
+// The most labels one job prints.
+inline constexpr int MaxCount = 9999;
+
+// A print count the printer may get: digits only (no sign, no blank), 1 to MaxCount.
+bool countValid(const QString& count);
+
 // The 32 lines of the label, without separators, in the terminal's code page. Values with
-// the printer's control characters (^ ~ \) in them are written as hex escapes, so a product
-// name can never end the label early; any other value is written exactly as given.
+// the printer's control characters (^ ~ \) in them, the barcode's result number included,
+// are written as hex escapes, so no value can end the label early or add a command; any other
+// value is written exactly as given. The count goes out only when countValid.
 QList<QByteArray> lines(const Label& label);
 
 // What goes to the port, one element per write: the large box's lines one by one, the small

@@ -36,8 +36,8 @@ Outcome print(BoxLabel::Box box, const Row& row, const QString& location, const 
         return Outcome::Refused;
     }
     // Anything but a number of labels never reaches the printer.
-    bool isNumber = false;
-    if (count.toInt(&isNumber) <= 0 || !isNumber) {
+    // Digits only, at most MaxCount labels: no sign, no blank, no printer command.
+    if (!BoxLabel::countValid(count)) {
         const QString which = box == Box::Small ? QStringLiteral("소포장출력수") : QStringLiteral("대포장출력수");
         Reporter::report(which + QStringLiteral("를 확인하세요.\n") + CannotPrint, QStringLiteral("오류"),
                          Reporter::Icon::Critical);

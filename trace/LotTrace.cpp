@@ -1,24 +1,22 @@
 #include "trace/LotTrace.h"
 
+#include "core/CodeKey.h"
 #include "db/Db.h"
 
 #include <QHash>
 #include <QSet>
+
+#include <algorithm>
 
 namespace {
 
 using TraceSql::Direction;
 using TraceSql::LotKey;
 
-// Keys as the database compares them: letter case and trailing blanks ignored.
+// Keys as the database compares them (core/CodeKey.h).
 QString norm(const QString& productCode, const QString& lotNo)
 {
-    auto cut = [](QString s) {
-        while (!s.isEmpty() && s.back() == QLatin1Char(' '))
-            s.chop(1);
-        return s.toUpper();
-    };
-    return cut(productCode) + QLatin1Char('\x1f') + cut(lotNo);
+    return CodeKey::key(productCode) + QLatin1Char('\x1f') + CodeKey::key(lotNo);
 }
 QString norm(const LotKey& k)
 {
@@ -46,17 +44,61 @@ QString quantityText(const QString& raw)
     return t;
 }
 
+QDate isoDay(const QString& date)
+{
+    return QDate::fromString(date, QStringLiteral("yyyy-MM-dd"));
+}
+
+// The lots a record is found under going down: the lot it recorded and, for a night result,
+// the day lot of the other day its parts may carry (the statement asks for exactly these).
+QList<LotKey> madeUnder(const TraceRecord& r)
+{
+    QList<LotKey> keys{{r.productCode, r.outLot}};
+    QString process;
+    const QDate day = TraceSql::dayOfLot(r.outLot, &process);
+    if (!day.isValid())
+        return keys;
+    if (isoDay(r.startDate) == day.addDays(-1))
+        keys << LotKey{r.productCode, TraceSql::dayLot(day.addDays(-1), process)};
+    if (isoDay(r.date) == day.addDays(1))
+        keys << LotKey{r.productCode, TraceSql::dayLot(day.addDays(1), process)};
+    return keys;
+}
+
+// The other lot a night result's parts carry onward: its start day's lot when it recorded the
+// next day's, so the uses of its move tickets are followed up too.
+QStringList otherDayLots(const TraceRecord& r)
+{
+    QString process;
+    const QDate day = TraceSql::dayOfLot(r.outLot, &process);
+    if (day.isValid() && isoDay(r.startDate) == day.addDays(-1))
+        return {TraceSql::dayLot(day.addDays(-1), process)};
+    return {};
+}
+
 // Every record reachable from `roots` in one direction, by the key it was found under.
 struct Gathered {
     QHash<QString, QList<TraceRecord>> byKey;
+    QHash<QString, int> read;        // records read of the key itself
+    QHash<QString, qint64> lastIdx;  // the last of them
+    QHash<QString, int> totals;      // keys read in part or not at all: how many they hold
     int levels = 0;
     int records = 0;
 };
 
 constexpr int KeysPerStatement = 100;
 
-Gathered gather(Direction direction, const QList<LotKey>& roots, const LotTrace::Fetch& fetch)
+// How many records each of `keys` holds, into g.totals (keys without records get none).
+void count(Gathered& g, Direction direction, const QList<LotKey>& keys, const LotTrace::Fetch& fetch)
 {
+    for (qsizetype from = 0; from < keys.size(); from += KeysPerStatement)
+        for (const QVariantList& row : fetch(TraceSql::recordCounts(direction, keys.mid(from, KeysPerStatement))))
+            g.totals[norm(text(row, 0), text(row, 1))] = row.value(2).toInt();
+}
+
+Gathered gather(Direction direction, const QList<LotKey>& roots, const LotTrace::Fetch& fetch, qint64 afterIdx)
+{
+    const bool down = direction == Direction::Down;
     Gathered g;
     QSet<QString> seen;
     QList<LotKey> frontier;
@@ -65,28 +107,51 @@ Gathered gather(Direction direction, const QList<LotKey>& roots, const LotTrace:
             seen.insert(norm(k));
             frontier << k;
         }
-    for (int level = 0; level < LotTrace::MaxLevels && !frontier.isEmpty(); ++level) {
+    QList<LotKey> partial;
+    int level = 0;
+    for (; level < LotTrace::MaxLevels && !frontier.isEmpty(); ++level) {
         QList<LotKey> next;
         bool any = false;
-        for (int from = 0; from < frontier.size(); from += KeysPerStatement) {
-            const QList<QVariantList> rows = fetch(TraceSql::records(direction, frontier.mid(from, KeysPerStatement)));
-            for (const QVariantList& row : rows) {
+        qsizetype from = 0;
+        for (; from < frontier.size() && partial.isEmpty(); from += KeysPerStatement) {
+            const QList<LotKey> group = frontier.mid(from, KeysPerStatement);
+            const int room = LotTrace::MaxRecords - g.records;
+            QList<QVariantList> rows = fetch(TraceSql::records(direction, group, {room + 1, level == 0 ? afterIdx : 0}));
+            if (rows.size() > room) {
+                rows.resize(room);
+                partial = group;
+            }
+            for (const QVariantList& row : std::as_const(rows)) {
                 const TraceRecord r = TraceRecord::fromRow(row);
-                const bool down = direction == Direction::Down;
-                g.byKey[down ? norm(r.productCode, r.outLot) : norm(r.componentCode, r.lotNo)] << r;
+                const QList<LotKey> under = down ? madeUnder(r) : QList<LotKey>{{r.componentCode, r.lotNo}};
+                for (const LotKey& k : under)
+                    g.byKey[norm(k)] << r;
+                g.read[norm(under.first())] += 1;
+                g.lastIdx[norm(under.first())] = r.idx;
                 ++g.records;
                 any = true;
-                const LotKey further = down ? LotKey{r.componentCode, r.lotNo} : LotKey{r.productCode, r.outLot};
-                if (!seen.contains(norm(further))) {
-                    seen.insert(norm(further));
-                    next << further;
-                }
+                QList<LotKey> further{down ? LotKey{r.componentCode, r.lotNo} : LotKey{r.productCode, r.outLot}};
+                if (!down)
+                    for (const QString& other : otherDayLots(r))
+                        further << LotKey{r.productCode, other};
+                for (const LotKey& k : further)
+                    if (!seen.contains(norm(k))) {
+                        seen.insert(norm(k));
+                        next << k;
+                    }
             }
         }
         if (any)
             g.levels = level + 1;
+        if (!partial.isEmpty()) {
+            // The limit fell in this level: the lots read in part and those not read at all
+            // get their counts, for the "더 보기" lines.
+            count(g, direction, partial + frontier.mid(from) + next, fetch);
+            return g;
+        }
         frontier = next;
     }
+    count(g, direction, frontier, fetch);  // lots below the deepest level followed
     return g;
 }
 
@@ -126,6 +191,7 @@ TraceNode productLotNode(const TraceRecord& r)
     n.partNo = r.partNo;
     n.productName = r.productName;
     n.lotNo = r.outLot;
+    n.alsoLots = otherDayLots(r);
     return n;
 }
 
@@ -142,11 +208,36 @@ public:
     void expand(TraceNode& lot, QSet<QString>& path)
     {
         const QString key = norm(lot.productCode, lot.lotNo);
-        const auto found = m_g.byKey.constFind(key);
-        if (found == m_g.byKey.cend())
+        // The lot's records, with those of its other day's lot, once each in recorded order.
+        QList<const TraceRecord*> found;
+        QSet<qint64> taken;
+        int unread = 0;
+        QStringList keys{key};
+        for (const QString& other : std::as_const(lot.alsoLots))
+            keys << norm(lot.productCode, other);
+        for (const QString& k : std::as_const(keys)) {
+            if (!m_g.read.contains(k))
+                unread += m_g.totals.value(k);
+            const auto records = m_g.byKey.constFind(k);
+            if (records == m_g.byKey.cend())
+                continue;
+            for (const TraceRecord& r : records.value())
+                if (!taken.contains(r.idx)) {
+                    taken.insert(r.idx);
+                    found << &r;
+                }
+        }
+        std::sort(found.begin(), found.end(), [](const TraceRecord* a, const TraceRecord* b) { return a->idx < b->idx; });
+        if (found.isEmpty()) {
+            lot.more = unread;
             return;
-        if (path.contains(key) || m_nodes >= LotTrace::MaxNodes) {
+        }
+        if (path.contains(key)) {
             lot.cut = true;
+            return;
+        }
+        if (m_nodes >= LotTrace::MaxNodes) {
+            lot.more = -1;
             return;
         }
         path.insert(key);
@@ -154,10 +245,10 @@ public:
             // The results that made the lot, each with the lots it took.
             QList<QString> order;
             QHash<QString, QList<const TraceRecord*>> byResult;
-            for (const TraceRecord& r : found.value()) {
-                if (!byResult.contains(r.resultKey))
-                    order << r.resultKey;
-                byResult[r.resultKey] << &r;
+            for (const TraceRecord* r : std::as_const(found)) {
+                if (!byResult.contains(r->resultKey))
+                    order << r->resultKey;
+                byResult[r->resultKey] << r;
             }
             for (const QString& result : std::as_const(order)) {
                 const QList<const TraceRecord*>& records = byResult.value(result);
@@ -173,11 +264,11 @@ public:
             }
         } else {
             // The results that used the lot, each with the lot it made.
-            for (const TraceRecord& r : found.value()) {
-                TraceNode used = resultNode(r);
-                used.quantity = quantityText(r.quantity);
-                used.unit = r.unit;
-                TraceNode made = productLotNode(r);
+            for (const TraceRecord* r : std::as_const(found)) {
+                TraceNode used = resultNode(*r);
+                used.quantity = quantityText(r->quantity);
+                used.unit = r->unit;
+                TraceNode made = productLotNode(*r);
                 m_nodes += 2;
                 expand(made, path);
                 used.children << made;
@@ -185,6 +276,10 @@ public:
             }
         }
         path.remove(key);
+        lot.shownUpTo = m_g.lastIdx.value(key);
+        const auto total = m_g.totals.constFind(key);
+        if (total != m_g.totals.cend())
+            lot.more = qMax(0, total.value() - m_g.read.value(key));
     }
 
 private:
@@ -193,32 +288,46 @@ private:
     int m_nodes = 0;
 };
 
-QList<TraceNode> build(Direction direction, const QList<LotKey>& roots, const LotTrace::Fetch& fetch, int* levels,
-                       int* records)
+// The trees below (or above) `roots`, each root a lot node naming the lot.
+QList<TraceNode> build(Direction direction, QList<TraceNode> roots, const LotTrace::Fetch& fetch, int* levels,
+                       int* records, qint64 afterIdx = 0)
 {
-    const Gathered g = gather(direction, roots, fetch);
+    QList<LotKey> keys;
+    for (const TraceNode& root : std::as_const(roots)) {
+        keys << LotKey{root.productCode, root.lotNo};
+        for (const QString& other : root.alsoLots)
+            keys << LotKey{root.productCode, other};
+    }
+    const Gathered g = gather(direction, keys, fetch, afterIdx);
     if (levels)
         *levels = g.levels;
     if (records)
         *records += g.records;
     TreeBuilder builder(direction, g);
-    QList<TraceNode> trees;
-    for (const LotKey& k : roots) {
-        TraceNode root;
-        root.productCode = k.productCode;
-        root.lotNo = k.lotNo;
+    for (TraceNode& root : roots) {
         // The product's names from any record that names it.
-        const auto found = g.byKey.constFind(norm(k));
-        if (found != g.byKey.cend() && !found.value().isEmpty()) {
+        const auto found = g.byKey.constFind(norm(root.productCode, root.lotNo));
+        if (root.partNo.isEmpty() && found != g.byKey.cend() && !found.value().isEmpty()) {
             const TraceRecord& r = found.value().first();
             root.partNo = direction == Direction::Down ? r.partNo : r.componentPartNo;
             root.productName = direction == Direction::Down ? r.productName : r.componentName;
         }
         QSet<QString> path;
         builder.expand(root, path);
-        trees << root;
     }
-    return trees;
+    return roots;
+}
+
+QList<TraceNode> lotNodes(const QList<LotKey>& keys)
+{
+    QList<TraceNode> nodes;
+    for (const LotKey& k : keys) {
+        TraceNode n;
+        n.productCode = k.productCode;
+        n.lotNo = k.lotNo;
+        nodes << n;
+    }
+    return nodes;
 }
 
 // A scanned text without the Code 39 start and stop characters and whatever control
@@ -243,6 +352,8 @@ TraceRecord TraceRecord::fromRow(const QVariantList& row)
                          &r.processName, &r.equipmentName,   &r.date,          &r.time};
     for (int i = 0; i < int(std::size(fields)); ++i)
         *fields[i] = text(row, i);
+    r.idx = row.value(int(std::size(fields))).toLongLong();
+    r.startDate = text(row, int(std::size(fields)) + 1);
     return r;
 }
 
@@ -263,12 +374,26 @@ Fetch databaseFetch()
 
 QList<TraceNode> down(const QList<LotKey>& roots, const Fetch& fetch, int* levels, int* records)
 {
-    return build(Direction::Down, roots, fetch, levels, records);
+    return build(Direction::Down, lotNodes(roots), fetch, levels, records);
 }
 
 QList<TraceNode> up(const QList<LotKey>& roots, const Fetch& fetch, int* levels, int* records)
 {
-    return build(Direction::Up, roots, fetch, levels, records);
+    return build(Direction::Up, lotNodes(roots), fetch, levels, records);
+}
+
+TraceNode more(const TraceNode& lot, bool down, const Fetch& fetch)
+{
+    TraceNode root = lot;
+    root.children.clear();
+    root.more = 0;
+    root.cut = false;
+    // Paging on from the last record shown; a lot the limits left unread starts at its first.
+    const qint64 after = lot.more > 0 ? lot.shownUpTo : 0;
+    TraceNode next = build(down ? Direction::Down : Direction::Up, {root}, fetch, nullptr, nullptr, after).first();
+    if (next.shownUpTo == 0)
+        next.shownUpTo = lot.shownUpTo;
+    return next;
 }
 
 Trace trace(const QString& scanned, const Fetch& fetch)

@@ -26,6 +26,8 @@ struct TraceRecord {
     QString equipmentName;
     QString date;           // yyyy-mm-dd
     QString time;           // hhmmss
+    qint64 idx = 0;         // the record's number, in the order records were written
+    QString startDate;      // the result's start day, yyyy-mm-dd
 
     static TraceRecord fromRow(const QVariantList& row);
 };
@@ -47,9 +49,16 @@ struct TraceNode {
     QString resultQty;
     QString quantity;       // Lot under a result: what the result took of it; Result in the
     QString unit;           // up tree: what it took of the lot above
-    // Not followed further: the lot was already shown above on this branch, or the tree
-    // reached its size limit.
+    // Not followed further: the lot was already shown above on this branch.
     bool cut = false;
+    // Lot only: how many of its records are not shown below it (a "더 보기" line); -1 when
+    // the tree reached MaxNodes before it (how many is not known); 0 when all are shown.
+    int more = 0;
+    // Lot only: the last of its own records shown, where "더 보기" goes on.
+    qint64 shownUpTo = 0;
+    // Lot only: the same parts under their other day's lot (a night result's start day),
+    // followed together with lotNo.
+    QStringList alsoLots;
     QList<TraceNode> children;
 };
 
@@ -73,8 +82,12 @@ using Fetch = std::function<QList<QVariantList>(const QString& statement)>;
 // The terminal's connection through the database helpers.
 Fetch databaseFetch();
 
-// The deepest lot level followed, and the most lines one tree shows.
-inline constexpr int MaxLevels = 30;
+// One trace (and each "더 보기") reads at most MaxRecords records per direction, follows at
+// most MaxLevels lot levels and shows at most MaxNodes lines per tree; a lot whose records
+// were not all read or shown gets `more`, so the screen offers "더 보기" there. A chain
+// deeper than MaxLevels goes on from its last lot the same way.
+inline constexpr int MaxRecords = 1000;
+inline constexpr int MaxLevels = 200;
 inline constexpr int MaxNodes = 5000;
 
 // Traces a scanned or typed code both ways:
@@ -90,6 +103,11 @@ QList<TraceNode> down(const QList<TraceSql::LotKey>& roots, const Fetch& fetch, 
                       int* records = nullptr);
 QList<TraceNode> up(const QList<TraceSql::LotKey>& roots, const Fetch& fetch, int* levels = nullptr,
                     int* records = nullptr);
+
+// The next records of a lot that shows `more`: a copy of `lot` whose children are the records
+// after `lot.shownUpTo` (traced on within the same limits), with `more` and `shownUpTo`
+// updated. `down` tells which tree the lot is in.
+TraceNode more(const TraceNode& lot, bool down, const Fetch& fetch);
 
 // The latest results that recorded lots (one record per result, newest first), at most `count`.
 QList<TraceRecord> recentResults(const Fetch& fetch, int count);

@@ -12,9 +12,9 @@ QString q(const QString& value)
     return SqlValue::sqlText(value);
 }
 
-void selectRecords(SqlLines& s)
+void selectRecords(SqlLines& s, int limit = 0)
 {
-    s << QStringLiteral("SELECT")
+    s << (limit > 0 ? QStringLiteral("SELECT TOP ") + QString::number(limit) : QStringLiteral("SELECT"))
       << QStringLiteral("    G.op_seq_sub AS [생산실적번호],")
       << QStringLiteral("    G.product_code AS [제품코드],")
       << QStringLiteral("    ISNULL(B_PM.pumbun,'') AS [품번],")
@@ -30,7 +30,9 @@ void selectRecords(SqlLines& s)
       << QStringLiteral("    ISNULL(B_PR.process_name,G.process_code) AS [공정명],")
       << QStringLiteral("    ISNULL(B_E.equipment_name,G.equipment_code) AS [설비명],")
       << QStringLiteral("    G.reg_date AS [일자],")
-      << QStringLiteral("    G.reg_time AS [시간]")
+      << QStringLiteral("    G.reg_time AS [시간],")
+      << QStringLiteral("    G.idx AS [순번],")
+      << QStringLiteral("    ISNULL(P_SAN.Sdate,'') AS [시작일자]")
       << QStringLiteral("FROM P_LOT_GENEALOGY G")
       << QStringLiteral("LEFT JOIN P_SANGSAN_MASTER P_SAN ON P_SAN.Op_Seq_sub = G.op_seq_sub")
       << QStringLiteral("LEFT JOIN B_PRODUCT_MASTER B_PM ON B_PM.product_code = G.product_code")
@@ -39,23 +41,76 @@ void selectRecords(SqlLines& s)
       << QStringLiteral("LEFT JOIN B_EQUIPMENT B_E ON B_E.equipment_code = G.equipment_code");
 }
 
+// The key conditions of `keys`, one line each: "WHERE (" first, "   OR (" after.
+void keyConditions(SqlLines& s, Direction direction, const QList<LotKey>& keys, bool nights)
+{
+    const bool down = direction == Direction::Down;
+    const QString product = down ? QStringLiteral("G.product_code") : QStringLiteral("G.component_code");
+    const QString lot = down ? QStringLiteral("G.out_lot_no") : QStringLiteral("G.lot_no");
+    bool first = true;
+    const auto add = [&](const QString& condition) {
+        s << (first ? QStringLiteral("WHERE (") : QStringLiteral("   OR (")) + condition + QStringLiteral(")");
+        first = false;
+    };
+    if (keys.isEmpty())
+        s << QStringLiteral("WHERE (1 = 0)");
+    for (const LotKey& k : keys) {
+        const QString sameProduct = product + QStringLiteral(" = '") + q(k.productCode) + QStringLiteral("' AND ");
+        add(sameProduct + lot + QStringLiteral(" = '") + q(k.lotNo) + QStringLiteral("'"));
+        QString process;
+        const QDate day = dayOfLot(k.lotNo, &process);
+        if (!nights || !day.isValid())
+            continue;
+        const QString iso = q(day.toString(QStringLiteral("yyyy-MM-dd")));
+        add(sameProduct + lot + QStringLiteral(" = '") + q(dayLot(day.addDays(1), process))
+            + QStringLiteral("' AND P_SAN.Sdate = '") + iso + QStringLiteral("'"));
+        add(sameProduct + lot + QStringLiteral(" = '") + q(dayLot(day.addDays(-1), process))
+            + QStringLiteral("' AND G.reg_date = '") + iso + QStringLiteral("'"));
+    }
+}
+
 } // namespace
 
-QString records(Direction direction, const QList<LotKey>& keys)
+QString dayLot(const QDate& day, const QString& processCode)
+{
+    return day.toString(QStringLiteral("yyyyMMdd")) + QLatin1Char('/') + processCode;
+}
+
+QDate dayOfLot(const QString& lotNo, QString* processCode)
+{
+    if (lotNo.size() < 10 || lotNo.at(8) != QLatin1Char('/'))
+        return {};
+    for (int i = 0; i < 8; ++i)
+        if (!lotNo.at(i).isDigit() || lotNo.at(i).unicode() > '9')
+            return {};
+    const QDate day = QDate::fromString(lotNo.left(8), QStringLiteral("yyyyMMdd"));
+    if (day.isValid() && processCode)
+        *processCode = lotNo.mid(9);
+    return day;
+}
+
+QString records(Direction direction, const QList<LotKey>& keys, const Page& page)
+{
+    SqlLines s;
+    selectRecords(s, page.limit);
+    keyConditions(s, direction, keys, direction == Direction::Down);
+    if (page.afterIdx > 0)
+        s << QStringLiteral("  AND G.idx > ") + QString::number(page.afterIdx);
+    s << QStringLiteral("ORDER BY G.idx");
+    return s.joined();
+}
+
+QString recordCounts(Direction direction, const QList<LotKey>& keys)
 {
     const bool down = direction == Direction::Down;
     const QString product = down ? QStringLiteral("G.product_code") : QStringLiteral("G.component_code");
     const QString lot = down ? QStringLiteral("G.out_lot_no") : QStringLiteral("G.lot_no");
     SqlLines s;
-    selectRecords(s);
-    if (keys.isEmpty())
-        s << QStringLiteral("WHERE 1 = 0");
-    for (int i = 0; i < keys.size(); ++i) {
-        s << (i == 0 ? QStringLiteral("WHERE (") : QStringLiteral("   OR (")) + product + QStringLiteral(" = '")
-                 + q(keys.at(i).productCode) + QStringLiteral("' AND ") + lot + QStringLiteral(" = '")
-                 + q(keys.at(i).lotNo) + QStringLiteral("')");
-    }
-    s << QStringLiteral("ORDER BY G.reg_date, G.reg_time, G.idx");
+    s << QStringLiteral("SELECT ") + product + QStringLiteral(" AS [제품코드], ") + lot
+             + QStringLiteral(" AS [LOT NO], COUNT(*) AS [건수]")
+      << QStringLiteral("FROM P_LOT_GENEALOGY G");
+    keyConditions(s, direction, keys, false);
+    s << QStringLiteral("GROUP BY ") + product + QStringLiteral(", ") + lot;
     return s.joined();
 }
 

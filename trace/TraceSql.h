@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDate>
 #include <QList>
 #include <QString>
 
@@ -19,13 +20,33 @@ enum class Direction {
     Up,    // where the lots went: the records of the results that used them
 };
 
-// The records for `keys` in one direction (Down matches product_code and out_lot_no, Up
-// component_code and lot_no), oldest first. Fields, in this order: 생산실적번호, 제품코드,
-// 품번, 품명, LOT NO (the result's lot), 자재코드, 자재품번, 자재품명, 자재LOT, 투입수량, 단위,
-// 양품수량, 공정명, 설비명, 일자, 시간.
-QString records(Direction direction, const QList<LotKey>& keys);
+// The lot of a result that made parts on `day` at `processCode`: yyyymmdd/process, as its
+// move ticket prints it.
+QString dayLot(const QDate& day, const QString& processCode);
+// The day and process of a lot in that form; an invalid date for any other lot.
+QDate dayOfLot(const QString& lotNo, QString* processCode = nullptr);
 
-// The records of one production result, in the same fields.
+// How one statement reads: at most `limit` records (0: all), only those recorded after the
+// record `afterIdx` (paging on from what was shown).
+struct Page {
+    int limit = 0;
+    qint64 afterIdx = 0;
+};
+
+// The records for `keys` in one direction (Down matches product_code and out_lot_no, Up
+// component_code and lot_no), in the order they were recorded. Fields, in this order:
+// 생산실적번호, 제품코드, 품번, 품명, LOT NO (the result's lot), 자재코드, 자재품번, 자재품명,
+// 자재LOT, 투입수량, 단위, 양품수량, 공정명, 설비명, 일자, 시간, 순번 (the record's idx), 시작일자
+// (the result's start day).
+// Down, a day lot yyyymmdd/process also finds the results of the night around that day: a
+// result that started that day and recorded the next day's lot, and one that ended that day
+// and recorded the day before's, since a night job's parts carry either day.
+QString records(Direction direction, const QList<LotKey>& keys, const Page& page = {});
+
+// How many records each of `keys` has in one direction: 제품코드, LOT NO, 건수.
+QString recordCounts(Direction direction, const QList<LotKey>& keys);
+
+// The records of one production result, in the same fields, by idx.
 QString resultRecords(const QString& opSeqSub);
 
 // What a code scanned or typed without its product names: each lot of that number, made

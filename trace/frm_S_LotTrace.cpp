@@ -73,16 +73,58 @@ QTreeWidgetItem* itemFor(const TraceNode& n, bool down, bool root)
     return item;
 }
 
-void addChildren(QTreeWidgetItem* parent, const QList<TraceNode>& children, bool down)
+// The role a "더 보기" line keeps the index of its lot in the screen's list of open pages.
+constexpr int MoreRole = Qt::UserRole + 1;
+
+} // namespace
+
+QString frm_S_LotTrace::moreText(int more)
 {
-    for (const TraceNode& child : children) {
+    return more > 0 ? QStringLiteral("더 보기 (%L1건 더)").arg(more) : QStringLiteral("더 보기");
+}
+
+void frm_S_LotTrace::addChildren(QTreeWidgetItem* parent, const TraceNode& node, bool down)
+{
+    for (const TraceNode& child : node.children) {
         QTreeWidgetItem* item = itemFor(child, down, false);
         parent->addChild(item);
-        addChildren(item, child.children, down);
+        addChildren(item, child, down);
+    }
+    if (node.kind == TraceNode::Kind::Lot && node.more != 0) {
+        // What the trace did not read or show: a line that reads the next records of this lot.
+        auto* item = new QTreeWidgetItem;
+        item->setText(ColItem, moreText(node.more));
+        item->setForeground(ColItem, ResultInk);
+        item->setFont(ColItem, TouchLook::nanumGothic(13, true));
+        TraceNode page = node;
+        page.children.clear();
+        item->setData(ColItem, MoreRole, int(m_pagesOpen.size()));
+        m_pagesOpen << std::pair{page, down};
+        parent->addChild(item);
     }
 }
 
-} // namespace
+void frm_S_LotTrace::showMore(QTreeWidgetItem* moreItem)
+{
+    QTreeWidgetItem* lotItem = moreItem->parent();
+    const int index = moreItem->data(ColItem, MoreRole).toInt();
+    if (!lotItem || index < 0 || index >= m_pagesOpen.size())
+        return;
+    const auto [lot, down] = m_pagesOpen.at(index);
+    const TraceNode next = LotTrace::more(lot, down, LotTrace::databaseFetch());
+    delete moreItem;
+    addChildren(lotItem, next, down);
+    lotItem->setExpanded(true);
+    for (int i = 0; i < lotItem->childCount(); ++i)
+        expandBelow(lotItem->child(i));
+}
+
+void frm_S_LotTrace::expandBelow(QTreeWidgetItem* item)
+{
+    item->setExpanded(true);
+    for (int i = 0; i < item->childCount(); ++i)
+        expandBelow(item->child(i));
+}
 
 frm_S_LotTrace::frm_S_LotTrace(QWidget* parent)
     : QWidget(parent)
@@ -166,6 +208,11 @@ frm_S_LotTrace::frm_S_LotTrace(QWidget* parent)
     const QList<int> treeWidths = {275, 140, 150, 115, 170};
     m_down = makeTree(QStringLiteral("tvDown"), treeHeaders, treeWidths);
     m_up = makeTree(QStringLiteral("tvUp"), treeHeaders, treeWidths);
+    for (QTreeWidget* tree : {m_down, m_up})
+        connect(tree, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) {
+            if (item->data(ColItem, MoreRole).isValid())
+                showMore(item);
+        });
     page->addWidget(m_pages, 1);
     showPage(Page::Recent);
 }
@@ -247,6 +294,7 @@ void frm_S_LotTrace::traceCode(const QString& code)
         return;
     }
     m_trace = t;
+    m_pagesOpen.clear();
     m_barcode->setText(t.code);
     m_barcode->selectAll();
     fillTree(m_down, t.down, true);
@@ -264,7 +312,7 @@ void frm_S_LotTrace::fillTree(QTreeWidget* tree, const QList<TraceNode>& roots, 
     for (const TraceNode& root : roots) {
         QTreeWidgetItem* item = itemFor(root, down, true);
         tree->addTopLevelItem(item);
-        addChildren(item, root.children, down);
+        addChildren(item, root, down);
     }
     tree->expandAll();
 }

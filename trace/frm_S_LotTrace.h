@@ -4,6 +4,8 @@
 
 #include <QWidget>
 
+#include <utility>
+
 class NavigationBar;
 class QLabel;
 class QLineEdit;
@@ -39,6 +41,12 @@ private:
     enum class Page { Recent, Down, Up };
     void showPage(Page page);
     void fillTree(QTreeWidget* tree, const QList<TraceNode>& roots, bool down);
+    // The items of `node`'s children under `parent`, and a "더 보기" line when the lot has more.
+    void addChildren(QTreeWidgetItem* parent, const TraceNode& node, bool down);
+    // Reads the next records of the lot a "더 보기" line stands for and shows them in its place.
+    void showMore(QTreeWidgetItem* moreItem);
+    static void expandBelow(QTreeWidgetItem* item);
+    static QString moreText(int more);
     // A tree with its headers and the widths of all columns but the last, which takes the rest.
     QTreeWidget* makeTree(const QString& name, const QStringList& headers, const QList<int>& widths);
 
@@ -53,4 +61,6 @@ private:
     QTreeWidget* m_down = nullptr;
     QTreeWidget* m_up = nullptr;
     Trace m_trace;
+    // The lots (without children) whose "더 보기" lines are shown, and their tree (down).
+    QList<std::pair<TraceNode, bool>> m_pagesOpen;
 };

@@ -1,13 +1,27 @@
 #include "ui/MessageBox.h"
 
+#include <QAbstractButton>
 #include <QInputDialog>
 #include <QMessageBox>
 
+#include <utility>
+
 namespace MessageBox {
+
+namespace {
+
+const std::pair<QMessageBox::StandardButton, QString> ButtonCaptions[] = {
+    {QMessageBox::Ok, QStringLiteral("확인")},         {QMessageBox::Cancel, QStringLiteral("취소")},
+    {QMessageBox::Yes, QStringLiteral("예")},          {QMessageBox::No, QStringLiteral("아니요")},
+    {QMessageBox::Retry, QStringLiteral("다시 시도")},
+};
+
+} // namespace
 
 Reporter::Answer show(const Reporter::Message& m)
 {
     QMessageBox box;
+    box.setObjectName(QStringLiteral("MessageBox"));
     box.setWindowTitle(m.title);
     box.setText(m.text);
     box.setWindowFlag(Qt::WindowStaysOnTopHint);
@@ -23,6 +37,10 @@ Reporter::Answer show(const Reporter::Message& m)
     case Reporter::Buttons::RetryCancel: box.setStandardButtons(QMessageBox::Retry | QMessageBox::Cancel); break;
     case Reporter::Buttons::YesNo: box.setStandardButtons(QMessageBox::Yes | QMessageBox::No); break;
     }
+    // The worker reads Korean on every button, whatever translations the system has.
+    for (const auto& [button, caption] : ButtonCaptions)
+        if (QAbstractButton* b = box.button(button))
+            b->setText(caption);
     switch (box.exec()) {
     case QMessageBox::Retry: return Reporter::Answer::Retry;
     case QMessageBox::Cancel: return Reporter::Answer::Cancel;
@@ -34,9 +52,14 @@ Reporter::Answer show(const Reporter::Message& m)
 
 QString askText(const QString& prompt, const QString& title, const QString& defaultText)
 {
-    bool ok = false;
-    const QString text = QInputDialog::getText(nullptr, title, prompt, QLineEdit::Normal, defaultText, &ok);
-    return ok ? text : QString();
+    QInputDialog box;
+    box.setObjectName(QStringLiteral("InputBox"));
+    box.setWindowTitle(title);
+    box.setLabelText(prompt);
+    box.setTextValue(defaultText);
+    box.setOkButtonText(QStringLiteral("확인"));
+    box.setCancelButtonText(QStringLiteral("취소"));
+    return box.exec() == QDialog::Accepted ? box.textValue() : QString();
 }
 
 void installOnPanel()

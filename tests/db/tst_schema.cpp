@@ -15,6 +15,7 @@
 #include "workorders/WorkOrderSql.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QHash>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -44,6 +45,8 @@ private slots:
     void demoPlantHoldsAWorkingDay();
     void demoPlantLedgerBalancesAreRunningSums();
     void demoPlantOnlyFillsAnEmptyDatabase();
+    void demoPlantRunningJobsStartedBeforeItWasMade_data();
+    void demoPlantRunningJobsStartedBeforeItWasMade();
 
     void terminalStatementsRun_data();
     void terminalStatementsRun();
@@ -395,6 +398,51 @@ void TestSchema::demoPlantOnlyFillsAnEmptyDatabase()
     const int orders = single(m_demo, QStringLiteral("SELECT COUNT(*) FROM B_JAKUPJISI_MASTER")).toInt();
     QVERIFY(DemoPlant::ensure(m_dir.filePath(QStringLiteral("demo.sqlite")), kAddress, &error));
     QCOMPARE(single(m_demo, QStringLiteral("SELECT COUNT(*) FROM B_JAKUPJISI_MASTER")).toInt(), orders);
+}
+
+void TestSchema::demoPlantRunningJobsStartedBeforeItWasMade_data()
+{
+    QTest::addColumn<QDateTime>("madeAt");
+    QTest::addColumn<QStringList>("starts");  // the welding job's, then the press job's
+    const QDate day = kToday;
+    const QString d = day.toString(QStringLiteral("yyyy-MM-dd"));
+    const QString before = day.addDays(-1).toString(QStringLiteral("yyyy-MM-dd"));
+    QTest::newRow("mid-morning: the fixed times") << QDateTime(day, QTime(10, 0)) << QStringList{d + " 08:30", d + " 09:10"};
+    QTest::newRow("early morning") << QDateTime(day, QTime(7, 0)) << QStringList{d + " 06:20", d + " 06:40"};
+    QTest::newRow("just before the press start") << QDateTime(day, QTime(9, 15)) << QStringList{d + " 08:30", d + " 08:55"};
+    QTest::newRow("after midnight") << QDateTime(day, QTime(0, 10)) << QStringList{before + " 23:30", before + " 23:50"};
+}
+
+void TestSchema::demoPlantRunningJobsStartedBeforeItWasMade()
+{
+    QFETCH(QDateTime, madeAt);
+    QFETCH(QStringList, starts);
+    Clock::setFixed(madeAt);
+    const QString file = m_dir.filePath(QStringLiteral("made-%1.sqlite").arg(QTest::currentDataTag()));
+    DbError error;
+    QVERIFY2(DemoPlant::ensure(file, kAddress, &error), qPrintable(error.description));
+    Clock::setFixed(QDateTime(kToday, QTime(10, 0)));
+    Connection c;
+    QVERIFY(openFresh(c, QFileInfo(file).fileName()));
+    const QueryResult r = c.execute(QStringLiteral(
+        "SELECT Sdate || ' ' || Stime, Last_date || Last_time FROM P_SANGSAN_MASTER WHERE Edate = '' AND Sdate >= '%1' "
+        "ORDER BY Op_Seq_sub")
+                                        .arg(kToday.addDays(-1).toString(QStringLiteral("yyyy-MM-dd"))));
+    QVERIFY2(r.ok(), qPrintable(r.error.description));
+    QStringList got;
+    for (const QVariantList& row : r.rows) {
+        // Running jobs of the plant's day only: yesterday's 16:00 job is another day's.
+        if (row.at(0).toString().endsWith(QLatin1String("16:00")))
+            continue;
+        got << row.at(0).toString();
+        // The row's last change is its start.
+        QCOMPARE(row.at(1).toString(), QString(row.at(0).toString()).remove(QLatin1Char(' ')).remove(QLatin1Char(':'))
+                                           + QStringLiteral("00"));
+    }
+    QCOMPARE(got, starts);
+    // Never later than the plant's making, so no elapsed time is negative.
+    for (const QString& start : std::as_const(got))
+        QVERIFY(QDateTime::fromString(start, QStringLiteral("yyyy-MM-dd HH:mm")) <= madeAt);
 }
 
 // Every statement the terminal issues, as it writes it, with values of the demo plant. Each

@@ -26,6 +26,9 @@ private slots:
     void hostileInputChangesNothing();
     void outputKeepsOneRowPerLine();
     void checkBackupAndRestore();
+    void damagedCopyIsNeverRestored();
+    void checkNeverWrites();
+    void missingFileIsCreatedOnlyWhenAsked();
     void silentServerEndsWithinLoginTimeout();
 
 private:
@@ -81,7 +84,7 @@ void TestTaloSql::failingBatchExitsWithDatabaseText()
 {
     TempDataDir dir;
     const QString file = dir.file(QStringLiteral("plain.sqlite"));
-    const Run r = run({QStringLiteral("--embedded"), file, QStringLiteral("--data-dir"), dir.path()},
+    const Run r = run({QStringLiteral("--embedded"), file, QStringLiteral("--create"), QStringLiteral("--data-dir"), dir.path()},
                       QStringLiteral("create table T_A (code text)\nGO\ninsert into T_A values ('x');\n"
                                      "insert into T_A values ('y');\nGO\nselect * from T_MISSING\nGO\nselect 1\n"));
     QCOMPARE(r.exitCode, 1);
@@ -122,8 +125,8 @@ void TestTaloSql::hostileInputChangesNothing()
     QFETCH(int, exitCode);
     QFETCH(QString, message);
     TempDataDir dir;
-    const QStringList args{QStringLiteral("--embedded"), dir.file(QStringLiteral("t.sqlite")), QStringLiteral("--data-dir"),
-                           dir.path()};
+    const QStringList args{QStringLiteral("--embedded"), dir.file(QStringLiteral("t.sqlite")), QStringLiteral("--create"),
+                           QStringLiteral("--data-dir"), dir.path()};
     QCOMPARE(run(args, QStringLiteral("create table T_A (a int, b text)\nGO\n"
                                       "insert into T_A values (1, 'p');\ninsert into T_A values (2, 'q')\n")).exitCode,
              0);
@@ -139,7 +142,7 @@ void TestTaloSql::hostileInputChangesNothing()
 void TestTaloSql::outputKeepsOneRowPerLine()
 {
     TempDataDir dir;
-    const Run r = run({QStringLiteral("--embedded"), dir.file(QStringLiteral("t.sqlite"))},
+    const Run r = run({QStringLiteral("--embedded"), dir.file(QStringLiteral("t.sqlite")), QStringLiteral("--create")},
                       QStringLiteral("select 'two\nlines' as [first\ncolumn], 'a\tb\\c' as \"\", NULL as n\n"));
     QCOMPARE(r.exitCode, 0);
     QCOMPARE(r.out, QStringLiteral("first\\ncolumn\t(No column name)\tn\ntwo\\nlines\ta\\tb\\\\c\tNULL\n(1 rows)\n"));
@@ -182,6 +185,101 @@ void TestTaloSql::checkBackupAndRestore()
 
 // IMIP pointing at a loopback port that accepts and then says nothing: the login ends within
 // the configured time-out with the documented message, instead of holding for many minutes.
+namespace {
+
+QByteArray fileBytes(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+} // namespace
+
+// A backup whose pages were damaged behind an intact header is refused before anything is
+// replaced; the plant's database stays as it was and passes the check.
+void TestTaloSql::damagedCopyIsNeverRestored()
+{
+    TempDataDir dir;
+    const QString file = dir.file(QStringLiteral("demo.sqlite"));
+    DbError error;
+    QVERIFY2(DemoPlant::ensure(file, QStringLiteral("127.0.0.1"), &error), qPrintable(error.description));
+    const QStringList db{QStringLiteral("--embedded"), file};
+    const QString copy = dir.file(QStringLiteral("backup.sqlite"));
+    QCOMPARE(run(db + QStringList{QStringLiteral("--backup"), copy}, QString()).exitCode, 0);
+    // The copy is the plant's data: owner-only, like the database.
+    QVERIFY(QFile::permissions(copy).testFlags(QFile::ReadOwner | QFile::WriteOwner));
+    QCOMPARE(int(QFile::permissions(copy) & 0x0077), 0);  // nothing for group and others
+    {
+        QFile f(copy);
+        QVERIFY(f.open(QIODevice::ReadWrite));
+        const qint64 page = 4096;
+        QVERIFY(f.size() > 8 * page);
+        for (qint64 at = 2 * page; at < f.size() - page; at += 3 * page) {
+            f.seek(at + 100);
+            f.write(QByteArray(600, '\x5a'));
+        }
+    }
+    const QByteArray copyBefore = fileBytes(copy);
+    const QString count = QStringLiteral("select count(*) from B_PROCESS\n");
+    const QString before = run(db, count).out;
+    const Run restore = run(db + QStringList{QStringLiteral("--restore"), copy}, QString());
+    QCOMPARE(restore.exitCode, 2);
+    QVERIFY2(restore.err.contains(QStringLiteral("nothing was restored")), qPrintable(restore.err));
+    QCOMPARE(run(db, count).out, before);
+    QCOMPARE(run(db + QStringList{QStringLiteral("--check")}, QString()).exitCode, 0);
+    QCOMPARE(fileBytes(copy), copyBefore);
+}
+
+// A check reports what is missing and fails, and leaves the file as it found it; a read-only
+// file is checked too.
+void TestTaloSql::checkNeverWrites()
+{
+    TempDataDir dir;
+    const QString file = dir.file(QStringLiteral("demo.sqlite"));
+    DbError error;
+    QVERIFY2(DemoPlant::ensure(file, QStringLiteral("127.0.0.1"), &error), qPrintable(error.description));
+    const QString copy = dir.file(QStringLiteral("copy.sqlite"));
+    QCOMPARE(run({QStringLiteral("--embedded"), file, QStringLiteral("--backup"), copy}, QString()).exitCode, 0);
+    {
+        // A copy that lost a table and an index (as another tool could leave it).
+        QProcess sqlite;
+        sqlite.start(QStringLiteral("sqlite3"), {copy, QStringLiteral("PRAGMA writable_schema=ON; DELETE FROM sqlite_master "
+                                                                      "WHERE tbl_name = 'B_PROCESS' OR name = 'IX_P_LOT_GENEALOGY_lot'; "
+                                                                      "PRAGMA writable_schema=OFF;")});
+        QVERIFY(sqlite.waitForFinished());
+    }
+    const QByteArray bytes = fileBytes(copy);
+    const QStringList checkCopy{QStringLiteral("--embedded"), copy, QStringLiteral("--check")};
+    for (int i = 0; i < 2; ++i) {
+        const Run check = run(checkCopy, QString());
+        QCOMPARE(check.exitCode, 1);
+        QVERIFY2(check.out.contains(QStringLiteral("missing table B_PROCESS\n")), qPrintable(check.out));
+        QVERIFY2(check.out.contains(QStringLiteral("missing index IX_P_LOT_GENEALOGY_lot\n")), qPrintable(check.out));
+        QVERIFY2(check.out.endsWith(QStringLiteral("check: FAILED\n")), qPrintable(check.out));
+        QCOMPARE(fileBytes(copy), bytes);  // nothing recreated
+    }
+    // A read-only database is checked, not refused.
+    QVERIFY(QFile::setPermissions(file, QFile::ReadOwner));
+    const Run readOnly = run({QStringLiteral("--embedded"), file, QStringLiteral("--check")}, QString());
+    QVERIFY(QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner));
+    QCOMPARE(readOnly.exitCode, 0);
+    QCOMPARE(readOnly.out, QStringLiteral("check: ok\n"));
+}
+
+void TestTaloSql::missingFileIsCreatedOnlyWhenAsked()
+{
+    TempDataDir dir;
+    const QString file = dir.file(QStringLiteral("typo.sqlite"));
+    const Run refused = run({QStringLiteral("--embedded"), file}, QStringLiteral("select 1\n"));
+    QCOMPARE(refused.exitCode, 2);
+    QVERIFY2(refused.err.contains(QStringLiteral("does not exist")), qPrintable(refused.err));
+    QVERIFY(!QFile::exists(file));
+    QCOMPARE(run({QStringLiteral("--embedded"), file, QStringLiteral("--create")}, QStringLiteral("select 1\n")).exitCode, 0);
+    QVERIFY(QFile::exists(file));
+    // The help names an installed terminal's data folder.
+    QVERIFY(run({QStringLiteral("--help")}, QString()).out.contains(QStringLiteral("/var/lib/rovez-talo")));
+}
+
 void TestTaloSql::silentServerEndsWithinLoginTimeout()
 {
     const int listener = ::socket(AF_INET, SOCK_STREAM, 0);

@@ -78,6 +78,7 @@ private slots:
     void readingsAreJudged();
     void saveInsertsThenUpdates();
     void headerOfAnotherStandardIsNoUpdate();
+    void itemAddedAfterTheFirstSave();
     void deleteConfirmedAndDeclined();
     void productWithoutStandard();
     void pictureShareAndViewer();
@@ -352,6 +353,37 @@ void TestQualityScreens::headerOfAnotherStandardIsNoUpdate()
              QStringLiteral("20240311001"));
     QCOMPARE(value(QStringLiteral("SELECT COUNT(*) FROM Q_CHOJUNGJONGTEST_RESULT_SUB WHERE x1 = '1.2'")),
              QStringLiteral("1"));
+}
+
+void TestQualityScreens::itemAddedAfterTheFirstSave()
+{
+    openInspection();
+    enter("x1", 1, QStringLiteral("OK"));
+    QCOMPARE(save(m_inspection, "btn_Savejaju"), QStringList{QStringLiteral("저장이 완료되었습니다.")});
+    // The office adds a fourth item to the released standard; the next save judges it NG.
+    QVERIFY(DbConnection()
+                .execute(QStringLiteral("INSERT INTO Q_CHOJUNGJONGTEST_STD_SUB (process_test_num, process_test_num_sub, "
+                                        "testlist_code, spec_std, spec_max, spec_min, spec_unit, process_test_gu, "
+                                        "process_siryo_su, sortby) VALUES ('QS-2003-A', 'QS-2003-A-04', 'TL001', "
+                                        "'용접 스패터 없을 것', '', '', '', '육안', 5, 4)"))
+                .ok());
+    openInspection();
+    QCOMPARE(m_inspection->spread()->MaxRows(), 4);
+    enter("x1", 4, QStringLiteral("NG"));
+    enter("x2", 2, QStringLiteral("1.2"));
+    QCOMPARE(save(m_inspection, "btn_Savejaju"), QStringList{QStringLiteral("저장이 완료되었습니다.")});
+    // Every item is stored once, the new one under the inspection's number and date.
+    QCOMPARE(value(QStringLiteral("SELECT COUNT(*) FROM Q_CHOJUNGJONGTEST_RESULT_SUB")), QStringLiteral("4"));
+    QCOMPARE(value(QStringLiteral("SELECT x1 || ' ' || process_test_result_sub || ' ' || process_num || ' ' || "
+                                  "process_test_date FROM Q_CHOJUNGJONGTEST_RESULT_SUB "
+                                  "WHERE process_test_num_sub = 'QS-2003-A-04'")),
+             QStringLiteral("NG 불합격 20240311001 ") + Today);
+    QCOMPARE(value(QStringLiteral("SELECT x2 FROM Q_CHOJUNGJONGTEST_RESULT_SUB WHERE process_test_num_sub = 'QS-2003-A-02'")),
+             QStringLiteral("1.2"));
+    // A further save updates the four rows and adds none.
+    openInspection();
+    save(m_inspection, "btn_Savejaju");
+    QCOMPARE(value(QStringLiteral("SELECT COUNT(*) FROM Q_CHOJUNGJONGTEST_RESULT_SUB")), QStringLiteral("4"));
 }
 
 void TestQualityScreens::deleteConfirmedAndDeclined()

@@ -86,6 +86,7 @@ private slots:
     void fontByLength_data();
     void fontByLength();
     void controlCharactersEscaped();
+    void resultNumberCannotAddCommands();
     void refusedBeforeThePort_data();
     void refusedBeforeThePort();
     void portThatCannotOpen();
@@ -213,6 +214,30 @@ void TestBoxLabel::controlCharactersEscaped()
     QCOMPARE(BoxLabel::labelLot(QStringLiteral("20130510/1000")), QStringLiteral("2013051"));
 }
 
+void TestBoxLabel::resultNumberCannotAddCommands()
+{
+    // A result number holding printer commands reaches the port escaped, as one barcode field.
+    QVERIFY(DbConnection()
+                .execute(QStringLiteral("INSERT INTO P_SANGSAN_MASTER (Op_Seq, Op_Seq_sub, Product_Code, lot_no) "
+                                        "VALUES ('X', '1^FS^XZ^XA^PQ999', 'SF-2001', '0')"))
+                .ok());
+    PtyPair pty;
+    QVERIFY(pty.ok());
+    QCOMPARE(run(Box::Small, {QStringLiteral("9999"), QStringLiteral("40"), QStringLiteral("SF-2001"),
+                              QStringLiteral("1^FS^XZ^XA^PQ999")},
+                 pty),
+             BoxLabelPrint::Outcome::Printed);
+    const QList<QByteArray> lines = pty.readAll().chopped(1).split('\n');
+    QCOMPARE(lines.size(), 32);
+    QCOMPARE(lines.at(25), QByteArray("^FH\\^FD>;1\\5EFS\\5EXZ\\5EXA\\5EPQ999^FS"));
+    QCOMPARE(lines.at(31), QByteArray("^PQ9999,0,1,Y^XZ"));
+    // One label start and one end, whatever the values held.
+    const QByteArray all = lines.join('\n');
+    QCOMPARE(all.count("^XA"), 2);
+    QCOMPARE(all.count("^XZ"), 2);
+    QCOMPARE(all.count("^PQ"), 1);
+}
+
 void TestBoxLabel::refusedBeforeThePort_data()
 {
     QTest::addColumn<int>("box");
@@ -230,6 +255,14 @@ void TestBoxLabel::refusedBeforeThePort_data()
                                                  << "소포장출력수를 확인하세요.\n출력할 수 없습니다." << "오류" << error;
     QTest::newRow("count not a number") << int(Box::Large) << "3개" << "SF-2001"
                                         << "대포장출력수를 확인하세요.\n출력할 수 없습니다." << "오류" << error;
+    QTest::newRow("count with a sign") << int(Box::Large) << "+5" << "SF-2001"
+                                       << "대포장출력수를 확인하세요.\n출력할 수 없습니다." << "오류" << error;
+    QTest::newRow("count past the bound") << int(Box::Large) << "2147483647" << "SF-2001"
+                                          << "대포장출력수를 확인하세요.\n출력할 수 없습니다." << "오류" << error;
+    QTest::newRow("count one past the most labels") << int(Box::Small) << "10000" << "SF-2001"
+                                                    << "소포장출력수를 확인하세요.\n출력할 수 없습니다." << "오류" << error;
+    QTest::newRow("count with a printer command") << int(Box::Small) << "1^XZ" << "SF-2001"
+                                                  << "소포장출력수를 확인하세요.\n출력할 수 없습니다." << "오류" << error;
     QTest::newRow("product not in the master") << int(Box::Large) << "1" << "XX-0000"
                                                << "프린터의 연결상태를 확인하세요!!" << "ROVEZ_TALO" << int(Reporter::Icon::Information);
 }

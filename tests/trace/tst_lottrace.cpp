@@ -19,6 +19,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QLineEdit>
+#include <QSet>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -122,6 +123,11 @@ private slots:
     void otherCodes_data();
     void otherCodes();
     void lotThatWentIntoItself();
+    void nightJobFoundByEitherDay_data();
+    void nightJobFoundByEitherDay();
+    void keysFollowTheDatabaseRule();
+    void chainOfAnyDepth();
+    void wideUseIsPagedWithMore();
     void demoPlantHoldsAGenealogy();
     void screenTracesAScan();
     void screenNotices_data();
@@ -243,6 +249,151 @@ void TestLotTrace::lotThatWentIntoItself()
     const QStringList down = outline(t.down);
     QVERIFY2(down.contains(QStringLiteral("    LOT 20240301/1000 86631-GA110 5 EA (cut)")), qPrintable(down.join('\n')));
     QVERIFY(outline(t.up).join('\n').contains(QStringLiteral("(cut)")));
+}
+
+namespace {
+
+// A result as job start and end store it: its start day in P_SANGSAN_MASTER.
+void result(const QString& key, const QString& product, const QDate& start)
+{
+    exec(QStringLiteral("INSERT INTO P_SANGSAN_MASTER (Op_Seq, Op_Seq_sub, Product_Code, Qty, Sdate) VALUES ('%1', '%1', '%2', 10, '%3')")
+             .arg(key, product, start.toString(QStringLiteral("yyyy-MM-dd"))));
+}
+
+// Genealogy rows in bulk: `count` results R<first>.. each taking `quantity` of one lot.
+void manyUses(int first, int count, const QString& component, const QString& lot)
+{
+    for (int from = 0; from < count; from += 400) {
+        QStringList values;
+        for (int i = from; i < qMin(count, from + 400); ++i)
+            values << QStringLiteral("('R%1', 'SF-1', 'B%1', '1000', 'P-01', '%2', '%3', 1, '2024-03-05', '120000', '')")
+                          .arg(first + i)
+                          .arg(component, lot);
+        exec(QStringLiteral("INSERT INTO P_LOT_GENEALOGY (op_seq_sub, product_code, out_lot_no, process_code, "
+                            "equipment_code, component_code, lot_no, use_qty, reg_date, reg_time, user_id) VALUES ")
+             + values.join(QLatin1Char(',')));
+    }
+}
+
+} // namespace
+
+void TestLotTrace::nightJobFoundByEitherDay_data()
+{
+    // The night job started 03-05 23:00; its first move ticket, printed at 23:30, carries
+    // 20240305/1000; it ended 03-06 00:30. Older job ends recorded the end day's lot.
+    QTest::addColumn<QString>("recordedLot");
+    QTest::newRow("recorded with the ticket's day") << "20240305/1000";
+    QTest::newRow("recorded with the end day") << "20240306/1000";
+}
+
+void TestLotTrace::nightJobFoundByEitherDay()
+{
+    QFETCH(QString, recordedLot);
+    const QDate day(2024, 3, 5);
+    const QDate next = day.addDays(1);
+    result(QStringLiteral("20240305011001"), QStringLiteral("SF-1"), day);
+    result(QStringLiteral("20240305012001"), QStringLiteral("SF-1"), day);
+    result(QStringLiteral("20240306011001"), QStringLiteral("SF-1"), next);
+    // Day shift of 03-05, the night job, and the day shift of 03-06.
+    record(QStringLiteral("20240305011001"), QStringLiteral("SF-1"), QStringLiteral("20240305/1000"), QStringLiteral("1000"),
+           QStringLiteral("P-01"), QDateTime(day, QTime(15, 0)), {{QStringLiteral("RM-1"), QStringLiteral("C-10"), QStringLiteral("100")}});
+    record(QStringLiteral("20240305012001"), QStringLiteral("SF-1"), recordedLot, QStringLiteral("1000"),
+           QStringLiteral("P-01"), QDateTime(next, QTime(0, 30)), {{QStringLiteral("RM-1"), QStringLiteral("C-11"), QStringLiteral("90")}});
+    record(QStringLiteral("20240306011001"), QStringLiteral("SF-1"), QStringLiteral("20240306/1000"), QStringLiteral("1000"),
+           QStringLiteral("P-01"), QDateTime(next, QTime(15, 0)), {{QStringLiteral("RM-1"), QStringLiteral("C-12"), QStringLiteral("80")}});
+    // Welding took the night job's parts by its ticket.
+    record(QStringLiteral("20240306021001"), QStringLiteral("FG-1"), QStringLiteral("20240306/2000"), QStringLiteral("2000"),
+           QStringLiteral("W-01"), QDateTime(next, QTime(9, 0)), {{QStringLiteral("SF-1"), QStringLiteral("20240305/1000"), QStringLiteral("40")}});
+
+    // The ticket's scan finds the day shift's and the night job's results and coils, and not
+    // the next day shift's.
+    const QString down = outline(LotTrace::trace(QStringLiteral("*20240305/1000$SF-1*"), LotTrace::databaseFetch()).down).join('\n');
+    QVERIFY2(down.contains(QStringLiteral("실적 20240305011001")) && down.contains(QStringLiteral("LOT C-10")), qPrintable(down));
+    QVERIFY2(down.contains(QStringLiteral("실적 20240305012001")) && down.contains(QStringLiteral("LOT C-11")), qPrintable(down));
+    QVERIFY2(!down.contains(QStringLiteral("C-12")), qPrintable(down));
+    // Up from the night job's coil: the night job, then the welding that took its ticket.
+    const QString up = outline(LotTrace::trace(QStringLiteral("C-11$RM-1"), LotTrace::databaseFetch()).up).join('\n');
+    QVERIFY2(up.contains(QStringLiteral("실적 20240305012001")), qPrintable(up));
+    QVERIFY2(up.contains(QStringLiteral("실적 20240306021001")), qPrintable(up));
+    // The welded lot leads down to the night job's coil.
+    const QString weld = outline(LotTrace::trace(QStringLiteral("20240306/2000$FG-1"), LotTrace::databaseFetch()).down).join('\n');
+    QVERIFY2(weld.contains(QStringLiteral("LOT C-11")) && !weld.contains(QStringLiteral("C-12")), qPrintable(weld));
+}
+
+void TestLotTrace::keysFollowTheDatabaseRule()
+{
+    // The database holds 'L-é' and 'L-É' apart (only A–Z fold) and 'l-1 ' like 'L-1': so does the
+    // trace. Two press results made those lots; one weld took all three.
+    const QDate day(2024, 3, 6);
+    record(QStringLiteral("P-E1"), QStringLiteral("SF-1"), QStringLiteral("L-é"), QStringLiteral("1000"), QStringLiteral("P-01"),
+           QDateTime(day, QTime(8, 0)), {{QStringLiteral("RM-1"), QStringLiteral("C-é"), QStringLiteral("1")}});
+    record(QStringLiteral("P-E2"), QStringLiteral("SF-1"), QStringLiteral("L-É"), QStringLiteral("1000"), QStringLiteral("P-01"),
+           QDateTime(day, QTime(8, 5)), {{QStringLiteral("RM-1"), QStringLiteral("C-É"), QStringLiteral("2")}});
+    record(QStringLiteral("P-L1"), QStringLiteral("sf-1 "), QStringLiteral("l-1 "), QStringLiteral("1000"), QStringLiteral("P-01"),
+           QDateTime(day, QTime(8, 10)), {{QStringLiteral("RM-1"), QStringLiteral("C-L1"), QStringLiteral("3")}});
+    record(QStringLiteral("W-E"), QStringLiteral("FG-1"), QStringLiteral("W-LOT"), QStringLiteral("2000"), QStringLiteral("W-01"),
+           QDateTime(day, QTime(9, 0)),
+           {{QStringLiteral("SF-1"), QStringLiteral("L-é"), QStringLiteral("1")},
+            {QStringLiteral("SF-1"), QStringLiteral("L-É"), QStringLiteral("1")},
+            {QStringLiteral("SF-1"), QStringLiteral("L-1"), QStringLiteral("1")}});
+    const QStringList down = outline(LotTrace::trace(QStringLiteral("W-LOT$FG-1"), LotTrace::databaseFetch()).down);
+    QCOMPARE(down.mid(2), (QStringList{
+                              "    LOT L-é 86631-GA110 1 EA",
+                              "      실적 P-E1 86631-GA110 L-é 프레스 프레스 1호기 2024-03-06 0",
+                              "        LOT C-é SPFC590-1.6 1 KG",
+                              "    LOT L-É 86631-GA110 1 EA",
+                              "      실적 P-E2 86631-GA110 L-É 프레스 프레스 1호기 2024-03-06 0",
+                              "        LOT C-É SPFC590-1.6 2 KG",
+                              "    LOT L-1 86631-GA110 1 EA",
+                              "      실적 P-L1 86631-GA110 l-1  프레스 프레스 1호기 2024-03-06 0",
+                              "        LOT C-L1 SPFC590-1.6 3 KG",
+                          }));
+}
+
+void TestLotTrace::chainOfAnyDepth()
+{
+    // 40 levels: lot K0 made from K1, … K39 from coil K40.
+    const int depth = 40;
+    for (int i = 0; i < depth; ++i)
+        record(QStringLiteral("K-R%1").arg(i), QStringLiteral("SF-1"), QStringLiteral("K%1").arg(i), QStringLiteral("1000"),
+               QStringLiteral("P-01"), QDateTime(QDate(2024, 3, 6), QTime(8, 0)),
+               {{i + 1 == depth ? QStringLiteral("RM-1") : QStringLiteral("SF-1"), QStringLiteral("K%1").arg(i + 1), QStringLiteral("1")}});
+    const Trace down = LotTrace::trace(QStringLiteral("K0$SF-1"), LotTrace::databaseFetch());
+    QCOMPARE(down.downLevels, depth);
+    const QStringList lines = outline(down.down);
+    QCOMPARE(lines.size(), 2 * depth + 1);
+    QCOMPARE(lines.last().trimmed(), QStringLiteral("LOT K40 SPFC590-1.6 1 KG"));
+    const Trace up = LotTrace::trace(QStringLiteral("K40$RM-1"), LotTrace::databaseFetch());
+    QCOMPARE(up.upLevels, depth);
+    QCOMPARE(outline(up.up).last().trimmed(), QStringLiteral("LOT K0 86631-GA110"));
+    QVERIFY(!outline(up.up).join('\n').contains(QStringLiteral("(cut)")));
+}
+
+void TestLotTrace::wideUseIsPagedWithMore()
+{
+    // One coil taken by more results than a trace reads: the first page, and a line that says
+    // how many are left and reads them.
+    const int uses = LotTrace::MaxRecords + 250;
+    manyUses(0, uses, QStringLiteral("RM-1"), QStringLiteral("C-WIDE"));
+    const Trace t = LotTrace::trace(QStringLiteral("C-WIDE$RM-1"), LotTrace::databaseFetch());
+    QCOMPARE(t.up.first().children.size(), LotTrace::MaxRecords);
+    QCOMPARE(t.up.first().more, 250);
+
+    auto* screen = qobject_cast<frm_S_LotTrace*>(ScreenRegistry::open(ScreenNames::LotTrace));
+    screen->traceCode(QStringLiteral("C-WIDE$RM-1"));
+    auto* up = screen->findChild<QTreeWidget*>(QStringLiteral("tvUp"));
+    QTreeWidgetItem* coil = up->topLevelItem(0);
+    QCOMPARE(coil->childCount(), LotTrace::MaxRecords + 1);
+    QTreeWidgetItem* more = coil->child(LotTrace::MaxRecords);
+    QCOMPARE(more->text(0), QStringLiteral("더 보기 (250건 더)"));
+    up->scrollToItem(more);
+    QTest::mouseClick(up->viewport(), Qt::LeftButton, {}, up->visualItemRect(more).center());
+    QCOMPARE(coil->childCount(), uses);
+    QCOMPARE(coil->child(uses - 1)->text(0), QStringLiteral("실적 R%1").arg(uses - 1));
+    QSet<QString> results;
+    for (int i = 0; i < coil->childCount(); ++i)
+        results.insert(coil->child(i)->text(0));
+    QCOMPARE(results.size(), uses);  // each result once, none left out
 }
 
 void TestLotTrace::demoPlantHoldsAGenealogy()

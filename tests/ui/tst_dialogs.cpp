@@ -3,6 +3,7 @@
 #include "core/Clock.h"
 #include "app/Style.h"
 #include "support/ModalAnswer.h"
+#include "ui/MessageBox.h"
 #include "ui/NavigationBar.h"
 #include "ui/ScreenKeys.h"
 #include "ui/ScreenRegistry.h"
@@ -10,7 +11,9 @@
 #include "ui/frm_MSG_002.h"
 #include "ui/frm_MSG_004.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QDialogButtonBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -25,6 +28,9 @@ private slots:
     void answers_data();
     void answers();
     void noticeShowsBothLines();
+    void messageBoxButtonsAreKorean_data();
+    void messageBoxButtonsAreKorean();
+    void inputBoxButtonsAreKorean();
     void quitOnlyAfterConfirm();
     void touchesBehindDialogDoNothing();
     void placedAgainstMainScreen();
@@ -93,6 +99,70 @@ void TestDialogs::answers()
         QCOMPARE(frm_MSG_004::AA, aa);
         QCOMPARE(lbldelete_type.text(), deleteType);
     }
+}
+
+namespace {
+
+// The captions of the buttons of a shown box, sorted.
+QStringList buttonCaptions(QWidget* box)
+{
+    QStringList captions;
+    for (QAbstractButton* b : box->findChild<QDialogButtonBox*>()->buttons())
+        captions << b->text();
+    std::sort(captions.begin(), captions.end());
+    return captions;
+}
+
+} // namespace
+
+void TestDialogs::messageBoxButtonsAreKorean_data()
+{
+    QTest::addColumn<int>("buttons");
+    QTest::addColumn<QStringList>("captions");
+    QTest::addColumn<QString>("press");
+    QTest::addColumn<int>("answer");
+    using B = Reporter::Buttons;
+    using A = Reporter::Answer;
+    QTest::newRow("print notice") << int(B::Ok) << QStringList{"확인"} << "확인" << int(A::Ok);
+    QTest::newRow("retry") << int(B::RetryCancel) << QStringList{"다시 시도", "취소"} << "다시 시도" << int(A::Retry);
+    QTest::newRow("cancel") << int(B::RetryCancel) << QStringList{"다시 시도", "취소"} << "취소" << int(A::Cancel);
+    QTest::newRow("yes") << int(B::YesNo) << QStringList{"아니요", "예"} << "예" << int(A::Yes);
+    QTest::newRow("no") << int(B::YesNo) << QStringList{"아니요", "예"} << "아니요" << int(A::No);
+}
+
+void TestDialogs::messageBoxButtonsAreKorean()
+{
+    QFETCH(int, buttons);
+    QFETCH(QStringList, captions);
+    QFETCH(QString, press);
+    QFETCH(int, answer);
+    QStringList shown;
+    ModalAnswer modal;
+    modal.handle(QStringLiteral("MessageBox"), [&](QWidget* box) {
+        shown = buttonCaptions(box);
+        for (QAbstractButton* b : box->findChild<QDialogButtonBox*>()->buttons())
+            if (b->text() == press)
+                b->click();
+    });
+    const Reporter::Message m{QStringLiteral("PDF 파일로 저장했습니다."), QStringLiteral("오류"),
+                              Reporter::Icon::Critical, Reporter::Buttons(buttons)};
+    QCOMPARE(int(MessageBox::show(m)), answer);
+    QVERIFY2(modal.allAnswered(), qPrintable(modal.error()));
+    std::sort(captions.begin(), captions.end());
+    QCOMPARE(shown, captions);
+}
+
+void TestDialogs::inputBoxButtonsAreKorean()
+{
+    QStringList shown;
+    ModalAnswer modal;
+    modal.handle(QStringLiteral("InputBox"), [&](QWidget* box) {
+        shown = buttonCaptions(box);
+        qobject_cast<QDialog*>(box)->accept();
+    });
+    QCOMPARE(MessageBox::askText(QStringLiteral("번호"), QStringLiteral("입력"), QStringLiteral("12")), QStringLiteral("12"));
+    QVERIFY2(modal.allAnswered(), qPrintable(modal.error()));
+    QCOMPARE(shown, (QStringList{"취소", "확인"}));
 }
 
 void TestDialogs::noticeShowsBothLines()
