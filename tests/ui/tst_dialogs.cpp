@@ -4,6 +4,7 @@
 #include "app/Style.h"
 #include "support/ModalAnswer.h"
 #include "ui/NavigationBar.h"
+#include "base/JobKeys.h"
 #include "ui/ScreenKeys.h"
 #include "ui/ScreenRegistry.h"
 #include "ui/frm_MSG_001.h"
