@@ -7,6 +7,7 @@
 #include "db/Db.h"
 #include "support/PlantGenerator.h"
 #include "core/Reporter.h"
+#include "base/JobKeys.h"
 #include "ui/ScreenKeys.h"
 #include "ui/ScreenRegistry.h"
 #include "ui/clsSpread.h"

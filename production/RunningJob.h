@@ -1,7 +1,7 @@
 #pragma once
 
 #include "production/Quantity.h"
-#include "ui/ScreenKeys.h"
+#include "base/JobKeys.h"
 
 #include <QDateTime>
 #include <QString>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/ScreenKeys.h"
+#include "base/JobKeys.h"
 
 #include <QHash>
 #include <QPixmap>

@@ -19,7 +19,7 @@ class QWidget;
 // registers a typed loader for that key type beside its factory, which hands the key to the
 // screen's own load operation:
 //
-//     // ui/ScreenKeys.h: the key, below every feature, so any feature can open the screen
+//     // base/JobKeys.h: the key, below every feature, so any feature can open the screen
 //     struct RunningJobKey { QString stepKey; QString resultKey; ... };
 //
 //     // production/ProductionScreens.cpp: the registration
@@ -34,7 +34,7 @@ class QWidget;
 // The opener never reaches into the screen's controls, and the screen never reads an
 // opener's: values go in through the key and come back from a modal dialog through its
 // static opener (std::optional when the worker may cancel). A key that crosses feature
-// folders lives in ui/ScreenKeys.h; a screen used inside its own feature may take its values
+// folders lives in base/JobKeys.h; a screen used inside its own feature may take its values
 // through a typed method of its class instead. A screen without a key registers the untyped
 // form below and is opened by name alone.
 namespace ScreenRegistry {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/JobKeys.h"
 #include "ui/ScreenKeys.h"
 #include "ui/clsSpread.h"
 #include "ui/ColumnFitter.h"

@@ -5,6 +5,7 @@
 #include "support/ModalAnswer.h"
 #include "ui/MessageBox.h"
 #include "ui/NavigationBar.h"
+#include "base/JobKeys.h"
 #include "ui/ScreenKeys.h"
 #include "ui/ScreenRegistry.h"
 #include "ui/frm_MSG_001.h"

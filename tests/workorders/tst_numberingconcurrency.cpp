@@ -6,6 +6,7 @@
 #include "db/Db.h"
 #include "db/NumberedBatch.h"
 #include "support/TestSupport.h"
+#include "base/JobKeys.h"
 #include "ui/ScreenKeys.h"
 #include "ui/ScreenRegistry.h"
 #include "core/Clock.h"

@@ -5,6 +5,7 @@
 #include "db/Db.h"
 #include "support/ModalAnswer.h"
 #include "support/TestSupport.h"
+#include "base/JobKeys.h"
 #include "ui/ScreenKeys.h"
 #include "ui/ScreenRegistry.h"
 #include "ui/Screenshot.h"
