@@ -113,12 +113,13 @@ QMap<QString, QString> grantedRights(const QString& script)
     return rights;
 }
 
-QString lines(const QMap<QString, QString>& rights)
+// "TABLE: RIGHTS", one a table in name order: a difference names the first table that differs.
+QStringList lines(const QMap<QString, QString>& rights)
 {
     QStringList out;
     for (auto it = rights.cbegin(); it != rights.cend(); ++it)
         out << it.key() + QStringLiteral(": ") + it.value();
-    return out.join(QLatin1Char('\n'));
+    return out;
 }
 
 } // namespace
