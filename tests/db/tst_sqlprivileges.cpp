@@ -113,7 +113,7 @@ QMap<QString, QString> grantedRights(const QString& script)
     return rights;
 }
 
-// "TABLE: RIGHTS", one a table in name order: a difference names the first table that differs.
+// "TABLE: RIGHTS", one a table in name order.
 QStringList lines(const QMap<QString, QString>& rights)
 {
     QStringList out;
@@ -142,8 +142,19 @@ void TestSqlPrivileges::scriptGrantsWhatTheStatementsNeed()
     // The scan itself finds the statements: the job end's tables and the alias update.
     QCOMPARE(needed.value(QStringLiteral("P_SANGSAN_MASTER")), QStringLiteral("SELECT, INSERT, UPDATE"));
     QCOMPARE(needed.value(QStringLiteral("P_PRODUCT_IPGO")), QStringLiteral("INSERT"));
-    const QMap<QString, QString> granted = grantedRights(readSource(kLoginScript));
-    QCOMPARE(lines(granted), lines(needed));
+    const QStringList granted = lines(grantedRights(readSource(kLoginScript)));
+    const QStringList wanted = lines(needed);
+    QStringList missing;
+    QStringList excess;
+    for (const QString& line : wanted)
+        if (!granted.contains(line))
+            missing << line;
+    for (const QString& line : granted)
+        if (!wanted.contains(line))
+            excess << line;
+    QVERIFY2(missing.isEmpty() && excess.isEmpty(),
+             qPrintable(QStringLiteral("needed, not granted: ") + missing.join(QStringLiteral("; "))
+                        + QStringLiteral("\ngranted, not needed: ") + excess.join(QStringLiteral("; "))));
 }
 
 // The password comes from sqlcmd's command line, never from the script; the login the
