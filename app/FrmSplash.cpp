@@ -274,9 +274,13 @@ bool FrmSplash::checkVersionAndTemplate(bool* updaterStarted)
         return false;
 
     // 3f. Compare; the updater takes over when the server has a newer version. It gets this
-    // program's arguments and working folder, to start the terminal again the same way.
+    // program's arguments and working folder, to start the terminal again the same way, and
+    // the server just asked, which may be the site file's.
     if (m_settings.handOverToUpdater && VersionCheck::UpdateNeeded(localVersion, serverVersion)) {
-        if (!QProcess::startDetached(UpdaterProgram(), QCoreApplication::arguments().mid(1), QDir::currentPath()))
+        QStringList arguments = QCoreApplication::arguments().mid(1);
+        if (!arguments.contains(QLatin1String("--update-server")))
+            arguments << QStringLiteral("--update-server") << server;
+        if (!QProcess::startDetached(UpdaterProgram(), arguments, QDir::currentPath()))
             return false;
         *updaterStarted = true;
     }
