@@ -324,7 +324,7 @@ void TestDayReport::intermediateEnd()
     QCOMPARE(value(QStringLiteral("SELECT COUNT(*) FROM P_PRODUCT_STORE")), ledgerBefore);
     QCOMPARE(firstRow(QStringLiteral("SELECT lot_no, Order_No, Edate, Etime, Sdate FROM P_SANGSAN_MASTER WHERE Op_Seq_sub = '%1'")
                           .arg(j.result)),
-             (QStringList{QStringLiteral("0"), QString(), Today, QStringLiteral("10:45"), Today}));
+             (QStringList{QStringLiteral("20240311/2000"), QString(), Today, QStringLiteral("10:45"), Today}));
     QVERIFY(!m_screen->isVisible());
     QVERIFY(f("lblOp_seq_sub").isEmpty());
     QCOMPARE(f("lblOk_Cnt"), QStringLiteral("0"));
@@ -385,7 +385,7 @@ void TestDayReport::finalEnd()
     QCOMPARE(rows(QStringLiteral("SELECT Qty, Bad_Qty, Sdate, Stime, Min, employee_Su, Order_No, No, lot_no "
                                  "FROM P_SANGSAN_MASTER WHERE Op_Seq_sub = '%1'").arg(j.result)),
              (QList<QVariantList>{{40, 2, Today, QStringLiteral("08:59"), 106, 1, QStringLiteral("SO-9001"),
-                                   QStringLiteral("7"), QStringLiteral("0")}}));
+                                   QStringLiteral("7"), QStringLiteral("20240311/5000")}}));
 }
 
 void TestDayReport::failedEndWritesNothing()
@@ -791,7 +791,7 @@ void TestDayReport::workerStartsAndEndsEveryStep()
     QCOMPARE(value(QStringLiteral("SELECT JEGO_SU FROM P_PRODUCT_STORE WHERE PRODUCT_CODE = 'FG-1003' ORDER BY idx DESC")),
              QStringLiteral("100"));
     QCOMPARE(value(QStringLiteral("SELECT COUNT(*) FROM P_SANGSAN_MASTER WHERE Prod_no = '%1' AND Stime = '10:00' AND "
-                                  "employee_No = 'E1006' AND lot_no = '0'").arg(order)),
+                                  "employee_No = 'E1006' AND lot_no = '20240311/' + Process_Code").arg(order)),
              QStringLiteral("4"));
 }
 
