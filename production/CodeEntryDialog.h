@@ -30,7 +30,7 @@ public:
 
     // Shown when another terminal saved the same result's rows after this dialog loaded them.
     static inline const QString SavedElsewhere =
-        QStringLiteral("다른 단말기에서 먼저 저장한 내용이 있습니다.\n저장된 내용을 다시 불러왔습니다. 확인 후 다시 입력하십시오.");
+        QStringLiteral("다른 단말기에서 먼저 저장했습니다.\n저장된 내용을 다시 불러왔습니다.\n확인 후 다시 입력하십시오.");
 
 public slots:
     void ss_Click(int col, int row);

@@ -374,7 +374,7 @@ void frm_S_dayReport::lblOk_Cnt_Click()
         return;
     }
     if (!RunningJobRules::plausibleGood(m_job, *good)) {
-        notify(QStringLiteral("양품수량 %1은(는) 지시수량 %2의 %3배를 넘습니다.\n다시 확인하십시오.")
+        notify(QStringLiteral("양품수량 %1은(는)\n지시수량 %2의 %3배를 넘습니다.\n다시 확인하십시오.")
                    .arg(QLocale(QLocale::Korean).toString(*good), m_job.remaining.toString())
                    .arg(RunningJobRules::PlausibleFactor),
                this);
@@ -699,8 +699,8 @@ MoveTicket frm_S_dayReport::moveTicket()
     MoveTicket ticket = MoveTicketRules::make(source, today, RunningJobRules::lotDay(m_job, today));
     // The next process cannot scan a ticket without bars: the worker hears it before printing.
     if (!ticket.hasBarcode())
-        notify(QStringLiteral("제품코드 ") + m_job.productCode
-                   + QStringLiteral("은(는) 바코드로 만들 수 없습니다.\n공정이동표에 바코드가 인쇄되지 않습니다."),
+        notify(QStringLiteral("제품코드를 바코드로 만들 수 없습니다: ") + m_job.productCode
+                   + QStringLiteral("\n공정이동표가 바코드 없이 출력됩니다."),
                this);
     return ticket;
 }

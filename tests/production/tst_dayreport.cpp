@@ -846,7 +846,7 @@ void TestDayReport::goodQuantityBounds_data()
     QTest::newRow("eighteen nines") << "999999999999999999" << tooLarge << "0";
     QTest::newRow("carton EAN-13") << "8801234567893" << tooLarge << "0";
     QTest::newRow("EAN-8 into a job of 200")
-        << "12345670" << QStringLiteral("양품수량 12,345,670은(는) 지시수량 200의 10배를 넘습니다.\n다시 확인하십시오.") << "0";
+        << "12345670" << QStringLiteral("양품수량 12,345,670은(는)\n지시수량 200의 10배를 넘습니다.\n다시 확인하십시오.") << "0";
     QTest::newRow("ten times the job") << "2000" << QString() << "2000";
 }
 

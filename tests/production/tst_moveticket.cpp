@@ -270,8 +270,8 @@ void TestMoveTicket::ticketWithoutBarcodeTold()
     // Told before the ticket is printed, which the PDF notice afterwards shows.
     QCOMPARE(answer.messages(),
              barcode ? QStringList()
-                     : QStringList{QStringLiteral("제품코드 ") + product
-                                   + QStringLiteral("은(는) 바코드로 만들 수 없습니다.\n공정이동표에 바코드가 인쇄되지 않습니다.")});
+                     : QStringList{QStringLiteral("제품코드를 바코드로 만들 수 없습니다: ") + product
+                                   + QStringLiteral("\n공정이동표가 바코드 없이 출력됩니다.")});
     const QStringList pdfs = PrintedOutput::pdfsIn(printFolder());
     QCOMPARE(pdfs.size(), 1);
     QCOMPARE(pdfNotice.shown().size(), 1);
