@@ -126,6 +126,8 @@ void TestMoveTicket::copiesDialog_data()
     QTest::newRow("three") << QStringList{"3"} << true << 3 << 0;
     QTest::newRow("zero keeps the count") << QStringList{"4", "0"} << true << 4 << 1;
     QTest::newRow("empty keypad keeps the count") << QStringList{"2", ""} << true << 2 << 1;
+    QTest::newRow("a hundred") << QStringList{"100"} << true << 100 << 0;
+    QTest::newRow("beyond a hundred keeps the count") << QStringList{"4", "101", "2147483647"} << true << 4 << 2;
     QTest::newRow("cancelled") << QStringList{"5"} << false << 5 << 0;
 }
 
@@ -153,7 +155,7 @@ void TestMoveTicket::copiesDialog()
             answer.press(QStringLiteral("frmKey2"), {QStringLiteral("Command14")});  // the keypad's 취소
         else
             answer.type(QStringLiteral("frmKey2"), e);
-        if (e.isEmpty() || e == QLatin1String("0"))
+        if (e.isEmpty() || e == QLatin1String("0") || e.toLongLong() > 100)
             answer.press(QStringLiteral("frm_MSG_001"), {QStringLiteral("Command14")});
     }
     const auto copies = frm_MSG_GongJung_JunPyo::ask();
