@@ -22,7 +22,8 @@ void ensureConnected(Connection& connection)
 }
 
 bool runBatch(const QStringList& statements, Connection& connection, const QString& location,
-              std::optional<qint16> expectedRows, int readIndex = -1, QueryResult* read = nullptr)
+              std::optional<qint16> expectedRows, int readIndex = -1, QueryResult* read = nullptr,
+              const BatchCheck& check = {}, bool* refused = nullptr)
 {
     ensureConnected(connection);
     BusyCursor busy;
@@ -30,6 +31,12 @@ bool runBatch(const QStringList& statements, Connection& connection, const QStri
     if (!transaction.begun()) {
         busy.restore();
         WriteErrorLog(transaction.error(), transaction.error().description, location);
+        return false;
+    }
+    if (check && !check(connection)) {
+        transaction.rollback();
+        if (refused)
+            *refused = true;
         return false;
     }
     for (qsizetype i = 0; i < statements.size(); ++i) {
@@ -168,6 +175,15 @@ std::optional<QueryResult> DbExecuteBatchReading(const QStringList& statements, 
     if (!runBatch(statements, connection, location, std::nullopt, readIndex, &read))
         return std::nullopt;
     return read;
+}
+
+CheckedBatch DbExecuteBatchChecked(const QStringList& statements, const BatchCheck& check, Connection& connection,
+                                   const QString& location)
+{
+    bool refused = false;
+    if (runBatch(statements, connection, location, std::nullopt, -1, nullptr, check, &refused))
+        return CheckedBatch::Done;
+    return refused ? CheckedBatch::Refused : CheckedBatch::Failed;
 }
 
 QVariant DbGetValue(const QString& statement, Connection& connection, const QString& location)

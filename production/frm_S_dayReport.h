@@ -2,6 +2,7 @@
 
 #include "production/MaterialLots.h"
 #include "production/GenealogySql.h"
+#include "production/MoveTicket.h"
 #include "production/RunningJob.h"
 #include "ui/ScreenKeys.h"
 #include "ui/clsSpread.h"
@@ -104,8 +105,9 @@ private:
     QualityJobKey qualityJob() const;
     // Opens the lot selection for the sheet's row `row` and writes the chosen lot into it.
     void chooseLot(int row);
-    // Prints `copies` move tickets of the job on the screen.
-    void printMoveTickets(int copies);
+    // The move ticket of the job on the screen, printed now; tells the worker first when its
+    // barcode cannot be drawn.
+    MoveTicket moveTicket();
 
     RunningJob m_job;
     QHash<QString, QLabel*> m_fields;

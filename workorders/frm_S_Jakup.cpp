@@ -9,6 +9,7 @@
 #include "workorders/WorkOrderSql.h"
 #include "ui/frm_MSG_001.h"
 #include "core/Clock.h"
+#include "core/CodeKey.h"
 #include "core/Session.h"
 #include "ui/ColumnFitter.h"
 
@@ -189,7 +190,7 @@ void frm_S_Jakup::cmdSave_Click()
         [&](const QString& drawn) -> std::optional<QStringList> {
             r.number = drawn;
             // The IN3 process skips one number.
-            if (processCode == QLatin1String("IN3")) {
+            if (CodeKey::same(processCode, QStringLiteral("IN3"))) {
                 r.number = QString::number(drawn.toLongLong() + 1);
                 if (!NumberedBatch::isDayNumber(r.number, day8))
                     return std::nullopt;

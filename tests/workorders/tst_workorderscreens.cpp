@@ -527,11 +527,12 @@ void TestWorkOrderScreens::registration()
 
 void TestWorkOrderScreens::registrationNumbers()
 {
-    // A day without work orders: 001, 002, then the IN3 process skips 003.
+    // A day without work orders: 001, 002, then the IN3 process skips 003; typed as "in3" on
+    // the keypad it is the same process and skips 005.
     Clock::advance(24 * 3600 * 1000);
     auto* steps = openSteps(T + "003001");
     const QString day = QStringLiteral("20260310");
-    const QStringList processes{"1000", "1000", "IN3"};
+    const QStringList processes{"1000", "1000", "IN3", "in3"};
     for (const QString& process : processes) {
         touch(steps, QStringLiteral("btnJakup"));
         auto* jakup = qobject_cast<frm_S_Jakup*>(ScreenRegistry::screen(QStringLiteral("frm_S_Jakup")));
@@ -543,7 +544,8 @@ void TestWorkOrderScreens::registrationNumbers()
     }
     QList<QVariantList> got = rows("SELECT prod_no, seq, process_code FROM B_JAKUPJISI_MASTER WHERE prod_no LIKE '" + day
                                    + "%' ORDER BY prod_no");
-    QCOMPARE(got.size(), 3);
+    QCOMPARE(got.size(), 4);
+    QCOMPARE(got.at(3).at(0).toString(), day + "006");
     QCOMPARE(got.at(0).at(1).toString(), day + "001001");
     QCOMPARE(got.at(1).at(0).toString(), day + "002");
     QCOMPARE(got.at(2).at(0).toString(), day + "004");
