@@ -7,7 +7,7 @@
 #include "production/LotSql.h"
 #include "production/ProductionSql.h"
 #include "reports/ReportSql.h"
-#include "workorders/WorkOrderSql.h"
+#include "base/workorders/WorkOrderSql.h"
 
 #include <QFile>
 #include <QRandomGenerator>

@@ -12,7 +12,7 @@
 #include "quality/QualitySql.h"
 #include "reports/PrintoutSql.h"
 #include "reports/ReportSql.h"
-#include "workorders/WorkOrderSql.h"
+#include "base/workorders/WorkOrderSql.h"
 
 #include <QFile>
 #include <QHash>

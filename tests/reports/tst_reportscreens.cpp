@@ -514,7 +514,17 @@ void TestReportScreens::endToEnd()
     auto* steps = qobject_cast<frm_S_jakupjisi_list*>(ScreenRegistry::show(ScreenNames::WorkOrderSteps));
     steps->lvSeq = order;
     steps->lsQuery();
-    touchRow(steps->spread(), findRow(steps->spread(), "작업지시번호", order + QStringLiteral("001")));
+    {
+        // The step's line of the list, touched.
+        auto* grid = steps->findChild<QTableView*>(QStringLiteral("ss"));
+        const auto& listed = steps->rows().rows();
+        int line = 0;
+        while (line < int(listed.size()) && listed[size_t(line)].stepKey != order + QStringLiteral("001"))
+            ++line;
+        QVERIFY(line < int(listed.size()));
+        const QModelIndex index = grid->model()->index(line, 2);
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(index).center());
+    }
     touch(steps, QStringLiteral("btnStart"));
     auto* job = qobject_cast<frm_S_dayReport*>(ScreenRegistry::screen(ScreenNames::ProductionResult));
     QVERIFY(job && job->isVisible());
