@@ -114,14 +114,12 @@ void ReportListScreen::runQuery()
 
 void ReportListScreen::refillProcesses()
 {
+    // PROCESS_CODE and PROCESS_NAME, in that order.
     QList<ProcessChoice> processes;
-    if (DbOpenQuery(processStatement(), DbConnection(), false, windowTitle())) {
-        ResultSet& rs = SharedResultSet();
-        for (rs.moveFirst(); !rs.eof(); rs.moveNext())
-            processes << ProcessChoice{rs.value(QStringLiteral("PROCESS_CODE")).toString(),
-                                       rs.value(QStringLiteral("PROCESS_NAME")).toString()};
+    if (const auto found = DbGetRows(processStatement(), DbConnection(), windowTitle())) {
+        for (const QVariantList& r : found->rows)
+            processes << ProcessChoice{r.value(0).toString(), r.value(1).toString()};
     }
-    SharedResultSet().close();
     m_processButtons->setProcesses(processes);
     m_processButtons->setChosen(m_processCode);
 }

@@ -7,11 +7,6 @@ namespace ReportSql {
 
 namespace {
 
-QString quoted(const QString& value)
-{
-    return QLatin1Char('\'') + SqlValue::sqlText(value) + QLatin1Char('\'');
-}
-
 // The condition a list puts after its statement for one process: `prefix` ends with the
 // opening quote. Empty for every process.
 QString processFilter(const QString& prefix, const QString& processCode)
@@ -28,8 +23,8 @@ QString processes(const QString& where, const QString& date)
       << QStringLiteral("JOiN B_PROCESS B_PR ON B_PR.process_code = B_JAK.process_code ")
       << QStringLiteral("left join b_equipment b_eq on b_eq.equipment_code = b_jak.equipment_code")
       << where
-      << QStringLiteral("and ((B_JAK.jisi_date <> ") + quoted(date) + QStringLiteral(" AND B_JAK.end_yn = '2') OR B_JAK.jisi_date = ")
-             + quoted(date) + QLatin1Char(')')
+      << QStringLiteral("and ((B_JAK.jisi_date <> ") + SqlValue::quoted(date) + QStringLiteral(" AND B_JAK.end_yn = '2') OR B_JAK.jisi_date = ")
+             + SqlValue::quoted(date) + QLatin1Char(')')
       << QStringLiteral("Order by B_PR.process_name");
     return s.text();
 }
@@ -72,15 +67,15 @@ QString productionResults(const QString& date, const QString& address, const QSt
       << QStringLiteral(" JOIN B_CAR B_C  ON B_C.CAR_CODE = B.CAR_CODE")
       << QStringLiteral(" JOIN B_EQUIPMENT B_EQ ON B_EQ.equipment_code = B_JAK.equipment_code")
       << QStringLiteral(" where 1=1")
-      << QStringLiteral(" AND A.JISI_DATE = ") + quoted(date)
-      << QStringLiteral("AND B_EQ.ipaddress = ") + quoted(address)
+      << QStringLiteral(" AND A.JISI_DATE = ") + SqlValue::quoted(date)
+      << QStringLiteral("AND B_EQ.ipaddress = ") + SqlValue::quoted(address)
       << processFilter(QStringLiteral("AND A.process_code = '"), processCode);
     return s.text();
 }
 
 QString terminalProcesses(const QString& date, const QString& address)
 {
-    return processes(QStringLiteral("Where b_eq.ipaddress = ") + quoted(address), date);
+    return processes(QStringLiteral("Where b_eq.ipaddress = ") + SqlValue::quoted(address), date);
 }
 
 QString plantProcesses(const QString& today)
@@ -116,7 +111,7 @@ QString defects(const QString& today, const QString& processCode)
       << QStringLiteral("JOIN B_CAR B_C On B_C.car_code = B_PM.car_code")
       << QStringLiteral("join B_JAKUPJISI_MASTER b_jak on b_jak.seq = P_SM.Prod_no")
       << QStringLiteral("Where 1 = 1")
-      << QStringLiteral("AND P_SM.Jakup_Date = ") + quoted(today)
+      << QStringLiteral("AND P_SM.Jakup_Date = ") + SqlValue::quoted(today)
       << processFilter(QStringLiteral("AND B_PRO.process_code = '"), processCode);
     return s.text();
 }
@@ -142,7 +137,7 @@ QString downtime(const QString& today, const QString& processCode)
       << QStringLiteral("JOIN B_EQUIPMENT B_E on B_E.equipment_code = P_BI.equipment_code")
       << QStringLiteral("JOIN B_PROCESS B_PR ON B_PR.process_code = p_sm.process_code")
       << QStringLiteral("join B_JAKUPJISI_MASTER b_jak on b_jak.seq = P_SM.Prod_no")
-      << QStringLiteral("WHERE P_BI.Biga_Date = ") + quoted(today)
+      << QStringLiteral("WHERE P_BI.Biga_Date = ") + SqlValue::quoted(today)
       << processFilter(QStringLiteral("AND P_SM.process_code = '"), processCode);
     return s.text();
 }

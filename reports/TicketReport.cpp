@@ -170,14 +170,12 @@ Outcome print(const PrintoutSql::TicketRow& row, const QString& location)
         return refuse(NotCompleted);
 
     // Its lot.
-    ResultSet& rs = SharedResultSet();
-    if (!DbOpenQuery(PrintoutSql::resultLot(row.resultNo), DbConnection(), false, location)) {
-        const bool failed = !rs.isOpen();
-        rs.close();
-        return failed ? Outcome::Failed : refuse(NoLot);
-    }
-    const QVariant lotValue = rs.value(QStringLiteral("lot_no"));
-    rs.close();
+    const auto lotRows = DbGetRows(PrintoutSql::resultLot(row.resultNo), DbConnection(), location);
+    if (!lotRows)
+        return Outcome::Failed;
+    if (lotRows->rows.isEmpty())
+        return refuse(NoLot);
+    const QVariant lotValue = lotRows->rows.first().value(0);
     if (lotValue.isNull())
         return refuse(NoLot);
     const QString lot = lotValue.toString();

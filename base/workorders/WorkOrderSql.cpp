@@ -13,11 +13,6 @@ namespace WorkOrderSql {
 
 namespace {
 
-QString quoted(const QString& value)
-{
-    return QLatin1Char('\'') + sqlText(value) + QLatin1Char('\'');
-}
-
 // The names the list statements give their fields, in the order of the column enums.
 const char16_t* const kOverviewAliases[] = {
     u"수주번호",
@@ -127,7 +122,7 @@ QString overviewList(const QString& today)
       << QStringLiteral("JOIN B_PRODUCT_MASTER B_PM On B_JAK.product_code = B_PM.product_code")
       << QStringLiteral("left Join B_EMPLOYEE B_EM On B_EM.EMPLOYEE_NO = B_JAK.EMPLOYEE_NO")
       << QStringLiteral("left Join B_PROCESS B_PR On B_JM.process_code = B_PR.process_code")
-      << QStringLiteral("WHERE B_JAK.end_date = ") + quoted(today) + QStringLiteral(" OR ISNULL(B_JAK.end_date,'') = ''")
+      << QStringLiteral("WHERE B_JAK.end_date = ") + SqlValue::quoted(today) + QStringLiteral(" OR ISNULL(B_JAK.end_date,'') = ''")
       << QStringLiteral(" ORDER BY ") + field(OverviewColumn::WorkOrderKey) + QLatin1Char(',') + field(OverviewColumn::StepOrder);
     return s.text();
 }
@@ -165,8 +160,8 @@ QString stepList(const QString& today, const QString& seq)
       << QStringLiteral("JOIN B_PRODUCT_MASTER B_PM On B_JAK.product_code = B_PM.product_code")
       << QStringLiteral("left Join B_EMPLOYEE B_EM On B_EM.EMPLOYEE_NO = B_JAK.EMPLOYEE_NO")
       << QStringLiteral("left Join B_PROCESS B_PR On B_JAK.process_code = B_PR.process_code")
-      << QStringLiteral("WHERE B_JAK.end_date = ") + quoted(today) + QStringLiteral(" OR ISNULL(B_JAK.end_date,'') = ''")
-      << QStringLiteral("AND B_JAK.seq = ") + quoted(seq)
+      << QStringLiteral("WHERE B_JAK.end_date = ") + SqlValue::quoted(today) + QStringLiteral(" OR ISNULL(B_JAK.end_date,'') = ''")
+      << QStringLiteral("AND B_JAK.seq = ") + SqlValue::quoted(seq)
       << QStringLiteral(" ORDER BY ") + field(StepColumn::WorkOrderKey) + QLatin1Char(',') + field(StepColumn::StepOrder);
     return s.text();
 }
@@ -176,8 +171,8 @@ QString earlierOpenStep(const QString& seq, const QString& jakupSun)
     SqlLines s;
     s << QStringLiteral("Select Jakup_Sun")
       << QStringLiteral("From B_JAKUPJISI_MASTER_SUB")
-      << QStringLiteral("Where seq = ") + quoted(seq)
-      << QStringLiteral("AND Jakup_Sun < ") + quoted(jakupSun)
+      << QStringLiteral("Where seq = ") + SqlValue::quoted(seq)
+      << QStringLiteral("AND Jakup_Sun < ") + SqlValue::quoted(jakupSun)
       << QStringLiteral("AND end_yn <> '3'");
     return s.text();
 }
@@ -186,7 +181,7 @@ QString nextResultNumber(const QString& day8, const QString& lockHint)
 {
     SqlLines s;
     s << QStringLiteral("SELECT ")
-      << QStringLiteral("    CASE WHEN MAX(OP_SEQ) IS NULL THEN ") + quoted(day8)
+      << QStringLiteral("    CASE WHEN MAX(OP_SEQ) IS NULL THEN ") + SqlValue::quoted(day8)
              + QStringLiteral("+'001' ELSE  LEFT(max(OP_SEQ),8) + RIGHT('000' + CAST(RIGHT(MAX(OP_SEQ),3) + 1 AS "
                               "VARCHAR(12)),3) END")
       << QStringLiteral("From")
@@ -234,7 +229,7 @@ QString markStepRunning(const QString& stepKey)
 {
     SqlLines s;
     s << QStringLiteral("UPDATE B_JAKUPJISI_MASTER_SUB ") << QStringLiteral("SET") << QStringLiteral("    end_yn = '2'")
-      << QStringLiteral("Where seq_SUB = ") + quoted(stepKey);
+      << QStringLiteral("Where seq_SUB = ") + SqlValue::quoted(stepKey);
     return s.text();
 }
 
@@ -242,7 +237,7 @@ QString stepEquipment(const QString& stepKey)
 {
     SqlLines s;
     s << QStringLiteral("select equipment_code from B_JAKUPJISI_MASTER_SUB")
-      << QStringLiteral("where seq_SUB = ") + quoted(stepKey);
+      << QStringLiteral("where seq_SUB = ") + SqlValue::quoted(stepKey);
     return s.text();
 }
 
@@ -250,14 +245,14 @@ QString stepStatus(const QString& stepKey)
 {
     SqlLines s;
     s << QStringLiteral("select end_yn from B_JAKUPJISI_MASTER_SUB")
-      << QStringLiteral("where seq_SUB = ") + quoted(stepKey);
+      << QStringLiteral("where seq_SUB = ") + SqlValue::quoted(stepKey);
     return s.text();
 }
 
 QString runningResultKey(const QString& stepKey)
 {
     SqlLines s;
-    s << QStringLiteral("select op_seq_Sub from p_sangsan_master") << QStringLiteral("where seq = ") + quoted(stepKey);
+    s << QStringLiteral("select op_seq_Sub from p_sangsan_master") << QStringLiteral("where seq = ") + SqlValue::quoted(stepKey);
     return s.text();
 }
 
@@ -265,8 +260,8 @@ QString cancelStep(const QString& stepKey, const QString& workOrderKey)
 {
     SqlLines s;
     s << QStringLiteral(" DELETE  FROM B_JAKUPJISI_MASTER_SUB")
-      << QStringLiteral("  WHERE PROD_NO = ") + quoted(stepKey)
-      << QStringLiteral("    AND     SEQ = ") + quoted(workOrderKey);
+      << QStringLiteral("  WHERE PROD_NO = ") + SqlValue::quoted(stepKey)
+      << QStringLiteral("    AND     SEQ = ") + SqlValue::quoted(workOrderKey);
     return s.text();
 }
 
@@ -282,8 +277,8 @@ QString products(const QString& processCode, const QString& equipmentCode)
       << QStringLiteral("    FROM B_EQUIPMENT_TIME B_ET")
       << QStringLiteral("    JOIN B_PRODUCT_MASTER B_PM on B_PM.product_code = B_ET.product_code")
       << QStringLiteral("    JOIN B_CAR B_CAR on B_PM.car_code = B_CAR.car_code")
-      << QStringLiteral("    WHERE B_ET.process_code = ") + quoted(processCode)
-      << QStringLiteral("    AND B_ET.equipment_code = ") + quoted(equipmentCode);
+      << QStringLiteral("    WHERE B_ET.process_code = ") + SqlValue::quoted(processCode)
+      << QStringLiteral("    AND B_ET.equipment_code = ") + SqlValue::quoted(equipmentCode);
     return s.text();
 }
 
@@ -353,19 +348,19 @@ QString terminalEquipment(const QString& ipAddress)
       << QStringLiteral("    FROM B_EQUIPMENT_TIME GROUP BY equipment_code) B_ET")
       << QStringLiteral("    ON B_ET.equipment_code = B_EQ.equipment_code")
       << QStringLiteral("LEFT JOIN B_PROCESS B_PR ON B_PR.process_code = B_ET.process_code")
-      << QStringLiteral("WHERE B_EQ.ipaddress = ") + quoted(ipAddress)
+      << QStringLiteral("WHERE B_EQ.ipaddress = ") + SqlValue::quoted(ipAddress)
       << QStringLiteral("ORDER BY B_EQ.equipment_code");
     return s.text();
 }
 
 QString processName(const QString& processCode)
 {
-    return QStringLiteral("\nselect process_name from B_PROCESS where process_code = ") + quoted(processCode);
+    return QStringLiteral("\nselect process_name from B_PROCESS where process_code = ") + SqlValue::quoted(processCode);
 }
 
 QString equipmentName(const QString& equipmentCode)
 {
-    return QStringLiteral("\nselect equipment_name from B_EQUIPMENT where equipment_code = ") + quoted(equipmentCode);
+    return QStringLiteral("\nselect equipment_name from B_EQUIPMENT where equipment_code = ") + SqlValue::quoted(equipmentCode);
 }
 
 } // namespace WorkOrderSql
