@@ -28,7 +28,7 @@
 #include "db/TsqlBridge.h"
 #include "net/LocalAddress.h"
 #include "production/ProductionSql.h"
-#include "reports/ReportSql.h"
+#include "base/reports/ReportSql.h"
 #include "reports/frm_S_Report_Sangsan.h"
 #include "reports/frm_S_Report_badqty.h"
 #include "reports/frm_S_Report_bigadong.h"

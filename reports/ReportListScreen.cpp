@@ -1,6 +1,7 @@
 #include "reports/ReportListScreen.h"
 
 #include "db/Db.h"
+#include "db/GridFill.h"
 #include "ui/ColumnFitter.h"
 #include "ui/TouchLook.h"
 
@@ -21,7 +22,7 @@ ReportListScreen::ReportListScreen(const QString& name, const QString& caption, 
 {
     setObjectName(name);
     setWindowTitle(caption);
-    setStyleSheet(name + QStringLiteral(" { background: rgb(236,239,252); }"));
+    setStyleSheet(TouchLook::screenSheet(name));
     setAttribute(Qt::WA_StyledBackground);
 
     auto* layout = new QVBoxLayout(this);
@@ -106,7 +107,10 @@ void ReportListScreen::chooseProcess(const ProcessChoice& process)
 void ReportListScreen::runQuery()
 {
     refillProcesses();
-    m_spread.SetbindRS(listStatement(), objectName());
+    DbFillGrid(listStatement(), objectName(), [this](QList<QVariantList>&& records) {
+        rowsLoaded(records);
+        return m_spread.takeRows(std::move(records));
+    });
     afterQuery();
     if (m_fitter)
         m_fitter->fit();

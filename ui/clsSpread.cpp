@@ -230,12 +230,15 @@ void clsSpread::SetColType(int argCol, const QString& argHeadName, const QString
 
 long clsSpread::SetbindRS(const QString& argSql, const QString& argCaption)
 {
-    return DbFillGrid(argSql, argCaption, [this](QList<QVariantList>&& rows) {
-        suspendDrawing();
-        m_model->takeRows(std::move(rows));
-        resumeDrawing();
-        return long(m_model->rowCount());
-    });
+    return DbFillGrid(argSql, argCaption, [this](QList<QVariantList>&& rows) { return takeRows(std::move(rows)); });
+}
+
+long clsSpread::takeRows(QList<QVariantList>&& rows)
+{
+    suspendDrawing();
+    m_model->takeRows(std::move(rows));
+    resumeDrawing();
+    return long(m_model->rowCount());
 }
 
 QString clsSpread::TextWithColID(const QString& argColID, int argRow) const

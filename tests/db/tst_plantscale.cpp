@@ -6,7 +6,7 @@
 #include "db/TsqlPushDown.h"
 #include "production/LotSql.h"
 #include "production/ProductionSql.h"
-#include "reports/ReportSql.h"
+#include "base/reports/ReportSql.h"
 #include "base/workorders/WorkOrderSql.h"
 
 #include <QFile>

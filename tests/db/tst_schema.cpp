@@ -11,7 +11,7 @@
 #include "production/ProductionSql.h"
 #include "quality/QualitySql.h"
 #include "reports/PrintoutSql.h"
-#include "reports/ReportSql.h"
+#include "base/reports/ReportSql.h"
 #include "base/workorders/WorkOrderSql.h"
 
 #include <QFile>

@@ -1,11 +1,46 @@
-#include "reports/ReportSql.h"
+#include "base/reports/ReportSql.h"
 
 #include "db/SqlLines.h"
 #include "db/SqlValue.h"
 
+#include <iterator>
+
 namespace ReportSql {
 
 namespace {
+
+const char16_t* const kResultAliases[] = {
+    u"작지번호",
+    u"생산실적번호",
+    u"공정코드",
+    u"공정명",
+    u"설비명",
+    u"제품코드",
+    u"품번",
+    u"Rev.No",
+    u"제품명",
+    u"지시수량",
+    u"작업수량",
+    u"양품수량",
+    u"불량수량",
+    u"소포장수량",
+    u"소포장출력수량",
+    u"바코드소포장",
+    u"포장단위수량",
+    u"출력수량",
+    u"바코드대포장",
+    u"사번",
+    u"성명",
+    u"차종명",
+    u"종료날짜",
+};
+static_assert(std::size(kResultAliases) == size_t(ResultColumn::Count));
+
+// "[alias]" as the statement writes it.
+QString field(ResultColumn column)
+{
+    return QLatin1Char('[') + alias(column) + QLatin1Char(']');
+}
 
 // The condition a list puts after its statement for one process: `prefix` ends with the
 // opening quote. Empty for every process.
@@ -31,33 +66,38 @@ QString processes(const QString& where, const QString& date)
 
 } // namespace
 
+QString alias(ResultColumn column)
+{
+    return QString::fromUtf16(kResultAliases[int(column)]);
+}
+
 QString productionResults(const QString& date, const QString& address, const QString& processCode)
 {
     SqlLines s;
-    s << QStringLiteral("SELECT  A.PROD_NO AS [작지번호],")
-      << QStringLiteral("        isnull(A.Op_Seq_sub,'') AS [생산실적번호],")
-      << QStringLiteral("        isnull(A.process_code ,'') AS [공정코드],")
-      << QStringLiteral("        isnull(C.process_name ,'' )AS [공정명],")
-      << QStringLiteral("        isnull(B_EQ.equipment_name ,'' )AS [설비명],")
+    s << QStringLiteral("SELECT  A.PROD_NO AS ") + field(ResultColumn::WorkOrderKey) + QStringLiteral(",")
+      << QStringLiteral("        isnull(A.Op_Seq_sub,'') AS ") + field(ResultColumn::ResultKey) + QStringLiteral(",")
+      << QStringLiteral("        isnull(A.process_code ,'') AS ") + field(ResultColumn::ProcessCode) + QStringLiteral(",")
+      << QStringLiteral("        isnull(C.process_name ,'' )AS ") + field(ResultColumn::ProcessName) + QStringLiteral(",")
+      << QStringLiteral("        isnull(B_EQ.equipment_name ,'' )AS ") + field(ResultColumn::EquipmentName) + QStringLiteral(",")
       << QStringLiteral("      ")
-      << QStringLiteral("        A.PRODUCT_CODE AS [제품코드],")
-      << QStringLiteral("        isnull(B.PUMBUN, '') AS [품번],")
-      << QStringLiteral("        isnull(B.EONO,'') AS [Rev.No],")
-      << QStringLiteral("        isnull(B.PRODUCT_NAME,'') AS [제품명],")
-      << QStringLiteral("        A.Jisiqty AS [지시수량],")
-      << QStringLiteral("        A.QTY + A.BAD_QTY AS [작업수량],")
-      << QStringLiteral("        A.QTY AS [양품수량],")
-      << QStringLiteral("        A.BAD_QTY AS [불량수량],")
-      << QStringLiteral("    '' as [소포장수량],")
-      << QStringLiteral("    '' AS [소포장출력수량],")
-      << QStringLiteral("    '' AS [바코드소포장],")
-      << QStringLiteral("    '' as [포장단위수량],")
-      << QStringLiteral("    '' AS [출력수량],")
-      << QStringLiteral("    '' AS [바코드대포장],")
-      << QStringLiteral("        isnull(A.EMPLOYEE_NO,'') AS [사번],")
-      << QStringLiteral("        isnull(D.EMPLOYEE_NAME,'') AS [성명],")
-      << QStringLiteral("        CAR.car_name AS [차종명],")
-      << QStringLiteral("        A.Edate AS [종료날짜]")
+      << QStringLiteral("        A.PRODUCT_CODE AS ") + field(ResultColumn::ProductCode) + QStringLiteral(",")
+      << QStringLiteral("        isnull(B.PUMBUN, '') AS ") + field(ResultColumn::PartNo) + QStringLiteral(",")
+      << QStringLiteral("        isnull(B.EONO,'') AS ") + field(ResultColumn::RevNo) + QStringLiteral(",")
+      << QStringLiteral("        isnull(B.PRODUCT_NAME,'') AS ") + field(ResultColumn::ProductName) + QStringLiteral(",")
+      << QStringLiteral("        A.Jisiqty AS ") + field(ResultColumn::PlanQty) + QStringLiteral(",")
+      << QStringLiteral("        A.QTY + A.BAD_QTY AS ") + field(ResultColumn::ProducedQty) + QStringLiteral(",")
+      << QStringLiteral("        A.QTY AS ") + field(ResultColumn::GoodQty) + QStringLiteral(",")
+      << QStringLiteral("        A.BAD_QTY AS ") + field(ResultColumn::DefectQty) + QStringLiteral(",")
+      << QStringLiteral("    '' as ") + field(ResultColumn::SmallBoxQty) + QStringLiteral(",")
+      << QStringLiteral("    '' AS ") + field(ResultColumn::SmallPrintCount) + QStringLiteral(",")
+      << QStringLiteral("    '' AS ") + field(ResultColumn::SmallLabel) + QStringLiteral(",")
+      << QStringLiteral("    '' as ") + field(ResultColumn::LargeBoxQty) + QStringLiteral(",")
+      << QStringLiteral("    '' AS ") + field(ResultColumn::LargePrintCount) + QStringLiteral(",")
+      << QStringLiteral("    '' AS ") + field(ResultColumn::LargeLabel) + QStringLiteral(",")
+      << QStringLiteral("        isnull(A.EMPLOYEE_NO,'') AS ") + field(ResultColumn::EmployeeNo) + QStringLiteral(",")
+      << QStringLiteral("        isnull(D.EMPLOYEE_NAME,'') AS ") + field(ResultColumn::EmployeeName) + QStringLiteral(",")
+      << QStringLiteral("        CAR.car_name AS ") + field(ResultColumn::CarName) + QStringLiteral(",")
+      << QStringLiteral("        A.Edate AS ") + field(ResultColumn::EndDate)
       << QStringLiteral(" FROM P_SANGSAN_MASTER A")
       << QStringLiteral(" JOIN B_PRODUCT_MASTER B ON A.PRODUCT_CODE = B.PRODUCT_CODE")
       << QStringLiteral(" JOIN B_CAR CAR ON B.car_code = CAR.car_code")
