@@ -17,6 +17,16 @@ QVariant valueAt(const QVariantList& record, int k)
     return k < record.size() ? record.at(k) : QVariant();
 }
 
+// One row per record, each read by `read`.
+template <typename Row, typename Read> std::vector<Row> rowsOf(const QList<QVariantList>& records, Read read)
+{
+    std::vector<Row> rows;
+    rows.reserve(size_t(records.size()));
+    for (const QVariantList& f : records)
+        rows.push_back(read(f));
+    return rows;
+}
+
 } // namespace
 
 Status statusOf(const QString& text)
@@ -87,9 +97,7 @@ QString StepRow::text(WorkOrderSql::StepColumn column) const
 std::vector<OverviewRow> overviewRows(const QList<QVariantList>& records)
 {
     using C = WorkOrderSql::OverviewColumn;
-    std::vector<OverviewRow> rows;
-    rows.reserve(size_t(records.size()));
-    for (const QVariantList& f : records) {
+    return rowsOf<OverviewRow>(records, [](const QVariantList& f) {
         OverviewRow r;
         r.orderNo = textAt(f, int(C::OrderNo));
         r.orderLine = textAt(f, int(C::OrderLine));
@@ -105,17 +113,14 @@ std::vector<OverviewRow> overviewRows(const QList<QVariantList>& records)
         r.processName = textAt(f, int(C::ProcessName));
         r.statusText = textAt(f, int(C::Status));
         r.status = statusOf(r.statusText);
-        rows.push_back(std::move(r));
-    }
-    return rows;
+        return r;
+    });
 }
 
 std::vector<StepRow> stepRows(const QList<QVariantList>& records)
 {
     using C = WorkOrderSql::StepColumn;
-    std::vector<StepRow> rows;
-    rows.reserve(size_t(records.size()));
-    for (const QVariantList& f : records) {
+    return rowsOf<StepRow>(records, [](const QVariantList& f) {
         StepRow r;
         r.jisiDate = textAt(f, int(C::JisiDate));
         r.stepKey = textAt(f, int(C::StepKey));
@@ -140,9 +145,8 @@ std::vector<StepRow> stepRows(const QList<QVariantList>& records)
         r.finishedFlag = textAt(f, int(C::FinishedFlag));
         r.statusText = textAt(f, int(C::Status));
         r.status = statusOf(r.statusText);
-        rows.push_back(std::move(r));
-    }
-    return rows;
+        return r;
+    });
 }
 
 QString ProductRow::text(WorkOrderSql::ProductColumn column) const
@@ -162,12 +166,10 @@ QString ProductRow::text(WorkOrderSql::ProductColumn column) const
 std::vector<ProductRow> productRows(const QList<QVariantList>& records)
 {
     using C = WorkOrderSql::ProductColumn;
-    std::vector<ProductRow> rows;
-    rows.reserve(size_t(records.size()));
-    for (const QVariantList& f : records)
-        rows.push_back({textAt(f, int(C::CarCode)), textAt(f, int(C::CarName)), textAt(f, int(C::ProductCode)),
-                        textAt(f, int(C::PartNo)), textAt(f, int(C::ProductName))});
-    return rows;
+    return rowsOf<ProductRow>(records, [](const QVariantList& f) {
+        return ProductRow{textAt(f, int(C::CarCode)), textAt(f, int(C::CarName)), textAt(f, int(C::ProductCode)),
+                          textAt(f, int(C::PartNo)), textAt(f, int(C::ProductName))};
+    });
 }
 
 } // namespace WorkOrderLists
