@@ -2,10 +2,10 @@
 #include "ui_frm_S_Jakup.h"
 
 #include "db/Db.h"
-#include "db/NumberedBatch.h"
 #include "net/LocalAddress.h"
 #include "ui/Keypads.h"
 #include "ui/TouchLook.h"
+#include "base/workorders/WorkOrderRegistration.h"
 #include "base/workorders/WorkOrderSql.h"
 #include "db/GridFill.h"
 #include "ui/RowGrid.h"
@@ -126,48 +126,20 @@ void frm_S_Jakup::cmd_query_Click()
 
 void frm_S_Jakup::cmdSave_Click()
 {
-    const QString processCode = m_ui->txtprocess_code->text();
     const WorkOrderLists::ProductRow* chosen = RowGrid::chosenRow(m_ui->ss, *m_rows);
-    WorkOrderSql::Registration r;
-    r.processCode = processCode;
+    WorkOrderRegistration::Request request;
+    WorkOrderSql::Registration& r = request.order;
+    r.processCode = m_ui->txtprocess_code->text();
     r.equipmentCode = m_ui->txtequipment_code->text();
     r.today = Clock::todayText();
     r.productCode = chosen ? chosen->productCode : QString();
     r.pumbun = chosen ? chosen->partNo : QString();
+    r.lastTime = Clock::nowHHMMSS();
     r.userId = Session::current().userId();
-    const QString day8 = r.today.left(4) + r.today.mid(5, 2) + r.today.mid(8, 2);
-
-    Connection& connection = DbConnection();
-    const auto result = NumberedBatch::run(
-        connection, WorkOrderSql::nextWorkOrderNumber(day8, NumberedBatch::rangeLockHint(connection)), day8,
-        [&](const QString& drawn) -> std::optional<QStringList> {
-            r.number = drawn;
-            // The IN3 process skips one number.
-            if (processCode == QLatin1String("IN3")) {
-                r.number = QString::number(drawn.toLongLong() + 1);
-                if (!NumberedBatch::isDayNumber(r.number, day8))
-                    return std::nullopt;
-            }
-            r.lastTime = Clock::nowHHMMSS();
-            return QStringList{WorkOrderSql::insertWorkOrder(r)};
-        },
-        objectName(), 1);
-
-    switch (result.outcome) {
-    case NumberedBatch::Outcome::Done:
-        frm_MSG_001::notify(QStringLiteral("저장이 완료되었습니다."), this);
+    const WorkOrderRegistration::Result result = WorkOrderRegistration::run(DbConnection(), request, objectName());
+    frm_MSG_001::notify(result.notice, this);
+    if (result.outcome == WorkOrderRegistration::Outcome::Registered)
         close();
-        break;
-    case NumberedBatch::Outcome::DayFull:
-        frm_MSG_001::notify(QStringLiteral("오늘의 작업지시 번호 999개를 모두 사용했습니다.\r\n"
-                                           "더 이상 작업을 등록할 수 없습니다."),
-                            this);
-        break;
-    case NumberedBatch::Outcome::Refused:
-    case NumberedBatch::Outcome::Failed:
-        frm_MSG_001::notify(QStringLiteral("저장 실패"), this);
-        break;
-    }
 }
 
 void frm_S_Jakup::Command14_Click()
