@@ -196,6 +196,7 @@ private slots:
     void registrationNumbers();
     void registrationDayFull();
     void quitCancelledKeepsRunning();
+    void everyControlNamed();
     void pictures();
 
 private:
@@ -618,6 +619,31 @@ void TestWorkOrderScreens::quitCancelledKeepsRunning()
     touch(overview, QStringLiteral("btnExit"));
     QVERIFY(answer.wait());
     QCOMPARE(m_quits, 1);
+}
+
+// Every value and control a worker reads or touches on the three screens has a name a screen
+// reader or a test tool finds: its caption, or the accessible name beside it.
+void TestWorkOrderScreens::everyControlNamed()
+{
+    auto* overview = ScreenRegistry::open(QStringLiteral("frm_S_jakupjisi_list_Total"));
+    auto* steps = openSteps(T + "001001");
+    auto* jakup = ScreenRegistry::show(QStringLiteral("frm_S_Jakup"));
+    for (QWidget* screen : {overview, static_cast<QWidget*>(steps), jakup}) {
+        QVERIFY(screen);
+        for (QWidget* w : screen->findChildren<QWidget*>()) {
+            const bool control = qobject_cast<QLabel*>(w) || qobject_cast<QLineEdit*>(w)
+                              || qobject_cast<QPushButton*>(w) || qobject_cast<QTableView*>(w);
+            if (!control || !w->isVisibleTo(screen) || w->objectName().isEmpty())
+                continue;
+            const auto* label = qobject_cast<QLabel*>(w);
+            const auto* button = qobject_cast<QPushButton*>(w);
+            const QString name = !w->accessibleName().isEmpty() ? w->accessibleName()
+                               : label                          ? label->text()
+                               : button                         ? button->text()
+                                                                : QString();
+            QVERIFY2(!name.isEmpty(), qPrintable(screen->objectName() + QLatin1Char('/') + w->objectName()));
+        }
+    }
 }
 
 // The three screens on the demo plant at the panel's size; with ROVEZ_SCREENSHOT_DIR set
