@@ -186,37 +186,36 @@ CheckedBatch DbExecuteBatchChecked(const QStringList& statements, const BatchChe
     return refused ? CheckedBatch::Refused : CheckedBatch::Failed;
 }
 
-QVariant DbGetValue(const QString& statement, Connection& connection, const QString& location)
+std::optional<QueryResult> DbGetRows(const QString& statement, Connection& connection, const QString& location)
 {
     ensureConnected(connection);
-    if (!openShared(statement, connection, location))
-        return QVariant();
-    ResultSet& rs = SharedResultSet();
-    QVariant value = QString();
-    if (!rs.eof() && rs.fieldCount() > 0) {
-        const QVariant v = rs.value(0);
-        if (v.isValid() && !v.isNull())
-            value = v;
+    QueryResult r = connection.execute(statement);
+    if (!r.ok()) {
+        WriteErrorLog(r.error, r.error.description, location);
+        return std::nullopt;
     }
-    rs.close();
-    return value;
+    return r;
+}
+
+QVariant DbGetValue(const QString& statement, Connection& connection, const QString& location)
+{
+    const auto result = DbGetRows(statement, connection, location);
+    if (!result)
+        return QVariant();
+    if (result->rows.isEmpty() || result->rows.first().isEmpty())
+        return QString();
+    const QVariant& v = result->rows.first().first();
+    return v.isValid() && !v.isNull() ? v : QVariant(QString());
 }
 
 std::optional<QVariantList> DbGetRow(const QString& statement, Connection& connection, const QString& location)
 {
-    ensureConnected(connection);
-    if (!openShared(statement, connection, location))
+    const auto result = DbGetRows(statement, connection, location);
+    if (!result)
         return std::nullopt;
-    ResultSet& rs = SharedResultSet();
-    QVariantList row;
-    if (rs.eof()) {
-        row << QString();
-    } else {
-        for (int i = 0; i < rs.fieldCount(); ++i)
-            row << rs.value(i);
-    }
-    rs.close();
-    return row;
+    if (result->rows.isEmpty())
+        return QVariantList{QString()};
+    return result->rows.first();
 }
 
 bool DbOpenQuery(const QString& statement, Connection& connection, bool closeAfter, const QString& location)

@@ -53,12 +53,17 @@ using BatchCheck = std::function<bool(Connection& connection)>;
 enum class CheckedBatch { Done, Refused, Failed };
 CheckedBatch DbExecuteBatchChecked(const QStringList& statements, const BatchCheck& check, Connection& connection,
                                    const QString& location);
+// Every row the statement returned, with its column names; nullopt after an error, reported
+// and logged under `location`.
+std::optional<QueryResult> DbGetRows(const QString& statement, Connection& connection, const QString& location);
 // Empty text for no row and for a null first column, otherwise the value in its own type;
 // an invalid value after an error.
 QVariant DbGetValue(const QString& statement, Connection& connection, const QString& location);
 // One element per column of the first row (nulls stay null); one empty text for no row;
 // nullopt after an error.
 std::optional<QVariantList> DbGetRow(const QString& statement, Connection& connection, const QString& location);
+// The shared result set below is kept for the screens that still read through it; new code
+// takes the rows as values from the helpers above.
 // True when the statement returned at least one row. With closeAfter false the shared
 // result set stays open for the caller to read (also when empty).
 bool DbOpenQuery(const QString& statement, Connection& connection, bool closeAfter, const QString& location);

@@ -11,8 +11,8 @@
 #include "production/ProductionSql.h"
 #include "quality/QualitySql.h"
 #include "reports/PrintoutSql.h"
-#include "reports/ReportSql.h"
-#include "workorders/WorkOrderSql.h"
+#include "base/reports/ReportSql.h"
+#include "base/workorders/WorkOrderSql.h"
 
 #include <QFile>
 #include <QFileInfo>

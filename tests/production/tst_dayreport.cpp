@@ -756,16 +756,18 @@ void TestDayReport::workerStartsAndEndsEveryStep()
     list->lvSeq = order;
     list->btnFind_Click();
     const auto rowOf = [list](const QString& step) {
-        for (int r = 1; r <= list->spread().MaxRows(); ++r)
-            if (list->spread().TextWithColID(QStringLiteral("작업지시번호"), r) == step)
-                return r;
+        const auto& steps = list->rows().rows();
+        for (size_t r = 0; r < steps.size(); ++r)
+            if (steps[r].stepKey == step)
+                return int(r) + 1;
         return 0;
     };
+    auto* grid = list->findChild<QTableView*>(QStringLiteral("ss"));
     for (int n = 1; n <= 4; ++n) {
         const QString step = order + QStringLiteral("%1").arg(n, 3, 10, QLatin1Char('0'));
         const int row = rowOf(step);
         QVERIFY2(row > 0, qPrintable(step));
-        list->spread().SetFocus(1, row);
+        grid->setCurrentIndex(grid->model()->index(row - 1, 2));
         list->btnStart_Click();
         m_screen = qobject_cast<frm_S_dayReport*>(ScreenRegistry::screen(QStringLiteral("frm_S_dayReport")));
         QVERIFY(m_screen && m_screen->isVisible());
@@ -788,7 +790,7 @@ void TestDayReport::workerStartsAndEndsEveryStep()
         QCOMPARE(end(), QStringList{QStringLiteral("저장이 완료되었습니다.")});
         QVERIFY(!m_screen->isVisible());
         QVERIFY(list->isVisible());
-        QCOMPARE(list->spread().TextWithColID(QStringLiteral("완료여부"), rowOf(step)), QStringLiteral("완료"));
+        QCOMPARE(list->rows().row(rowOf(step) - 1)->statusText, QStringLiteral("완료"));
         Clock::advance(60 * 1000);
     }
     QCOMPARE(value(QStringLiteral("SELECT end_yn FROM B_JAKUPJISI_MASTER WHERE seq = '%1'").arg(order)),
