@@ -41,6 +41,15 @@ void selectRecords(SqlLines& s, int limit = 0)
       << QStringLiteral("LEFT JOIN B_EQUIPMENT B_E ON B_E.equipment_code = G.equipment_code");
 }
 
+// The condition that a record is of lot `k` in one direction.
+QString keyMatch(Direction direction, const LotKey& k)
+{
+    const bool down = direction == Direction::Down;
+    return (down ? QStringLiteral("G.product_code = '") : QStringLiteral("G.component_code = '")) + q(k.productCode)
+         + (down ? QStringLiteral("' AND G.out_lot_no = '") : QStringLiteral("' AND G.lot_no = '")) + q(k.lotNo)
+         + QStringLiteral("'");
+}
+
 // The key conditions of `keys`, one line each: "WHERE (" first, "   OR (" after.
 void keyConditions(SqlLines& s, Direction direction, const QList<LotKey>& keys, bool nights)
 {
@@ -102,15 +111,22 @@ QString records(Direction direction, const QList<LotKey>& keys, const Page& page
 
 QString recordCounts(Direction direction, const QList<LotKey>& keys)
 {
-    const bool down = direction == Direction::Down;
-    const QString product = down ? QStringLiteral("G.product_code") : QStringLiteral("G.component_code");
-    const QString lot = down ? QStringLiteral("G.out_lot_no") : QStringLiteral("G.lot_no");
+    // One count per lot, each a range of the lot's index read on its own: counted together
+    // under one OR, the matches of every lot would be gathered and sorted to be grouped, which
+    // for a coil of 200,000 uses costs far more than the count itself.
     SqlLines s;
-    s << QStringLiteral("SELECT ") + product + QStringLiteral(" AS [제품코드], ") + lot
-             + QStringLiteral(" AS [LOT NO], COUNT(*) AS [건수]")
-      << QStringLiteral("FROM P_LOT_GENEALOGY G");
-    keyConditions(s, direction, keys, false);
-    s << QStringLiteral("GROUP BY ") + product + QStringLiteral(", ") + lot;
+    if (keys.isEmpty())
+        s << QStringLiteral("SELECT '' AS [제품코드], '' AS [LOT NO], 0 AS [건수] WHERE 1 = 0");
+    bool first = true;
+    for (const LotKey& k : keys) {
+        if (!first)
+            s << QStringLiteral("UNION ALL");
+        s << QStringLiteral("SELECT '") + q(k.productCode) + (first ? QStringLiteral("' AS [제품코드], '") : QStringLiteral("', '"))
+                 + q(k.lotNo) + (first ? QStringLiteral("' AS [LOT NO],") : QStringLiteral("',"))
+          << QStringLiteral("    (SELECT COUNT(*) FROM P_LOT_GENEALOGY G WHERE ") + keyMatch(direction, k)
+                 + (first ? QStringLiteral(") AS [건수]") : QStringLiteral(")"));
+        first = false;
+    }
     return s.joined();
 }
 
