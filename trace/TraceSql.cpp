@@ -50,32 +50,30 @@ QString keyMatch(Direction direction, const LotKey& k)
          + QStringLiteral("'");
 }
 
-// The key conditions of `keys`, one line each: "WHERE (" first, "   OR (" after.
-void keyConditions(SqlLines& s, Direction direction, const QList<LotKey>& keys, bool nights)
+// The conditions that find the records of `keys`, one per lot and, going down, two more per
+// day lot for the night results around its day.
+QStringList keyConditions(Direction direction, const QList<LotKey>& keys)
 {
     const bool down = direction == Direction::Down;
     const QString product = down ? QStringLiteral("G.product_code") : QStringLiteral("G.component_code");
     const QString lot = down ? QStringLiteral("G.out_lot_no") : QStringLiteral("G.lot_no");
-    bool first = true;
-    const auto add = [&](const QString& condition) {
-        s << (first ? QStringLiteral("WHERE (") : QStringLiteral("   OR (")) + condition + QStringLiteral(")");
-        first = false;
-    };
-    if (keys.isEmpty())
-        s << QStringLiteral("WHERE (1 = 0)");
+    QStringList conditions;
     for (const LotKey& k : keys) {
-        const QString sameProduct = product + QStringLiteral(" = '") + q(k.productCode) + QStringLiteral("' AND ");
-        add(sameProduct + lot + QStringLiteral(" = '") + q(k.lotNo) + QStringLiteral("'"));
+        conditions << keyMatch(direction, k);
         QString process;
         const QDate day = dayOfLot(k.lotNo, &process);
-        if (!nights || !day.isValid())
+        if (!down || !day.isValid())
             continue;
+        const QString sameProduct = product + QStringLiteral(" = '") + q(k.productCode) + QStringLiteral("' AND ");
         const QString iso = q(day.toString(QStringLiteral("yyyy-MM-dd")));
-        add(sameProduct + lot + QStringLiteral(" = '") + q(dayLot(day.addDays(1), process))
-            + QStringLiteral("' AND P_SAN.Sdate = '") + iso + QStringLiteral("'"));
-        add(sameProduct + lot + QStringLiteral(" = '") + q(dayLot(day.addDays(-1), process))
-            + QStringLiteral("' AND G.reg_date = '") + iso + QStringLiteral("'"));
+        conditions << sameProduct + lot + QStringLiteral(" = '") + q(dayLot(day.addDays(1), process))
+                          + QStringLiteral("' AND P_SAN.Sdate = '") + iso + QStringLiteral("'");
+        conditions << sameProduct + lot + QStringLiteral(" = '") + q(dayLot(day.addDays(-1), process))
+                          + QStringLiteral("' AND G.reg_date = '") + iso + QStringLiteral("'");
     }
+    if (conditions.isEmpty())
+        conditions << QStringLiteral("1 = 0");
+    return conditions;
 }
 
 } // namespace
@@ -102,9 +100,17 @@ QString records(Direction direction, const QList<LotKey>& keys, const Page& page
 {
     SqlLines s;
     selectRecords(s, page.limit);
-    keyConditions(s, direction, keys, direction == Direction::Down);
-    if (page.afterIdx > 0)
-        s << QStringLiteral("  AND G.idx > ") + QString::number(page.afterIdx);
+    // Paging on, the record number bounds every condition: "WHERE (a) OR (b) AND idx > n"
+    // would bound only the last and read the first page again.
+    const bool after = page.afterIdx > 0;
+    if (after)
+        s << QStringLiteral("WHERE G.idx > ") + QString::number(page.afterIdx);
+    const QStringList conditions = keyConditions(direction, keys);
+    for (qsizetype i = 0; i < conditions.size(); ++i) {
+        const QString open = i > 0 ? QStringLiteral("   OR (") : after ? QStringLiteral("  AND ((") : QStringLiteral("WHERE (");
+        const bool last = i + 1 == conditions.size();
+        s << open + conditions.at(i) + (after && last ? QStringLiteral("))") : QStringLiteral(")"));
+    }
     s << QStringLiteral("ORDER BY G.idx");
     return s.joined();
 }

@@ -127,6 +127,7 @@ private slots:
     void nightJobFoundByEitherDay();
     void keysFollowTheDatabaseRule();
     void chainOfAnyDepth();
+    void wideUseIsPagedWithMore_data();
     void wideUseIsPagedWithMore();
     void demoPlantHoldsAGenealogy();
     void screenTracesAScan();
@@ -260,15 +261,16 @@ void result(const QString& key, const QString& product, const QDate& start)
              .arg(key, product, start.toString(QStringLiteral("yyyy-MM-dd"))));
 }
 
-// Genealogy rows in bulk: `count` results R<first>.. each taking `quantity` of one lot.
-void manyUses(int first, int count, const QString& component, const QString& lot)
+// Genealogy rows in bulk: `count` results R<first>.. each taking 1 of one lot, each making a
+// lot of its own B<n>, or all of them `outLot` when given.
+void manyUses(int first, int count, const QString& component, const QString& lot, const QString& outLot = {})
 {
     for (int from = 0; from < count; from += 400) {
         QStringList values;
         for (int i = from; i < qMin(count, from + 400); ++i)
-            values << QStringLiteral("('R%1', 'SF-1', 'B%1', '1000', 'P-01', '%2', '%3', 1, '2024-03-05', '120000', '')")
+            values << QStringLiteral("('R%1', 'SF-1', '%4', '1000', 'P-01', '%2', '%3', 1, '2024-03-05', '120000', '')")
                           .arg(first + i)
-                          .arg(component, lot);
+                          .arg(component, lot, outLot.isEmpty() ? QStringLiteral("B%1").arg(first + i) : outLot);
         exec(QStringLiteral("INSERT INTO P_LOT_GENEALOGY (op_seq_sub, product_code, out_lot_no, process_code, "
                             "equipment_code, component_code, lot_no, use_qty, reg_date, reg_time, user_id) VALUES ")
              + values.join(QLatin1Char(',')));
@@ -369,19 +371,35 @@ void TestLotTrace::chainOfAnyDepth()
     QVERIFY(!outline(up.up).join('\n').contains(QStringLiteral("(cut)")));
 }
 
+void TestLotTrace::wideUseIsPagedWithMore_data()
+{
+    QTest::addColumn<bool>("down");
+    QTest::addColumn<QString>("scan");
+    QTest::newRow("a coil taken by many results") << false << "C-WIDE$RM-1";
+    // A day lot is read with the night results around its day: the page goes on after the
+    // last record shown under each of its conditions.
+    QTest::newRow("a day lot made by many results") << true << "20240305/1000$SF-1";
+}
+
 void TestLotTrace::wideUseIsPagedWithMore()
 {
-    // One coil taken by more results than a trace reads: the first page, and a line that says
-    // how many are left and reads them.
+    // One lot with more records than a trace reads: the first page, and a line that says how
+    // many are left and reads them.
+    QFETCH(bool, down);
+    QFETCH(QString, scan);
     const int uses = LotTrace::MaxRecords + 250;
-    manyUses(0, uses, QStringLiteral("RM-1"), QStringLiteral("C-WIDE"));
-    const Trace t = LotTrace::trace(QStringLiteral("C-WIDE$RM-1"), LotTrace::databaseFetch());
-    QCOMPARE(t.up.first().children.size(), LotTrace::MaxRecords);
-    QCOMPARE(t.up.first().more, 250);
+    if (down)
+        manyUses(0, uses, QStringLiteral("RM-1"), QStringLiteral("C-DAY"), QStringLiteral("20240305/1000"));
+    else
+        manyUses(0, uses, QStringLiteral("RM-1"), QStringLiteral("C-WIDE"));
+    const Trace t = LotTrace::trace(scan, LotTrace::databaseFetch());
+    const TraceNode& lot = down ? t.down.first() : t.up.first();
+    QCOMPARE(lot.children.size(), LotTrace::MaxRecords);
+    QCOMPARE(lot.more, 250);
 
     auto* screen = qobject_cast<frm_S_LotTrace*>(ScreenRegistry::open(ScreenNames::LotTrace));
-    screen->traceCode(QStringLiteral("C-WIDE$RM-1"));
-    auto* up = screen->findChild<QTreeWidget*>(QStringLiteral("tvUp"));
+    screen->traceCode(scan);
+    auto* up = screen->findChild<QTreeWidget*>(down ? QStringLiteral("tvDown") : QStringLiteral("tvUp"));
     QTreeWidgetItem* coil = up->topLevelItem(0);
     QCOMPARE(coil->childCount(), LotTrace::MaxRecords + 1);
     QTreeWidgetItem* more = coil->child(LotTrace::MaxRecords);
