@@ -118,6 +118,8 @@ private slots:
     void init();
     void cleanup();
 
+    void statements_data();
+    void statements();
     void twoLevelsDown();
     void twoLevelsUpToEveryUse();
     void otherCodes_data();
@@ -159,6 +161,70 @@ void TestLotTrace::cleanup()
     ScreenRegistry::clear();
     m_db.reset();
     Clock::reset();
+}
+
+void TestLotTrace::statements_data()
+{
+    // The statements as they go to SQL Server: conditions of a day lot paged on, and counts.
+    const QString select = QStringLiteral(
+        "SELECT TOP 1001\n"
+        "    G.op_seq_sub AS [생산실적번호],\n"
+        "    G.product_code AS [제품코드],\n"
+        "    ISNULL(B_PM.pumbun,'') AS [품번],\n"
+        "    ISNULL(B_PM.product_name,'') AS [품명],\n"
+        "    G.out_lot_no AS [LOT NO],\n"
+        "    G.component_code AS [자재코드],\n"
+        "    ISNULL(B_CM.pumbun,'') AS [자재품번],\n"
+        "    ISNULL(B_CM.product_name,'') AS [자재품명],\n"
+        "    G.lot_no AS [자재LOT],\n"
+        "    G.use_qty AS [투입수량],\n"
+        "    ISNULL(B_CM.unit_code,'') AS [단위],\n"
+        "    ISNULL(P_SAN.Qty,0) AS [양품수량],\n"
+        "    ISNULL(B_PR.process_name,G.process_code) AS [공정명],\n"
+        "    ISNULL(B_E.equipment_name,G.equipment_code) AS [설비명],\n"
+        "    G.reg_date AS [일자],\n"
+        "    G.reg_time AS [시간],\n"
+        "    G.idx AS [순번],\n"
+        "    ISNULL(P_SAN.Sdate,'') AS [시작일자]\n"
+        "FROM P_LOT_GENEALOGY G\n"
+        "LEFT JOIN P_SANGSAN_MASTER P_SAN ON P_SAN.Op_Seq_sub = G.op_seq_sub\n"
+        "LEFT JOIN B_PRODUCT_MASTER B_PM ON B_PM.product_code = G.product_code\n"
+        "LEFT JOIN B_PRODUCT_MASTER B_CM ON B_CM.product_code = G.component_code\n"
+        "LEFT JOIN B_PROCESS B_PR ON B_PR.process_code = G.process_code\n"
+        "LEFT JOIN B_EQUIPMENT B_E ON B_E.equipment_code = G.equipment_code\n");
+    QTest::addColumn<QString>("statement");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("a day lot paged on")
+        << TraceSql::records(TraceSql::Direction::Down, {{"SF-1", "20240305/1000"}}, {1001, 42})
+        << select + QStringLiteral(
+               "WHERE G.idx > 42\n"
+               "  AND ((G.product_code = 'SF-1' AND G.out_lot_no = '20240305/1000')\n"
+               "   OR (G.product_code = 'SF-1' AND G.out_lot_no = '20240306/1000' AND P_SAN.Sdate = '2024-03-05')\n"
+               "   OR (G.product_code = 'SF-1' AND G.out_lot_no = '20240304/1000' AND G.reg_date = '2024-03-05'))\n"
+               "ORDER BY G.idx");
+    QTest::newRow("lots read up from the first")
+        << TraceSql::records(TraceSql::Direction::Up, {{"RM-1", "C-1"}, {"RM-1", "C'2"}}, {1001, 0})
+        << select + QStringLiteral(
+               "WHERE (G.component_code = 'RM-1' AND G.lot_no = 'C-1')\n"
+               "   OR (G.component_code = 'RM-1' AND G.lot_no = 'C''2')\n"
+               "ORDER BY G.idx");
+    QTest::newRow("counts, one range per lot")
+        << TraceSql::recordCounts(TraceSql::Direction::Up, {{"RM-1", "C-1"}, {"RM-1", "C'2"}})
+        << QStringLiteral(
+               "SELECT 'RM-1' AS [제품코드], 'C-1' AS [LOT NO],\n"
+               "    (SELECT COUNT(*) FROM P_LOT_GENEALOGY G WHERE G.component_code = 'RM-1' AND G.lot_no = 'C-1') AS [건수]\n"
+               "UNION ALL\n"
+               "SELECT 'RM-1', 'C''2',\n"
+               "    (SELECT COUNT(*) FROM P_LOT_GENEALOGY G WHERE G.component_code = 'RM-1' AND G.lot_no = 'C''2')");
+}
+
+void TestLotTrace::statements()
+{
+    QFETCH(QString, statement);
+    QFETCH(QString, expected);
+    QCOMPARE(statement, expected);
+    // And the embedded database runs it.
+    QVERIFY2(DbConnection().execute(statement).ok(), qPrintable(statement));
 }
 
 void TestLotTrace::twoLevelsDown()
