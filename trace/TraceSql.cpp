@@ -117,22 +117,27 @@ QString records(Direction direction, const QList<LotKey>& keys, const Page& page
 
 QString recordCounts(Direction direction, const QList<LotKey>& keys)
 {
-    // One count per lot, each a range of the lot's index read on its own: counted together
-    // under one OR, the matches of every lot would be gathered and sorted to be grouped, which
-    // for a coil of 200,000 uses costs far more than the count itself.
+    // The lots as a list of constants, each counted by a seek and a range of its own index:
+    // counted together under one OR, the matches of every lot would be gathered and sorted to
+    // be grouped, which for a coil of 200,000 uses costs far more than the count itself.
+    const bool down = direction == Direction::Down;
     SqlLines s;
+    s << QStringLiteral("SELECT K.product_code AS [제품코드], K.lot_no AS [LOT NO],")
+      << QStringLiteral("    (SELECT COUNT(*) FROM P_LOT_GENEALOGY G WHERE ")
+             + (down ? QStringLiteral("G.product_code = K.product_code AND G.out_lot_no = K.lot_no")
+                     : QStringLiteral("G.component_code = K.product_code AND G.lot_no = K.lot_no"))
+             + QStringLiteral(") AS [건수]")
+      << QStringLiteral("FROM (");
     if (keys.isEmpty())
-        s << QStringLiteral("SELECT '' AS [제품코드], '' AS [LOT NO], 0 AS [건수] WHERE 1 = 0");
+        s << QStringLiteral("    SELECT '' AS product_code, '' AS lot_no WHERE 1 = 0");
     bool first = true;
     for (const LotKey& k : keys) {
-        if (!first)
-            s << QStringLiteral("UNION ALL");
-        s << QStringLiteral("SELECT '") + q(k.productCode) + (first ? QStringLiteral("' AS [제품코드], '") : QStringLiteral("', '"))
-                 + q(k.lotNo) + (first ? QStringLiteral("' AS [LOT NO],") : QStringLiteral("',"))
-          << QStringLiteral("    (SELECT COUNT(*) FROM P_LOT_GENEALOGY G WHERE ") + keyMatch(direction, k)
-                 + (first ? QStringLiteral(") AS [건수]") : QStringLiteral(")"));
+        s << (first ? QStringLiteral("    SELECT '") : QStringLiteral("    UNION ALL SELECT '")) + q(k.productCode)
+                 + (first ? QStringLiteral("' AS product_code, '") : QStringLiteral("', '")) + q(k.lotNo)
+                 + (first ? QStringLiteral("' AS lot_no") : QStringLiteral("'"));
         first = false;
     }
+    s << QStringLiteral(") K");
     return s.joined();
 }
 

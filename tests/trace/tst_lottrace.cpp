@@ -211,11 +211,20 @@ void TestLotTrace::statements_data()
     QTest::newRow("counts, one range per lot")
         << TraceSql::recordCounts(TraceSql::Direction::Up, {{"RM-1", "C-1"}, {"RM-1", "C'2"}})
         << QStringLiteral(
-               "SELECT 'RM-1' AS [제품코드], 'C-1' AS [LOT NO],\n"
-               "    (SELECT COUNT(*) FROM P_LOT_GENEALOGY G WHERE G.component_code = 'RM-1' AND G.lot_no = 'C-1') AS [건수]\n"
-               "UNION ALL\n"
-               "SELECT 'RM-1', 'C''2',\n"
-               "    (SELECT COUNT(*) FROM P_LOT_GENEALOGY G WHERE G.component_code = 'RM-1' AND G.lot_no = 'C''2')");
+               "SELECT K.product_code AS [제품코드], K.lot_no AS [LOT NO],\n"
+               "    (SELECT COUNT(*) FROM P_LOT_GENEALOGY G WHERE G.component_code = K.product_code AND G.lot_no = K.lot_no) AS [건수]\n"
+               "FROM (\n"
+               "    SELECT 'RM-1' AS product_code, 'C-1' AS lot_no\n"
+               "    UNION ALL SELECT 'RM-1', 'C''2'\n"
+               ") K");
+    QTest::newRow("counts of no lot")
+        << TraceSql::recordCounts(TraceSql::Direction::Down, {})
+        << QStringLiteral(
+               "SELECT K.product_code AS [제품코드], K.lot_no AS [LOT NO],\n"
+               "    (SELECT COUNT(*) FROM P_LOT_GENEALOGY G WHERE G.product_code = K.product_code AND G.out_lot_no = K.lot_no) AS [건수]\n"
+               "FROM (\n"
+               "    SELECT '' AS product_code, '' AS lot_no WHERE 1 = 0\n"
+               ") K");
 }
 
 void TestLotTrace::statements()
@@ -442,6 +451,7 @@ void TestLotTrace::wideUseIsPagedWithMore_data()
     QTest::addColumn<bool>("down");
     QTest::addColumn<QString>("scan");
     QTest::newRow("a coil taken by many results") << false << "C-WIDE$RM-1";
+    QTest::newRow("the coil scanned in small letters") << false << "c-wide$rm-1";
     // A day lot is read with the night results around its day: the page goes on after the
     // last record shown under each of its conditions.
     QTest::newRow("a day lot made by many results") << true << "20240305/1000$SF-1";
