@@ -41,15 +41,6 @@ void selectRecords(SqlLines& s, int limit = 0)
       << QStringLiteral("LEFT JOIN B_EQUIPMENT B_E ON B_E.equipment_code = G.equipment_code");
 }
 
-// The condition that a record is of lot `k` in one direction.
-QString keyMatch(Direction direction, const LotKey& k)
-{
-    const bool down = direction == Direction::Down;
-    return (down ? QStringLiteral("G.product_code = '") : QStringLiteral("G.component_code = '")) + q(k.productCode)
-         + (down ? QStringLiteral("' AND G.out_lot_no = '") : QStringLiteral("' AND G.lot_no = '")) + q(k.lotNo)
-         + QStringLiteral("'");
-}
-
 // The conditions that find the records of `keys`, one per lot and, going down, two more per
 // day lot for the night results around its day.
 QStringList keyConditions(Direction direction, const QList<LotKey>& keys)
@@ -59,12 +50,12 @@ QStringList keyConditions(Direction direction, const QList<LotKey>& keys)
     const QString lot = down ? QStringLiteral("G.out_lot_no") : QStringLiteral("G.lot_no");
     QStringList conditions;
     for (const LotKey& k : keys) {
-        conditions << keyMatch(direction, k);
+        const QString sameProduct = product + QStringLiteral(" = '") + q(k.productCode) + QStringLiteral("' AND ");
+        conditions << sameProduct + lot + QStringLiteral(" = '") + q(k.lotNo) + QStringLiteral("'");
         QString process;
         const QDate day = dayOfLot(k.lotNo, &process);
         if (!down || !day.isValid())
             continue;
-        const QString sameProduct = product + QStringLiteral(" = '") + q(k.productCode) + QStringLiteral("' AND ");
         const QString iso = q(day.toString(QStringLiteral("yyyy-MM-dd")));
         conditions << sameProduct + lot + QStringLiteral(" = '") + q(dayLot(day.addDays(1), process))
                           + QStringLiteral("' AND P_SAN.Sdate = '") + iso + QStringLiteral("'");
