@@ -4,7 +4,7 @@
 #include "core/Session.h"
 #include "db/Db.h"
 #include "db/SqlValue.h"
-#include "quality/InspectionRules.h"
+#include "base/quality/InspectionRules.h"
 #include "quality/InspectionStore.h"
 #include "quality/QualitySettings.h"
 #include "quality/QualitySql.h"

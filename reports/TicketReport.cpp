@@ -1,5 +1,6 @@
 #include "reports/TicketReport.h"
 
+#include "base/PrintGate.h"
 #include "core/Reporter.h"
 #include "db/Db.h"
 #include "db/SqlValue.h"
@@ -161,6 +162,9 @@ Outcome print(const PrintoutSql::TicketRow& row, const QString& location)
         Reporter::report(message, QStringLiteral("오류"), Reporter::Icon::Critical);
         return Outcome::Refused;
     };
+
+    if (!PrintGate::allowed(row.resultNo, location))
+        return Outcome::Refused;
 
     // Completion: the production result exists.
     const QVariant quantity = DbGetValue(PrintoutSql::completionCheck(row.resultNo), DbConnection(), location);
