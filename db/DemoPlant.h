@@ -19,7 +19,7 @@ bool create(Connection& connection, const QString& terminalAddress, const QDate&
             const QTime& madeAt = QTime());
 
 // Adds thirty days of stored inspections of the pressed side member (SF-2003) before `today`:
-// its sheet thickness drifts upward over the last eight days while every reading still
+// its sheet thickness drifts upward over the last six days while every reading still
 // passes, so its control chart shows the run rules firing. Part of the demo file ensure()
 // makes.
 bool addInspectionHistory(Connection& connection, const QDate& today, DbError* error);

@@ -11,6 +11,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 const QString Location = QStringLiteral("frm_S_ControlChart");
@@ -74,7 +76,7 @@ frm_S_ControlChart::frm_S_ControlChart(QWidget* parent)
     QLabel* violations = addField(QStringLiteral("lstViolations"), 14, false);
     violations->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     violations->setWordWrap(true);
-    violations->setMinimumHeight(150);
+    violations->setFixedHeight(196);
     violations->setStyleSheet(violationSheet(false));
     bottom->addWidget(violations, 3);
 
@@ -147,8 +149,16 @@ void frm_S_ControlChart::display(const Item& item, const QList<InspectionHistory
                      .arg(m_chart.points.size());
     else if (m_chart.violations.isEmpty())
         lines << QStringLiteral("관리 이상 없음");
-    for (const Violation& v : m_chart.violations)
-        lines << QStringLiteral("● ") + v.text;
+    // As many as the list shows at arm's length; the chart marks every one.
+    // The newest first.
+    constexpr int Shown = 6;
+    QList<Violation> newest = m_chart.violations;
+    std::stable_sort(newest.begin(), newest.end(),
+                     [](const Violation& a, const Violation& b) { return a.points.last() > b.points.last(); });
+    for (qsizetype i = 0; i < newest.size() && i < Shown; ++i)
+        lines << QStringLiteral("● ") + newest[i].text;
+    if (m_chart.violations.size() > Shown)
+        lines << QStringLiteral("… 외 %1건").arg(m_chart.violations.size() - Shown);
     QLabel* list = m_fields.value(QStringLiteral("lstViolations"));
     list->setText(lines.join(QLatin1Char('\n')));
     list->setStyleSheet(violationSheet(!m_chart.violations.isEmpty()));
