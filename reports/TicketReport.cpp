@@ -1,5 +1,6 @@
 #include "reports/TicketReport.h"
 
+#include "base/PrintGate.h"
 #include "core/Reporter.h"
 #include "db/Db.h"
 #include "db/SqlValue.h"
@@ -163,6 +164,9 @@ Data load(const PrintoutSql::TicketRow& row, const QString& location)
         d.message = message;
         return d;
     };
+
+    if (!PrintGate::allowed(row.resultNo, location))
+        return Outcome::Refused;
 
     // Completion: the production result exists.
     const QVariant quantity = DbGetValue(PrintoutSql::completionCheck(row.resultNo), DbConnection(), location);
