@@ -165,8 +165,11 @@ Data load(const PrintoutSql::TicketRow& row, const QString& location)
         return d;
     };
 
-    if (!PrintGate::allowed(row.resultNo, location))
-        return Outcome::Refused;
+    // The quality gate tells the worker itself what is missing.
+    if (!PrintGate::allowed(row.resultNo, location)) {
+        d.outcome = Outcome::Refused;
+        return d;
+    }
 
     // Completion: the production result exists.
     const QVariant quantity = DbGetValue(PrintoutSql::completionCheck(row.resultNo), DbConnection(), location);
