@@ -1,0 +1,121 @@
+// The terminal's own connection code through unixODBC and FreeTDS ("SQL Server") to the
+// loopback TDS peer: the connection string, Korean text in both column kinds, row counts of
+// a batch, server errors.
+#include "core/Config.h"
+#include "db/Db.h"
+#include "db/DemoPlant.h"
+#include "db/SqlValue.h"
+#include "support/TdsPeerProcess.h"
+#include "support/TestSupport.h"
+
+#include <QTest>
+
+class TdsChainTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void connectsWithTheConfiguredString();
+    void koreanTextRoundTrips_data();
+    void koreanTextRoundTrips();
+    void batchRowCountsAreChecked();
+
+private:
+    QTemporaryDir m_dir;
+    QString m_plant;
+    std::unique_ptr<TdsPeerProcess> m_peer;
+    std::unique_ptr<TdsTerminal> m_terminal;
+    std::unique_ptr<MessageRecorder> m_messages;
+};
+
+void TdsChainTest::initTestCase()
+{
+    m_plant = m_dir.filePath(QStringLiteral("plant.sqlite"));
+    DbError error;
+    QVERIFY2(DemoPlant::ensure(m_plant, QStringLiteral("127.0.0.1"), &error), qPrintable(error.description));
+}
+
+void TdsChainTest::init()
+{
+    m_peer = std::make_unique<TdsPeerProcess>(m_plant);
+    QVERIFY(m_peer->started());
+    m_messages = std::make_unique<MessageRecorder>();
+    m_terminal = std::make_unique<TdsTerminal>(m_peer->port());
+    QVERIFY2(m_terminal->connect(), qPrintable(m_messages->texts().join(QLatin1Char('\n'))));
+}
+
+void TdsChainTest::cleanup()
+{
+    m_terminal.reset();
+    m_messages.reset();
+    m_peer.reset();
+}
+
+void TdsChainTest::connectsWithTheConfiguredString()
+{
+    const TerminalConfig& c = Config();
+    QCOMPARE(c.ServerAddress, QStringLiteral("127.0.0.1,%1").arg(m_peer->port()));
+    QCOMPARE(Connection::connectionString(c.ServerAddress, c.DBUser, c.DBPwd, c.DBName),
+             QStringLiteral("DRIVER={SQL Server};Server=127.0.0.1,%1;UID=%2;PWD=%3; database =MES_TALO;")
+                 .arg(m_peer->port())
+                 .arg(c.DBUser, c.DBPwd));
+    const QStringList log = m_peer->log();
+    QVERIFY2(log.filter(QStringLiteral("login conn=")).filter(QStringLiteral(" ok")).size() == 1, qPrintable(log.join('\n')));
+    // FreeTDS drops " database " from the string: the USE after opening selects the database.
+    QVERIFY2(m_peer->batches().contains(QStringLiteral("USE [MES_TALO]")), qPrintable(log.join('\n')));
+}
+
+void TdsChainTest::koreanTextRoundTrips_data()
+{
+    QTest::addColumn<QString>("varcharText");
+    QTest::addColumn<QString>("nvarcharText");
+    QTest::newRow("hangul") << QStringLiteral("한글품번-01") << QStringLiteral("긁힘 불량, 재작업 필요");
+    QTest::newRow("mixed") << QStringLiteral("FG-1001 완") << QStringLiteral("ÄÖ ß 日本 — 혼합");
+    QTest::newRow("quote") << QStringLiteral("작업자's") << QStringLiteral("O'Brien 김");
+}
+
+void TdsChainTest::koreanTextRoundTrips()
+{
+    QFETCH(QString, varcharText);
+    QFETCH(QString, nvarcharText);
+    const QString key = QString::fromLatin1(QTest::currentDataTag());
+    QVERIFY(DbExecute(QStringLiteral("INSERT INTO P_BADQTY (Op_seq_sub, ProcessBad_code, Product_code, Bigo, Bad_Qty) "
+                                     "VALUES ('%1', 'B01', '%2', N'%3', 1.5)")
+                          .arg(SqlValue::sqlText(key), SqlValue::sqlText(varcharText), SqlValue::sqlText(nvarcharText)),
+                      DbConnection(), QStringLiteral("test")));
+    const auto row = DbGetRow(QStringLiteral("SELECT Product_code, Bigo, Bad_Qty FROM P_BADQTY WHERE Op_seq_sub = %1")
+                                  .arg(QLatin1Char('\'') + SqlValue::sqlText(key) + QLatin1Char('\'')),
+                              DbConnection(), QStringLiteral("test"));
+    QVERIFY(row);
+    QCOMPARE(row->size(), 3);
+    // varchar of the Korean collation travels in code page 949.
+    QCOMPARE(row->at(0).toString(), varcharText);
+    QCOMPARE(row->at(1).toString(), nvarcharText);
+    QCOMPARE(row->at(2).toDouble(), 1.5);
+}
+
+void TdsChainTest::batchRowCountsAreChecked()
+{
+    const QStringList good = {
+        QStringLiteral("\nINSERT INTO P_BADQTY (Op_seq_sub, ProcessBad_code, Bad_Qty) VALUES ('R1', 'B01', 2)"),
+        QStringLiteral("\nUPDATE P_BADQTY SET Bad_Qty = 3 WHERE Op_seq_sub = 'R1'"),
+    };
+    QVERIFY(DbExecuteBatchCount(good, DbConnection(), QStringLiteral("test"), 1));
+    QCOMPARE(DbGetValue(QStringLiteral("SELECT Bad_Qty FROM P_BADQTY WHERE Op_seq_sub = 'R1'"), DbConnection(), QString()).toInt(), 3);
+
+    const QStringList missing = {
+        QStringLiteral("\nUPDATE P_BADQTY SET Bad_Qty = 9 WHERE Op_seq_sub = 'R1'"),
+        QStringLiteral("\nDELETE FROM P_BADQTY WHERE Op_seq_sub = 'nothing'"),
+    };
+    QVERIFY(!DbExecuteBatchCount(missing, DbConnection(), QStringLiteral("행 확인"), 1));
+    QCOMPARE(DbGetValue(QStringLiteral("SELECT Bad_Qty FROM P_BADQTY WHERE Op_seq_sub = 'R1'"), DbConnection(), QString()).toInt(), 3);
+    QVERIFY(m_messages->shown().isEmpty());
+    QVERIFY(m_terminal->errorLog().contains(QStringLiteral("ERR LOCATION : 행 확인 / \r\n\r\n")));
+    QCOMPARE(m_peer->stats().transactions, 0);
+}
+
+QTEST_MAIN(TdsChainTest)
+#include "tst_tdschain.moc"
