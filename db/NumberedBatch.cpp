@@ -65,8 +65,9 @@ Result run(Connection& connection, const QString& numberStatement, const QString
         result.outcome = Outcome::DayFull;
         return result;
     }
-    for (const QString& statement : *statements) {
-        const QueryResult r = connection.execute(statement);
+    // The built statements travel as one batch on SQL Server; their row counts are checked
+    // in order.
+    for (const QueryResult& r : connection.executeBatch(*statements)) {
         if (!r.ok()) {
             transaction.rollback();
             WriteErrorLog(r.error, r.error.description, location);

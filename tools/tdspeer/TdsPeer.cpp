@@ -307,6 +307,11 @@ private:
         if (!readMessage(&type, &payload))
             return false;
         ++m_roundTrips;
+        if (m_controls.stall.load()) {
+            logRequest(QStringLiteral("stalled"), 0);
+            stallUntilClosed();
+            return false;
+        }
         switch (type) {
         case PreLogin:
             logRequest(QStringLiteral("prelogin"), 0);
@@ -325,7 +330,8 @@ private:
         case TransactionManager:
             break;
         default: {
-            logRequest(QStringLiteral("unsupported"), 0);
+            logRequest(QStringLiteral("unsupported-%1").arg(type, 2, 16, QLatin1Char('0')), 0);
+            peerLog(QStringLiteral("payload conn=%1 %2").arg(m_id).arg(QString::fromLatin1(payload.left(200).toHex())));
             Writer w;
             w.message(Error, 50000, 1, 16, QStringLiteral("The peer does not support this request."), serverName(), 1);
             w.done(DoneError, 0, 0);
@@ -337,11 +343,6 @@ private:
             return false;
 
         ++m_controls.requests;
-        if (m_controls.stall.load()) {
-            logRequest(QStringLiteral("stalled"), 0);
-            stallUntilClosed();
-            return false;
-        }
         if (countDown(m_controls.dropBefore)) {
             logRequest(QStringLiteral("dropped-before"), 0);
             closeLink(true);
@@ -711,6 +712,14 @@ private:
         }
         if (first == QLatin1String("SET"))
             return o;
+        static const QRegularExpression ifOpen(QStringLiteral("^\\s*IF\\s+@@TRANCOUNT\\s*>\\s*0\\s+(COMMIT|ROLLBACK)\\b"),
+                                               QRegularExpression::CaseInsensitiveOption);
+        if (const auto m = ifOpen.match(text); m.hasMatch()) {
+            Outcome failed;
+            if (m_tranCount > 0 && !endTransaction(w, m.captured(1).toUpper() == QLatin1String("COMMIT"), &failed))
+                return failed;
+            return o;
+        }
         return runOnEmbedded(text, first);
     }
 
