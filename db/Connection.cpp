@@ -3,6 +3,7 @@
 #include "core/Config.h"
 #include "db/Schema.h"
 #include "db/SqlTrace.h"
+#include "db/LinkWatchdog.h"
 #include "db/TsqlBridge.h"
 
 #include <QAtomicInt>
@@ -82,10 +83,27 @@ QString odbcSqlState(const QSqlQuery& q, const QSqlDatabase& db)
 }
 
 // Connection-level failures (SQLSTATE class 08) mean the link to the server is gone.
+// Qt marks a failed fetch of a batch's further result as a connection error too, so the
+// driver's SQLSTATE decides where there is one: a server error (42S02, 23000, ...) must not
+// close a good link.
 bool isLinkFailure(const QSqlError& e, const QString& sqlState)
 {
-    return e.type() == QSqlError::ConnectionError || sqlState.startsWith(QLatin1String("08"))
-        || e.nativeErrorCode().startsWith(QLatin1String("08"));
+    if (sqlState.startsWith(QLatin1String("08")) || e.nativeErrorCode().startsWith(QLatin1String("08")))
+        return true;
+    return sqlState.isEmpty() && e.type() == QSqlError::ConnectionError;
+}
+
+// True when the ODBC driver knows its link to the server is gone (FreeTDS reports a write to
+// a closed socket as an "Unknown error" of no class 08 state, but marks the connection dead).
+bool odbcConnectionDead(const QSqlDatabase& db)
+{
+    const QVariant handle = db.driver()->handle();
+    if (!handle.isValid() || (qstrcmp(handle.typeName(), "SQLHANDLE") != 0 && qstrcmp(handle.typeName(), "void*") != 0))
+        return false;
+    SQLHANDLE dbc = *static_cast<const SQLHANDLE*>(handle.constData());
+    SQLUINTEGER dead = SQL_CD_FALSE;
+    return dbc && SQL_SUCCEEDED(SQLGetConnectAttr(dbc, SQL_ATTR_CONNECTION_DEAD, &dead, SQL_IS_UINTEGER, nullptr))
+        && dead == SQL_CD_TRUE;
 }
 
 // The first value of a one-row statement run directly on the driver, or a null text.
@@ -159,6 +177,8 @@ bool Connection::open(const ConnectionSettings& settings, DbError* error)
         db.setConnectOptions(QStringLiteral("SQL_ATTR_LOGIN_TIMEOUT=") + seconds
                              + QStringLiteral(";SQL_ATTR_CONNECTION_TIMEOUT=") + seconds);
     }
+    // The socket the driver opens for this connection, for the command time-out's guard.
+    const std::vector<int> socketsBefore = embedded ? std::vector<int>() : LinkSockets::open();
     if (!db.open()) {
         if (error)
             *error = toDbError(db.lastError());
@@ -166,6 +186,10 @@ bool Connection::open(const ConnectionSettings& settings, DbError* error)
         return false;
     }
     m_open = true;
+    m_socket = embedded ? -1 : LinkSockets::added(socketsBefore, LinkSockets::open());
+    // SQL Server (FreeTDS) returns every statement's result of a batch: the helpers' batches
+    // and their transaction's BEGIN then travel in one round trip.
+    m_batches = !embedded && db.driver()->hasFeature(QSqlDriver::MultipleResultSets);
 
     if (embedded) {
         QString why;
@@ -219,7 +243,9 @@ bool Connection::isOpen() const
 
 void Connection::release()
 {
+    m_socket = -1;
     m_serverTransaction = ServerTransaction::None;
+    m_batches = false;
     if (QSqlDatabase::contains(m_name)) {
         {
             QSqlDatabase db = QSqlDatabase::database(m_name, false);
@@ -298,19 +324,33 @@ QueryResult Connection::runOne(const QString& tsql)
         SqlTrace::record(tsql, timer.nsecsElapsed(), result.error);
         return result;
     }
-    const TsqlBridge::Translation t = TsqlBridge::translate(tsql);
-    if (!t.ok) {
-        result.error = DbError{kCommandErrorNumber, t.error};
-        SqlTrace::record(tsql, timer.nsecsElapsed(), result.error);
-        return result;
+    QString text = tsql;
+    if (isEmbedded()) {
+        const TsqlBridge::Translation t = TsqlBridge::translate(tsql);
+        if (!t.ok) {
+            result.error = DbError{kCommandErrorNumber, t.error};
+            SqlTrace::record(tsql, timer.nsecsElapsed(), result.error);
+            return result;
+        }
+        text = t.sql;
     }
+    QSqlDatabase db = QSqlDatabase::database(m_name, false);
     {
-        QSqlQuery q(QSqlDatabase::database(m_name, false));
+        LinkWatchdog guard(isEmbedded() ? -1 : m_socket, Config().CommandTimeout);
+        QSqlQuery q(db);
         q.setForwardOnly(true);
-        if (!q.exec(t.sql))
-            result.error = toDbError(q.lastError());
-        else
+        if (!q.exec(text)) {
+            const QSqlError e = q.lastError();
+            result.error = toDbError(e);
+            if (!isEmbedded() && (guard.fired() || isLinkFailure(e, odbcSqlState(q, db)) || odbcConnectionDead(db))) {
+                // The link to the server is gone: report it with the number the screens
+                // recognise as a lost connection (the grid fill reconnects on it).
+                result.error.number = DbError::LostConnection;
+                db.close();
+            }
+        } else {
             readResult(q, result);
+        }
         q.finish();
     }
     SqlTrace::record(tsql, timer.nsecsElapsed(), result.error);
@@ -329,7 +369,14 @@ QList<QueryResult> Connection::run(const QStringList& silentPrefix, const QStrin
         SqlTrace::record(statements.constFirst(), timer.nsecsElapsed(), r.error);
         return {r};
     }
-    if (isEmbedded()) {
+    if (!m_batches) {
+        // One statement at a time: the embedded database, or an ODBC driver without
+        // several results per batch.
+        for (const QString& statement : silentPrefix) {
+            QueryResult r = runOne(statement);
+            if (!r.ok())
+                return {r};
+        }
         for (const QString& statement : statements) {
             results << runOne(statement);
             if (!results.constLast().ok())
@@ -358,12 +405,13 @@ QList<QueryResult> Connection::run(const QStringList& silentPrefix, const QStrin
     QSqlDatabase db = QSqlDatabase::database(m_name, false);
     bool linkLost = false;
     {
+        LinkWatchdog guard(m_socket, Config().CommandTimeout);
         QSqlQuery q(db);
         q.setForwardOnly(true);
         const auto failed = [&](QueryResult& r) {
             const QSqlError e = q.lastError();
             r.error = toDbError(e);
-            if (isLinkFailure(e, odbcSqlState(q, db))) {
+            if (guard.fired() || isLinkFailure(e, odbcSqlState(q, db)) || odbcConnectionDead(db)) {
                 // The link to the server is gone: report it with the number the screens
                 // recognise as a lost connection (the grid fill reconnects on it).
                 r.error.number = DbError::LostConnection;
@@ -434,8 +482,17 @@ bool Connection::beginTransaction(DbError* error)
         killPointReached();
         return true;
     }
-    // The BEGIN goes out in front of the transaction's first batch (see run()).
-    m_serverTransaction = ServerTransaction::Pending;
+    if (m_batches) {
+        // The BEGIN goes out in front of the transaction's first batch (see run()).
+        m_serverTransaction = ServerTransaction::Pending;
+        return true;
+    }
+    QSqlDatabase db = QSqlDatabase::database(m_name, false);
+    if (!db.transaction()) {
+        if (error)
+            *error = toDbError(db.lastError());
+        return false;
+    }
     return true;
 }
 
@@ -449,6 +506,15 @@ bool Connection::commitTransaction(DbError* error)
             return false;
         }
         killPointReached();
+        return true;
+    }
+    if (!m_batches) {
+        QSqlDatabase db = QSqlDatabase::database(m_name, false);
+        if (!db.commit()) {
+            if (error)
+                *error = toDbError(db.lastError());
+            return false;
+        }
         return true;
     }
     const ServerTransaction state = std::exchange(m_serverTransaction, ServerTransaction::None);
@@ -470,6 +536,10 @@ void Connection::rollbackTransaction()
     if (isEmbedded()) {
         QSqlQuery q(db);
         q.exec(QStringLiteral("ROLLBACK"));
+        return;
+    }
+    if (!m_batches) {
+        db.rollback();
         return;
     }
     // A batch the server refused as a whole never began its transaction; a server that

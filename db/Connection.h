@@ -90,6 +90,8 @@ private:
     QString m_name;
     ConnectionSettings m_settings;
     bool m_open = false;
+    bool m_batches = false;  // several statements travel as one batch
+    int m_socket = -1;       // the driver's socket to SQL Server, watched against the command time-out
     // On SQL Server a transaction is begun by the text of the first batch inside it, so
     // beginning costs no round trip of its own: Pending until that batch went out.
     enum class ServerTransaction { None, Pending, Open };

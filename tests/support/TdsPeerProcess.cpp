@@ -135,6 +135,7 @@ TdsTerminal::TdsTerminal(quint16 port, int loginTimeoutSeconds, int statementTim
     const QString ini = AppPaths::configFile();
     Profile::writeString(QStringLiteral("DB_SETTING"), QStringLiteral("IMIP"), QStringLiteral("127.0.0.1,%1").arg(port), ini);
     Profile::writeString(QStringLiteral("DB_SETTING"), QStringLiteral("LoginTimeout"), QString::number(loginTimeoutSeconds), ini);
+    Profile::writeString(QStringLiteral("DB_SETTING"), QStringLiteral("CommandTimeout"), QString::number(statementTimeoutSeconds), ini);
     ReadConfig();
 }
 

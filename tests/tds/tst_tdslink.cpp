@@ -138,21 +138,23 @@ void TdsLinkTest::serverErrors()
     QFETCH(int, number);
     QFETCH(QString, text);
     QVERIFY(m_terminal->connect());
-    const QString first = QStringLiteral("\nINSERT INTO P_BADQTY (Op_seq_sub, ProcessBad_code, Bad_Qty) VALUES ('D1', 'B01', 1)");
+    const QString key = QStringLiteral("D-") + QString::fromLatin1(QTest::currentDataTag()).left(12);
+    statement.replace(QStringLiteral("'D1'"), QLatin1Char('\'') + key + QLatin1Char('\''));
+    const QString first = QStringLiteral("\nINSERT INTO P_BADQTY (Op_seq_sub, ProcessBad_code, Bad_Qty) VALUES ('%1', 'B01', 1)").arg(key);
     QVERIFY(DbExecute(first, DbConnection(), QStringLiteral("준비")));
 
     // The failing statement after a good one of the same batch: both are undone.
-    const QString other = QStringLiteral("\nINSERT INTO P_BADQTY (Op_seq_sub, ProcessBad_code, Bad_Qty) VALUES ('D1', 'B09', 1)");
+    const QString other = QStringLiteral("\nINSERT INTO P_BADQTY (Op_seq_sub, ProcessBad_code, Bad_Qty) VALUES ('%1', 'B09', 1)").arg(key);
     QVERIFY(!DbExecuteBatch({other, statement}, DbConnection(), QStringLiteral("frm_S_badqty cmdSave_Click")));
-    QCOMPARE(m_messages->shown().size(), 1);
+    QVERIFY2(m_messages->shown().size() == 1, qPrintable(m_messages->texts().join(QLatin1Char('|'))));
     QVERIFY2(m_messages->shown().first().text.contains(text), qPrintable(m_messages->shown().first().text));
     const QString log = m_terminal->errorLog();
     QVERIFY2(log.contains(QStringLiteral("ERR NO(%1) : ").arg(number)), qPrintable(log));
     QVERIFY(log.contains(QStringLiteral("ERR LOCATION : frm_S_badqty cmdSave_Click / ")));
-    QCOMPARE(rowsOnServer(QStringLiteral("D1")), 1);
+    QCOMPARE(rowsOnServer(key), 1);
     QCOMPARE(m_peer->stats().transactions, 0);
     // The connection stays usable.
-    QCOMPARE(DbGetValue(QStringLiteral("SELECT COUNT(*) FROM P_BADQTY WHERE Op_seq_sub = 'D1'"), DbConnection(), QString()).toInt(), 1);
+    QCOMPARE(DbGetValue(QStringLiteral("SELECT COUNT(*) FROM P_BADQTY WHERE Op_seq_sub = '%1'").arg(key), DbConnection(), QString()).toInt(), 1);
 }
 
 void TdsLinkTest::linkFaults_data()
