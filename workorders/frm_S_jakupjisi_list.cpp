@@ -245,15 +245,14 @@ void frm_S_jakupjisi_list::btnStart_Click()
         // The list may be stale: another terminal can have started or finished this step
         // since it was loaded. Looked at again inside the transaction, so one step never
         // gets two production results.
-        [&](Connection& c) {
-            const QueryResult now = c.execute(WorkOrderSql::stepStatus(r.stepKey));
+        NumberedBatch::Check{WorkOrderSql::stepStatus(r.stepKey), [&](const QueryResult& now) {
             const QString stored = now.rows.isEmpty() ? QString() : now.rows.first().value(0).toString().trimmed();
             if (stored == QLatin1String("2"))
                 staleStatus = QStringLiteral("이미 진행중인 작업입니다.");
             else if (stored == QLatin1String("3"))
                 staleStatus = QStringLiteral("이미 완료된 작업입니다.");
             return staleStatus.isEmpty();
-        });
+        }});
 
     switch (result.outcome) {
     case NumberedBatch::Outcome::Refused:

@@ -723,8 +723,15 @@ private:
         return runOnEmbedded(text, first);
     }
 
-    Outcome runOnEmbedded(const QString& text, const QString& first)
+    Outcome runOnEmbedded(const QString& written, const QString& first)
     {
+        // Table hints are SQL Server's locking, which the embedded engine's one writer
+        // already gives: the statement runs without them.
+        static const QRegularExpression hints(
+            QStringLiteral("\\s+WITH\\s*\\(\\s*(?:UPDLOCK|HOLDLOCK|ROWLOCK|NOLOCK|READPAST|XLOCK|TABLOCKX?|PAGLOCK)"
+                           "(?:\\s*,\\s*(?:UPDLOCK|HOLDLOCK|ROWLOCK|NOLOCK|READPAST|XLOCK|TABLOCKX?|PAGLOCK))*\\s*\\)"),
+            QRegularExpression::CaseInsensitiveOption);
+        const QString text = QString(written).remove(hints);
         const TsqlBridge::Translation t = TsqlBridge::translate(text);
         if (!t.ok)
             return failure(102, 15, QStringLiteral("Incorrect syntax: ") + t.error, true);
