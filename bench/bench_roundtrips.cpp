@@ -6,6 +6,7 @@
 // "조회" touches; the saves are the statements the screens build, through the same helpers.
 // Goal: at most 3 round trips and under 100 ms a touch at 20 ms.
 #include "support/BenchSupport.h"
+#include "support/PlantJob.h"
 #include "support/TdsPeerProcess.h"
 
 #include "core/Clock.h"
@@ -60,84 +61,15 @@ Plant& plant()
     return p;
 }
 
-// A work order of one step of the benchmark's own, not started: its keys.
-struct Job {
-    QString workOrder;
-    QString step;
-    QString result;
-    QString day8 = QDate::currentDate().toString(QStringLiteral("yyyyMMdd"));
-};
-
-Job newJob()
+PlantJob newJob()
 {
-    Job j;
-    const int n = ++plant().jobs;
-    j.workOrder = j.day8 + QStringLiteral("9%1").arg(n, 2, 10, QLatin1Char('0')) + QStringLiteral("001");
-    j.step = j.workOrder + QStringLiteral("001");
-    const QString today = Clock::todayText();
-    Connection& c = DbConnection();
-    c.execute(QStringLiteral("INSERT INTO B_JAKUPJISI_MASTER (seq, prod_no, process_code, jisi_date, equipment_code, "
-                             "product_code, order_qty, Qty, end_yn, Order_No, No, Last_No) VALUES ('%1', '%2', '5000', "
-                             "'%3', 'I-01', 'FG-1001', 200, 0, '2', 'SO-9001', '7', '')")
-                  .arg(j.workOrder, j.workOrder.left(11), today));
-    c.execute(QStringLiteral("INSERT INTO B_JAKUPJISI_MASTER_SUB (Seq, seq_SUB, Jakup_Sun, process_code, equipment_code, "
-                             "product_code, jisi_date, ORDER_QTY, QTY, Bad_Qty, EMPLOYEE_Su, EMPLOYEE_No, Order_No, No, "
-                             "Wan_Yn, end_yn, PROD_NO) VALUES ('%1', '%2', 1, '5000', 'I-01', 'FG-1001', '%3', 200, 0, 0, 1, "
-                             "'E1006', 'SO-9001', '7', '완', '1', '%2')")
-                  .arg(j.workOrder, j.step, today));
-    return j;
+    return insertPlantJob(++plant().jobs);
 }
 
-// "작업시작" as the step list runs it: the number drawn, the step looked at again, the
-// production result inserted and the step marked running, in one transaction.
-bool startJob(Job& j)
+bool startJob(PlantJob& j)
 {
-    WorkOrderSql::ResultStart start;
-    start.workOrderKey = j.workOrder;
-    start.stepKey = j.step;
-    start.processCode = QStringLiteral("5000");
-    start.equipmentCode = QStringLiteral("I-01");
-    start.productCode = QStringLiteral("FG-1001");
-    start.orderQty = QStringLiteral("200");
-    start.today = Clock::todayText();
-    start.stime = Clock::nowHHMM();
-    start.jisiDate = Clock::todayText();
-    start.employeeSu = QStringLiteral("1");
-    start.employeeNo = QStringLiteral("E1006");
-    start.lastTime = Clock::nowHHMMSS();
-    Connection& connection = DbConnection();
-    const auto r = NumberedBatch::run(
-        connection, WorkOrderSql::nextResultNumber(j.day8, NumberedBatch::rangeLockHint(connection)), j.day8,
-        [&](const QString& number) -> std::optional<QStringList> {
-            start.opSeq = number;
-            start.opSeqSub = number + QStringLiteral("001");
-            return QStringList{WorkOrderSql::insertProductionResult(start), WorkOrderSql::markStepRunning(j.step)};
-        },
-        QStringLiteral("bench"), std::nullopt,
-        NumberedBatch::Check{WorkOrderSql::stepStatus(j.step), [](const QueryResult& now) { return now.ok(); }});
-    j.result = start.opSeqSub;
-    return r.outcome == NumberedBatch::Outcome::Done;
-}
-
-ProductionSql::JobEnd jobEnd(const Job& j, bool finalProcess)
-{
-    ProductionSql::JobEnd e;
-    e.stepKey = j.step;
-    e.opSeqSub = j.result;
-    e.workOrderKey = j.workOrder;
-    e.productCode = QStringLiteral("FG-1001");
-    e.good = 150;
-    e.defect = 2;
-    e.workers = 1;
-    e.minutes = 42;
-    e.employeeNo = QStringLiteral("E1006");
-    e.finishedFlag = finalProcess ? ProductionSql::FinishedProduct : QString();
-    e.orderNo = QStringLiteral("SO-9001");
-    e.orderLine = QStringLiteral("7");
-    e.startDate = Clock::todayText();
-    e.startTime = QStringLiteral("08:00");
-    e.now = Clock::now();
-    return e;
+    const NumberedBatch::Check look{WorkOrderSql::stepStatus(j.step), [](const QueryResult& now) { return now.ok(); }};
+    return startPlantJob(j, std::nullopt, look).outcome == NumberedBatch::Outcome::Done;
 }
 
 // Clicks "조회" (btnFind) of a list screen.
@@ -207,15 +139,15 @@ void BM_StepList(benchmark::State& state)
 
 void BM_JobStart(benchmark::State& state)
 {
-    auto job = std::make_shared<Job>();
+    auto job = std::make_shared<PlantJob>();
     runTouch(state, [job] { *job = newJob(); }, [job] { return startJob(*job); });
 }
 
 // The running job the entries of the result screen write to.
-Job& runningJob()
+PlantJob& runningJob()
 {
-    static Job job = [] {
-        Job j = newJob();
+    static PlantJob job = [] {
+        PlantJob j = newJob();
         startJob(j);
         return j;
     }();
@@ -231,7 +163,7 @@ void BM_GoodQuantity(benchmark::State& state)
 
 void runJobEnd(benchmark::State& state, bool finalProcess)
 {
-    auto job = std::make_shared<Job>();
+    auto job = std::make_shared<PlantJob>();
     runTouch(
         state,
         [job] {
@@ -239,7 +171,7 @@ void runJobEnd(benchmark::State& state, bool finalProcess)
             startJob(*job);
         },
         [job, finalProcess] {
-            return DbExecuteBatch(ProductionSql::jobEndStatements(jobEnd(*job, finalProcess)), DbConnection(),
+            return DbExecuteBatch(ProductionSql::jobEndStatements(plantJobEnd(*job, finalProcess)), DbConnection(),
                                   QStringLiteral("bench"));
         });
 }

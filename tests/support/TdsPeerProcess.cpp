@@ -10,6 +10,7 @@
 #include <QRegularExpression>
 
 TdsPeerProcess::TdsPeerProcess(const QString& databaseFile, const QStringList& extraArguments)
+    : m_databaseFile(databaseFile)
 {
     m_process.setProgram(QStringLiteral(ROVEZ_BINARY_DIR "/talo-tdspeer"));
     m_process.setArguments(QStringList{QStringLiteral("--database-file"), databaseFile, QStringLiteral("--exit-on-eof")}
@@ -92,6 +93,18 @@ TdsPeerProcess::Stats TdsPeerProcess::stats()
             s.rollbacks = v;
     }
     return s;
+}
+
+QueryResult TdsPeerProcess::onServer(const QString& sql) const
+{
+    Connection direct;
+    ConnectionSettings s;
+    s.engine = ConnectionSettings::Engine::Embedded;
+    s.embeddedFile = m_databaseFile;
+    QueryResult r;
+    if (!direct.open(s, &r.error))
+        return r;
+    return direct.execute(sql);
 }
 
 QStringList TdsPeerProcess::log()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "db/Connection.h"
 #include "support/TestSupport.h"
 
 #include <QProcess>
@@ -27,6 +28,9 @@ public:
     };
     Stats stats();
 
+    // A statement run on the peer's database file directly, not through the driver chain.
+    QueryResult onServer(const QString& sql) const;
+
     // Every line the peer has logged so far.
     QStringList log();
     // The batches' texts as the peer received them.
@@ -35,6 +39,7 @@ public:
 private:
     void readLines();
 
+    QString m_databaseFile;
     QProcess m_process;
     QStringList m_lines;
     QByteArray m_pending;

@@ -3,8 +3,14 @@
 // a batch, server errors.
 #include "core/Config.h"
 #include "db/Db.h"
+#include "core/Clock.h"
 #include "db/DemoPlant.h"
+#include "db/NumberedBatch.h"
+#include "production/ProductionSql.h"
+#include "reports/ReportSql.h"
+#include "workorders/WorkOrderSql.h"
 #include "db/SqlValue.h"
+#include "support/PlantJob.h"
 #include "support/TdsPeerProcess.h"
 #include "support/TestSupport.h"
 
@@ -22,8 +28,13 @@ private slots:
     void koreanTextRoundTrips_data();
     void koreanTextRoundTrips();
     void batchRowCountsAreChecked();
+    void jobFromStartToFinalEnd();
+    void valuesReadAsTheEmbeddedEngineGivesThem_data();
+    void valuesReadAsTheEmbeddedEngineGivesThem();
 
 private:
+    QueryResult onServer(const QString& sql) { return m_peer->onServer(sql); }
+
     QTemporaryDir m_dir;
     QString m_plant;
     std::unique_ptr<TdsPeerProcess> m_peer;
@@ -115,6 +126,87 @@ void TdsChainTest::batchRowCountsAreChecked()
     QVERIFY(m_messages->shown().isEmpty());
     QVERIFY(m_terminal->errorLog().contains(QStringLiteral("ERR LOCATION : 행 확인 / \r\n\r\n")));
     QCOMPARE(m_peer->stats().transactions, 0);
+}
+
+// Job start (number drawn, step looked at again, result inserted, step marked running), the
+// good quantity stored at once, and the job end of the final process, each as the screens
+// send them, through the chain; then the server holds the finished job.
+void TdsChainTest::jobFromStartToFinalEnd()
+{
+    PlantJob job = insertPlantJob(50);
+    const QString step = job.step;
+    QString seenStatus;
+    const auto started = startPlantJob(job, 1, NumberedBatch::Check{WorkOrderSql::stepStatus(step), [&](const QueryResult& now) {
+                                           seenStatus = now.rows.value(0).value(0).toString();
+                                           return seenStatus == QLatin1String("1");
+                                       }});
+    QCOMPARE(started.outcome, NumberedBatch::Outcome::Done);
+    QVERIFY(NumberedBatch::isDayNumber(started.number, job.day8));
+    QCOMPARE(onServer(QStringLiteral("SELECT end_yn FROM B_JAKUPJISI_MASTER_SUB WHERE seq_SUB = '%1'").arg(step)).rows.value(0).value(0).toString(),
+             QStringLiteral("2"));
+
+    // Starting the same step again is refused by the look inside the transaction.
+    PlantJob same = job;
+    const auto again = startPlantJob(same, 1, NumberedBatch::Check{WorkOrderSql::stepStatus(step), [](const QueryResult& now) {
+                                         return now.rows.value(0).value(0).toString() == QLatin1String("1");
+                                     }});
+    QCOMPARE(again.outcome, NumberedBatch::Outcome::Refused);
+
+    QVERIFY(DbExecute(ProductionSql::goodQuantity(150, job.result), DbConnection(), QStringLiteral("양품")));
+    QCOMPARE(onServer(QStringLiteral("SELECT Qty FROM P_SANGSAN_MASTER WHERE Op_Seq_sub = '%1'").arg(job.result)).rows.value(0).value(0).toInt(),
+             150);
+
+    const ProductionSql::JobEnd end = plantJobEnd(job, true);
+    const QStringList statements = ProductionSql::jobEndStatements(end);
+    QVERIFY(DbExecuteBatch(statements, DbConnection(), QStringLiteral("작업종료")));
+    QVERIFY2(m_messages->shown().isEmpty(), qPrintable(m_messages->texts().join('|')));
+    // One round trip for the whole job end, one for its commit.
+    QVERIFY(m_peer->batches().last().startsWith(QLatin1String("COMMIT TRANSACTION")));
+    QCOMPARE(onServer(QStringLiteral("SELECT end_yn FROM B_JAKUPJISI_MASTER_SUB WHERE seq_SUB = '%1'").arg(step)).rows.value(0).value(0).toString(),
+             QStringLiteral("3"));
+    QCOMPARE(onServer(QStringLiteral("SELECT COUNT(*) FROM P_PRODUCT_IPGO WHERE ipgo_no = '%1'").arg(job.result.left(11))).rows.value(0).value(0).toInt(),
+             1);
+    QCOMPARE(m_peer->stats().transactions, 0);
+}
+
+// What the screens read comes back through the driver as the embedded engine gives it:
+// numbers of numeric columns, Korean names, dates and times as texts, computed columns.
+void TdsChainTest::valuesReadAsTheEmbeddedEngineGivesThem_data()
+{
+    const QString today = Clock::todayText();
+    QTest::addColumn<QString>("statement");
+    QTest::newRow("overview") << WorkOrderSql::overviewList(today);
+    QTest::newRow("results list") << ReportSql::productionResults(today, QStringLiteral("127.0.0.1"));
+    QTest::newRow("defect list") << ReportSql::defects(today);
+    QTest::newRow("downtime list") << ReportSql::downtime(today);
+    QTest::newRow("plant processes") << ReportSql::plantProcesses(today);
+}
+
+void TdsChainTest::valuesReadAsTheEmbeddedEngineGivesThem()
+{
+    QFETCH(QString, statement);
+    const QueryResult expected = onServer(statement);
+    QVERIFY2(expected.ok(), qPrintable(expected.error.description));
+    const QueryResult chain = DbConnection().execute(statement);
+    QVERIFY2(chain.ok(), qPrintable(chain.error.description));
+    QCOMPARE(chain.columns, expected.columns);
+    QCOMPARE(chain.rows.size(), expected.rows.size());
+    QVERIFY2(!expected.rows.isEmpty(), "the demo plant lists nothing here");
+    for (qsizetype r = 0; r < expected.rows.size(); ++r)
+        for (qsizetype c = 0; c < expected.columns.size(); ++c) {
+            const QVariant& e = expected.rows.at(r).at(c);
+            const QVariant& g = chain.rows.at(r).at(c);
+            // An empty text stored in a number column is 0 on SQL Server (its column is typed);
+            // only the embedded engine keeps the text.
+            if (e.typeId() == QMetaType::QString && e.toString().isEmpty() && g.typeId() != QMetaType::QString
+                && g.toDouble() == 0)
+                continue;
+            QVERIFY2(e.isNull() == g.isNull() && e.toString() == g.toString(),
+                     qPrintable(QStringLiteral("row %1 %2: embedded '%3' (%4), through the driver '%5' (%6)")
+                                    .arg(r)
+                                    .arg(expected.columns.at(c), e.toString(), QString::fromLatin1(e.typeName()), g.toString(),
+                                         QString::fromLatin1(g.typeName()))));
+        }
 }
 
 QTEST_MAIN(TdsChainTest)

@@ -81,14 +81,7 @@ void TdsLinkTest::cleanup()
 
 int TdsLinkTest::rowsOnServer(const QString& key)
 {
-    Connection check;
-    ConnectionSettings s;
-    s.engine = ConnectionSettings::Engine::Embedded;
-    s.embeddedFile = m_plant;
-    DbError error;
-    if (!check.open(s, &error))
-        return -1;
-    const QueryResult r = check.execute(QStringLiteral("SELECT COUNT(*) FROM P_BADQTY WHERE Op_seq_sub = '%1'").arg(key));
+    const QueryResult r = m_peer->onServer(QStringLiteral("SELECT COUNT(*) FROM P_BADQTY WHERE Op_seq_sub = '%1'").arg(key));
     return r.ok() && !r.rows.isEmpty() ? r.rows.first().first().toInt() : -1;
 }
 

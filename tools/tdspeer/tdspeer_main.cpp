@@ -2,6 +2,8 @@
 // (see TdsPeer.h for what it proves and how it is controlled). Never shipped in the package.
 #include "TdsPeer.h"
 
+#include "db/DemoPlant.h"
+
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QFile>
@@ -24,12 +26,23 @@ int main(int argc, char** argv)
                                   QStringLiteral("0"));
     const QCommandLineOption delay(QStringLiteral("delay"), QStringLiteral("milliseconds before every response"), QStringLiteral("MS"),
                                    QStringLiteral("0"));
+    const QCommandLineOption demoPlant(QStringLiteral("demo-plant"),
+                                       QStringLiteral("create the file with the demo plant when missing, for a terminal at ADDRESS"),
+                                       QStringLiteral("ADDRESS"));
     const QCommandLineOption exitOnEof(QStringLiteral("exit-on-eof"), QStringLiteral("end when standard input ends"));
-    parser.addOptions({file, name, user, password, port, delay, exitOnEof});
+    parser.addOptions({file, name, user, password, port, delay, demoPlant, exitOnEof});
     parser.process(app);
     if (!parser.isSet(file)) {
         std::fprintf(stderr, "tdspeer: --database-file is required\n");
         return 2;
+    }
+
+    if (parser.isSet(demoPlant)) {
+        DbError error;
+        if (!DemoPlant::ensure(parser.value(file), parser.value(demoPlant), &error)) {
+            std::fprintf(stderr, "tdspeer: %s\n", qPrintable(error.description));
+            return 2;
+        }
     }
 
     static PeerOptions options;
