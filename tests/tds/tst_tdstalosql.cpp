@@ -86,6 +86,8 @@ void TdsTaloSqlTest::runsBatches_data()
         << QStringLiteral("UPDATE B_PROCESS SET process_name = '프레스 가공' WHERE process_code = '1000'\nGO\n"
                           "SELECT process_name FROM B_PROCESS WHERE process_code = '1000'\n")
         << 0 << QStringLiteral("(1 rows affected)\nprocess_name\n프레스 가공\n(1 rows)\n") << QString();
+    QTest::newRow("column without a name") << QStringLiteral("SELECT COUNT(*) FROM B_PROCESS WHERE process_code = '1000'\n")
+                                           << 0 << QStringLiteral("(No column name)\n1\n(1 rows)\n") << QString();
     QTest::newRow("server error") << QStringLiteral("SELECT * FROM NO_SUCH_TABLE\n") << 1 << QString()
                                   << QStringLiteral("talo-sql: batch 1: [FreeTDS][SQL Server]Invalid object name 'NO_SUCH_TABLE'.\n");
 }

@@ -799,8 +799,13 @@ private:
             return o;
         }
         o.kind = Outcome::Rows;
+        // A computed column without an alias has no name on SQL Server; the embedded engine
+        // names it after its (translated) expression.
+        static const QRegularExpression unnamed(QStringLiteral("^\\w+\\s*\\(.*\\)$"), QRegularExpression::DotMatchesEverythingOption);
         for (int i = 0; i < n; ++i) {
-            const QString name = QString::fromUtf8(sqlite3_column_name(st, i));
+            QString name = QString::fromUtf8(sqlite3_column_name(st, i));
+            if (!sqlite3_column_origin_name(st, i) && unnamed.match(name).hasMatch())
+                name.clear();
             const char* table = sqlite3_column_table_name(st, i);
             const char* origin = sqlite3_column_origin_name(st, i);
             Column c = columnFromValues(name, o.rows, i);
