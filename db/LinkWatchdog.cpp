@@ -33,7 +33,7 @@ LinkWatchdog::~LinkWatchdog()
 
 bool LinkWatchdog::fired() const
 {
-    std::lock_guard<std::mutex> lock(const_cast<std::mutex&>(m_mutex));
+    std::lock_guard<std::mutex> lock(m_mutex);
     return m_fired;
 }
 

@@ -24,7 +24,7 @@ public:
     bool fired() const;
 
 private:
-    std::mutex m_mutex;
+    mutable std::mutex m_mutex;
     std::condition_variable m_done;
     bool m_finished = false;
     bool m_fired = false;
