@@ -3,6 +3,7 @@
 // a batch, server errors.
 #include "core/Config.h"
 #include "db/Db.h"
+#include "app/ServerClock.h"
 #include "core/Clock.h"
 #include "db/DemoPlant.h"
 #include "db/NumberedBatch.h"
@@ -29,6 +30,7 @@ private slots:
     void koreanTextRoundTrips();
     void batchRowCountsAreChecked();
     void jobFromStartToFinalEnd();
+    void serverClockReadAtStartUp();
     void valuesReadAsTheEmbeddedEngineGivesThem_data();
     void valuesReadAsTheEmbeddedEngineGivesThem();
 
@@ -167,6 +169,20 @@ void TdsChainTest::jobFromStartToFinalEnd()
     QCOMPARE(onServer(QStringLiteral("SELECT COUNT(*) FROM P_PRODUCT_IPGO WHERE ipgo_no = '%1'").arg(job.result.left(11))).rows.value(0).value(0).toInt(),
              1);
     QCOMPARE(m_peer->stats().transactions, 0);
+}
+
+// The start-up reads the server's date and time as texts through the shared result set and
+// sets the clock from them.
+void TdsChainTest::serverClockReadAtStartUp()
+{
+    QDateTime seen;
+    QVERIFY(ServerClock::SyncFromServer([&](const QDateTime& t) {
+        seen = t;
+        return true;
+    }));
+    QVERIFY(seen.isValid());
+    QVERIFY2(qAbs(seen.secsTo(QDateTime::currentDateTime())) < 60, qPrintable(seen.toString(Qt::ISODate)));
+    QVERIFY(m_messages->shown().isEmpty());
 }
 
 // What the screens read comes back through the driver as the embedded engine gives it:
