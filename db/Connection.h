@@ -55,6 +55,18 @@ public:
     // Runs one statement and reads every row it returns.
     QueryResult execute(const QString& tsql);
 
+    // Runs the statements in order and gives one result per statement run. On SQL Server
+    // they travel as one batch, one round trip, their texts unchanged and separated by ";",
+    // and each statement's rows or row count is read through the driver's further results;
+    // on the embedded database they run one by one. The list ends at the first failing
+    // statement (its result carries the error); later statements are never reported.
+    QList<QueryResult> executeBatch(const QStringList& statements);
+
+    // execute() after making `database` the default database. On SQL Server the USE travels
+    // in the same batch as the statement (one round trip); the embedded database is a
+    // single database.
+    QueryResult executeIn(const QString& database, const QString& tsql);
+
     // Makes `name` the connection's default database (USE on SQL Server; the embedded
     // database is a single database, so there it only checks the connection is open).
     bool setDefaultDatabase(const QString& name, DbError* error);
@@ -72,7 +84,16 @@ private:
     bool commitTransaction(DbError* error);
     void rollbackTransaction();
 
+    QList<QueryResult> run(const QStringList& silentPrefix, const QStringList& statements);
+    QueryResult runOne(const QString& tsql);
+
     QString m_name;
     ConnectionSettings m_settings;
     bool m_open = false;
+    bool m_batches = false;  // several statements travel as one batch
+    int m_socket = -1;       // the driver's socket to SQL Server, watched against the command time-out
+    // On SQL Server a transaction is begun by the text of the first batch inside it, so
+    // beginning costs no round trip of its own: Pending until that batch went out.
+    enum class ServerTransaction { None, Pending, Open };
+    ServerTransaction m_serverTransaction = ServerTransaction::None;
 };

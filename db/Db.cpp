@@ -39,8 +39,11 @@ bool runBatch(const QStringList& statements, Connection& connection, const QStri
             *refused = true;
         return false;
     }
-    for (qsizetype i = 0; i < statements.size(); ++i) {
-        QueryResult r = connection.execute(statements.at(i));
+    // On SQL Server the statements travel as one batch; each one's row count is checked
+    // in order, and the first failure or mismatch rolls everything back.
+    QList<QueryResult> results = connection.executeBatch(statements);
+    for (qsizetype i = 0; i < results.size(); ++i) {
+        QueryResult& r = results[i];
         if (!r.ok()) {
             transaction.rollback();
             busy.restore();
@@ -65,11 +68,13 @@ bool runBatch(const QStringList& statements, Connection& connection, const QStri
     return true;
 }
 
-// Runs a statement into the shared result set; reports and returns false on error.
-bool openShared(const QString& statement, Connection& connection, const QString& location)
+// Runs a statement into the shared result set, after making `database` the default
+// database when one is given; reports and returns false on error.
+bool openShared(const QString& statement, Connection& connection, const QString& location,
+                const QString& database = QString())
 {
     SharedResultSet().close();
-    QueryResult r = connection.execute(statement);
+    QueryResult r = database.isEmpty() ? connection.execute(statement) : connection.executeIn(database, statement);
     if (!r.ok()) {
         WriteErrorLog(r.error, r.error.description, location);
         return false;
@@ -232,13 +237,7 @@ bool DbOpenQuery(const QString& statement, Connection& connection, bool closeAft
 bool DbOpenShared(const QString& statement, bool releaseAfter)
 {
     Connection& connection = DbConnection();
-    DbError error;
-    if (!connection.setDefaultDatabase(Config().DBName, &error)) {
-        SharedResultSet().close();
-        WriteErrorLog(error, error.description, QString());
-        return false;
-    }
-    if (!openShared(statement, connection, QString()))
+    if (!openShared(statement, connection, QString(), Config().DBName))
         return false;
     if (releaseAfter)
         SharedResultSet().close();

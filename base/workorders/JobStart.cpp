@@ -136,8 +136,7 @@ Result run(Connection& connection, const Request& request, const QString& locati
         // The list may be stale: another terminal can have started or finished this step
         // since it was loaded. Looked at again inside the transaction, so one step never
         // gets two production results.
-        [&](Connection& c) {
-            const QueryResult now = c.execute(WorkOrderSql::stepStatus(step.stepKey));
+        NumberedBatch::Check{WorkOrderSql::stepStatus(step.stepKey), [&](const QueryResult& now) {
             const QString stored = now.rows.isEmpty() ? QString() : now.rows.first().value(0).toString().trimmed();
             if (stored == QLatin1String("2"))
                 result = refused(Outcome::AlreadyRunning, Notice::AlreadyRunning);
@@ -147,7 +146,7 @@ Result run(Connection& connection, const Request& request, const QString& locati
                 return true;
             result.listStale = true;
             return false;
-        });
+        }});
 
     switch (batch.outcome) {
     case NumberedBatch::Outcome::Refused:
