@@ -151,11 +151,17 @@ bool Connection::open(const ConnectionSettings& settings, DbError* error)
     m_settings = settings;
     const bool embedded = isEmbedded();
     QSqlDatabase db = QSqlDatabase::addDatabase(embedded ? QStringLiteral("QSQLITE") : QStringLiteral("QODBC"), m_name);
+    // A failed open forgets the connection: this handle lets go of it first, so it is removed
+    // quietly rather than with Qt's warning that it is still in use.
+    const auto forget = [&] {
+        db = QSqlDatabase();
+        release();
+    };
     if (!db.isValid()) {
         if (error)
             *error = DbError{kCommandErrorNumber, QStringLiteral("데이터베이스 드라이버를 찾을 수 없습니다: ")
                                                  + (embedded ? QStringLiteral("QSQLITE") : QStringLiteral("QODBC"))};
-        release();
+        forget();
         return false;
     }
     if (embedded) {
@@ -182,7 +188,7 @@ bool Connection::open(const ConnectionSettings& settings, DbError* error)
     if (!db.open()) {
         if (error)
             *error = toDbError(db.lastError());
-        release();
+        forget();
         return false;
     }
     m_open = true;
@@ -197,7 +203,7 @@ bool Connection::open(const ConnectionSettings& settings, DbError* error)
         if (!handle || !TsqlBridge::registerTsqlFunctions(handle, &why)) {
             if (error)
                 *error = DbError{kCommandErrorNumber, QStringLiteral("T-SQL 함수를 등록할 수 없습니다: ") + why};
-            release();
+            forget();
             return false;
         }
         // Every recorded part must survive a power cut: full sync, write-ahead log so that
@@ -209,7 +215,7 @@ bool Connection::open(const ConnectionSettings& settings, DbError* error)
         const auto refuse = [&](const QString& text) {
             if (error)
                 *error = DbError{kCommandErrorNumber, text};
-            release();
+            forget();
             return false;
         };
         if (sqlite3_db_readonly(handle, "main") == 1 || (QFileInfo::exists(file) && !QFileInfo(file).isWritable()))
@@ -220,7 +226,7 @@ bool Connection::open(const ConnectionSettings& settings, DbError* error)
         if (!Schema::ensureEmbedded(*this, &schemaError)) {
             if (error)
                 *error = schemaError;
-            release();
+            forget();
             return false;
         }
         const QString journal = pragmaValue(db, QStringLiteral("PRAGMA journal_mode=WAL")).toLower();
@@ -305,6 +311,15 @@ QList<QueryResult> Connection::executeBatch(const QStringList& statements)
     return run({}, statements);
 }
 
+QList<QueryResult> Connection::executeScript(const QString& batch)
+{
+    if (isEmbedded()) {
+        const QStringList statements = TsqlBridge::splitStatements(batch);
+        return statements.isEmpty() ? QList<QueryResult>() : run({}, statements);
+    }
+    return run({}, QStringList{batch}, true);
+}
+
 QueryResult Connection::executeIn(const QString& database, const QString& tsql)
 {
     if (isEmbedded())
@@ -358,7 +373,7 @@ QueryResult Connection::runOne(const QString& tsql)
     return result;
 }
 
-QList<QueryResult> Connection::run(const QStringList& silentPrefix, const QStringList& statements)
+QList<QueryResult> Connection::run(const QStringList& silentPrefix, const QStringList& statements, bool everyResult)
 {
     QList<QueryResult> results;
     QElapsedTimer timer;
@@ -419,9 +434,12 @@ QList<QueryResult> Connection::run(const QStringList& silentPrefix, const QStrin
             }
         };
         bool ok = q.exec(parts.join(QStringLiteral("\n;")));
-        for (qsizetype i = 0; i < statements.size(); ++i) {
+        for (qsizetype i = 0; everyResult || i < statements.size(); ++i) {
             QueryResult r;
             if (i > 0 && ok && !q.nextResult()) {
+                // The batch's results have all been read.
+                if (everyResult && !q.lastError().isValid())
+                    break;
                 ok = false;
                 if (!q.lastError().isValid())
                     r.error = DbError{kCommandErrorNumber, QStringLiteral("서버가 문장의 결과를 보내지 않았습니다.")};
@@ -432,7 +450,7 @@ QList<QueryResult> Connection::run(const QStringList& silentPrefix, const QStrin
             } else {
                 readResult(q, r);
             }
-            SqlTrace::record(statements.at(i), i == 0 ? timer.nsecsElapsed() : 0, r.error);
+            SqlTrace::record(statements.at(qMin(i, statements.size() - 1)), i == 0 ? timer.nsecsElapsed() : 0, r.error);
             results << std::move(r);
             if (!results.constLast().ok())
                 break;

@@ -62,6 +62,13 @@ public:
     // statement (its result carries the error); later statements are never reported.
     QList<QueryResult> executeBatch(const QStringList& statements);
 
+    // Runs a batch as an administrator writes it and gives every result it produces, in
+    // order. On SQL Server the text travels unchanged in one round trip and every result the
+    // driver reports is read, however many statements the batch holds (statements without a
+    // result of their own, like DECLARE or USE, give none); on the embedded database its
+    // statements, separated by ";", run one by one. The list ends at the first failure.
+    QList<QueryResult> executeScript(const QString& batch);
+
     // execute() after making `database` the default database. On SQL Server the USE travels
     // in the same batch as the statement (one round trip); the embedded database is a
     // single database.
@@ -84,7 +91,8 @@ private:
     bool commitTransaction(DbError* error);
     void rollbackTransaction();
 
-    QList<QueryResult> run(const QStringList& silentPrefix, const QStringList& statements);
+    // everyResult: read every result the server sends for the batch, not one per statement.
+    QList<QueryResult> run(const QStringList& silentPrefix, const QStringList& statements, bool everyResult = false);
     QueryResult runOne(const QString& tsql);
 
     QString m_name;

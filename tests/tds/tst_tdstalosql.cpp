@@ -88,6 +88,16 @@ void TdsTaloSqlTest::runsBatches_data()
         << 0 << QStringLiteral("(1 rows affected)\nprocess_name\n프레스 가공\n(1 rows)\n") << QString();
     QTest::newRow("column without a name") << QStringLiteral("SELECT COUNT(*) FROM B_PROCESS WHERE process_code = '1000'\n")
                                            << 0 << QStringLiteral("(No column name)\n1\n(1 rows)\n") << QString();
+    QTest::newRow("rows, rows affected, nothing, rows in one batch")
+        << QStringLiteral("SELECT process_code FROM B_PROCESS WHERE process_code = '1000';\n"
+                          "UPDATE B_PROCESS SET process_name = '프레스' WHERE process_code = '1000';\n"
+                          "USE MES_TALO;\n"
+                          "SELECT COUNT(*) FROM B_PROCESS WHERE process_code = '2000'\n")
+        << 0 << QStringLiteral("process_code\n1000\n(1 rows)\n(1 rows affected)\n(No column name)\n1\n(1 rows)\n") << QString();
+    QTest::newRow("later statement fails after a result")
+        << QStringLiteral("SELECT process_code FROM B_PROCESS WHERE process_code = '1000';\nSELECT * FROM NO_SUCH_TABLE\n")
+        << 1 << QStringLiteral("process_code\n1000\n(1 rows)\n")
+        << QStringLiteral("talo-sql: batch 1: [FreeTDS][SQL Server]Invalid object name 'NO_SUCH_TABLE'.\n");
     QTest::newRow("server error") << QStringLiteral("SELECT * FROM NO_SUCH_TABLE\n") << 1 << QString()
                                   << QStringLiteral("talo-sql: batch 1: [FreeTDS][SQL Server]Invalid object name 'NO_SUCH_TABLE'.\n");
 }
@@ -109,7 +119,6 @@ void TdsTaloSqlTest::severalResultsOfOneBatch()
     const Run r = taloSql(QStringLiteral("SELECT process_code FROM B_PROCESS WHERE process_code = '1000';\n"
                                          "SELECT process_code FROM B_PROCESS WHERE process_code = '2000'\n"));
     QCOMPARE(r.exitCode, 0);
-    QEXPECT_FAIL("", "talo-sql prints only the first result of a batch on SQL Server", Continue);
     QCOMPARE(r.out, QStringLiteral("process_code\n1000\n(1 rows)\nprocess_code\n2000\n(1 rows)\n"));
 }
 
@@ -118,7 +127,8 @@ void TdsTaloSqlTest::refusedLogin()
     m_peer->control(QStringLiteral("refuse-logins on"));
     const Run r = taloSql(QStringLiteral("SELECT 1\n"));
     QCOMPARE(r.exitCode, 1);
-    QVERIFY2(r.err.contains(DbText::OpenFailed + QLatin1Char('\n') + DbText::CausePrefix), qPrintable(r.err));
+    // The terminal's own message and nothing before it (no warning of a connection left in use).
+    QVERIFY2(r.err.startsWith(DbText::OpenFailed + QLatin1Char('\n') + DbText::CausePrefix), qPrintable(r.err));
     QVERIFY2(r.err.contains(QStringLiteral("Login failed for user")), qPrintable(r.err));
 }
 
