@@ -1,5 +1,6 @@
 #include "production/frm_S_lot_select.h"
 
+#include "base/LotBarcode.h"
 #include "core/Clock.h"
 #include "core/CodeKey.h"
 #include "db/Db.h"
@@ -125,9 +126,9 @@ void frm_S_lot_select::refuse(const QString& notice)
 
 void frm_S_lot_select::txtBar_Code_Enter()
 {
-    const MaterialLots::BarcodeReading reading = MaterialLots::readBarcode(m_barcode->text());
+    const LotBarcode::Reading reading = LotBarcode::parse(m_barcode->text());
     if (!reading.barcode) {
-        if (reading.problem == MaterialLots::BarcodeProblem::Empty) {
+        if (reading.problem == LotBarcode::Problem::Empty) {
             frm_MSG_001::notify(QStringLiteral("바코드를 입력하세요."), this);
             focusBarcode();
         } else {

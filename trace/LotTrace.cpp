@@ -1,5 +1,6 @@
 #include "trace/LotTrace.h"
 
+#include "base/LotBarcode.h"
 #include "core/CodeKey.h"
 #include "db/Db.h"
 
@@ -407,9 +408,8 @@ Trace trace(const QString& scanned, const Fetch& fetch)
         return t;
     }
     QList<LotKey> roots;
-    const qsizetype dollar = code.lastIndexOf(QLatin1Char('$'));
-    if (dollar >= 0) {
-        roots << LotKey{code.mid(dollar + 1).trimmed(), code.left(dollar).trimmed()};
+    if (const LotBarcode::Reading reading = LotBarcode::parse(code); reading.barcode) {
+        roots << LotKey{reading.barcode->productCode.trimmed(), reading.barcode->lotNo.trimmed()};
     } else {
         const QList<QVariantList> own = fetch(TraceSql::resultRecords(code));
         if (!own.isEmpty()) {
