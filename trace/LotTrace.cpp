@@ -364,13 +364,8 @@ namespace LotTrace {
 Fetch databaseFetch()
 {
     return [](const QString& statement) {
-        QList<QVariantList> rows;
-        ResultSet& rs = SharedResultSet();
-        rs.close();
-        if (DbOpenQuery(statement, DbConnection(), false, QStringLiteral("frm_S_LotTrace")))
-            rows = rs.rows();
-        rs.close();
-        return rows;
+        const auto result = DbGetRows(statement, DbConnection(), QStringLiteral("frm_S_LotTrace"));
+        return result ? result->rows : QList<QVariantList>();
     };
 }
 
