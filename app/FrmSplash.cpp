@@ -312,8 +312,6 @@ void FrmSplash::Timer1_Timer()
     // the clock may be refused for lack of rights; the start-up goes on with it unchanged.
     if (!UsingEmbeddedDatabase())
         ServerClock::SyncFromServer();
-    if (SharedResultSet().isOpen())
-        SharedResultSet().close();
 
     openFirstScreen();
 }

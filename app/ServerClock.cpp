@@ -54,10 +54,9 @@ bool SyncFromServer(const Setter& setter)
     // process, in the error log and on standard error (the kiosk's journal).
     static bool refusalLogged = false;
     bool set = false;
-    if (DbOpenShared(ServerTimeQuery(), false)) {
-        ResultSet& rs = SharedResultSet();
-        const QDateTime when = FromServerTexts(rs.value(QStringLiteral("SDATE")).toString(),
-                                               rs.value(QStringLiteral("STIME")).toString());
+    if (const auto now = DbGetRows(ServerTimeQuery(), DbConnection(), QString())) {
+        const QDateTime when = FromServerTexts(fieldValue(*now, 0, QStringLiteral("SDATE")).toString(),
+                                               fieldValue(*now, 0, QStringLiteral("STIME")).toString());
         if (when.isValid()) {
             errno = 0;
             set = setter(when);
@@ -70,8 +69,6 @@ bool SyncFromServer(const Setter& setter)
             }
         }
     }
-    if (SharedResultSet().isOpen())
-        SharedResultSet().close();
     return set;
 }
 

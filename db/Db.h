@@ -62,8 +62,8 @@ QVariant DbGetValue(const QString& statement, Connection& connection, const QStr
 // One element per column of the first row (nulls stay null); one empty text for no row;
 // nullopt after an error.
 std::optional<QVariantList> DbGetRow(const QString& statement, Connection& connection, const QString& location);
-// The shared result set below is kept for the screens that still read through it; new code
-// takes the rows as values from the helpers above.
+// The shared result set below is kept for the day report, the one screen that still reads
+// through it; new code takes the rows as values from the helpers above.
 // True when the statement returned at least one row. With closeAfter false the shared
 // result set stays open for the caller to read (also when empty).
 bool DbOpenQuery(const QString& statement, Connection& connection, bool closeAfter, const QString& location);

@@ -20,6 +20,8 @@
 
 namespace {
 
+using SqlValue::quoted;
+
 constexpr int kDemoErrorNumber = -2147217900;
 
 bool fail(DbError* error, const QString& description)
@@ -112,11 +114,6 @@ constexpr const char* Burr[HistoryDays][3] = {
     {"0.068", "0.048", "0.067"}, {"0.070", "0.068", "0.045"}, {"0.039", "0.039", "0.038"}, {"0.038", "0.055", "0.066"},
     {"0.064", "0.049", "0.056"}, {"0.062", "0.033", "0.056"},
 };
-
-QString quoted(const QString& value)
-{
-    return QLatin1Char('\'') + SqlValue::sqlText(value) + QLatin1Char('\'');
-}
 
 } // namespace
 

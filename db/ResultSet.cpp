@@ -1,5 +1,26 @@
 #include "db/ResultSet.h"
 
+namespace {
+
+int fieldIndex(const QStringList& columns, const QString& name)
+{
+    for (int i = 0; i < columns.size(); ++i) {
+        if (columns.at(i).compare(name, Qt::CaseInsensitive) == 0)
+            return i;
+    }
+    return -1;
+}
+
+} // namespace
+
+QVariant fieldValue(const QueryResult& result, int row, const QString& name)
+{
+    const int index = fieldIndex(result.columns, name);
+    if (row < 0 || row >= result.rows.size() || index < 0)
+        return QVariant();
+    return result.rows.at(row).value(index);
+}
+
 void ResultSet::open(QueryResult&& result)
 {
     m_columns = std::move(result.columns);
@@ -30,9 +51,5 @@ QVariant ResultSet::value(const QString& name) const
 
 int ResultSet::indexOf(const QString& name) const
 {
-    for (int i = 0; i < m_columns.size(); ++i) {
-        if (m_columns.at(i).compare(name, Qt::CaseInsensitive) == 0)
-            return i;
-    }
-    return -1;
+    return fieldIndex(m_columns, name);
 }

@@ -4,6 +4,10 @@
 
 // A static, read-only, client-side result set: the rows of one statement held in memory,
 // with a cursor. The shared result set of the helpers is one of these.
+// The field `name` of row `row` of a result (the first field of that name, letter case
+// ignored); an invalid value for an unknown field or row.
+QVariant fieldValue(const QueryResult& result, int row, const QString& name);
+
 class ResultSet {
 public:
     bool isOpen() const { return m_open; }

@@ -55,9 +55,8 @@ long CodeEntryDialog::load(const QString& statement)
     }
     const QString stored = storedRows(NumberedBatch::rangeLockHint(DbConnection()));
     if (!stored.isEmpty()) {
-        DbOpenQuery(stored, DbConnection(), false, objectName() + QStringLiteral(" load"));
-        m_storedAtLoad = texts(SharedResultSet().rows());
-        SharedResultSet().close();
+        const auto result = DbGetRows(stored, DbConnection(), objectName() + QStringLiteral(" load"));
+        m_storedAtLoad = result ? texts(result->rows) : QList<QStringList>();
     }
     return rows;
 }

@@ -1,12 +1,13 @@
 #include "production/DowntimeSql.h"
 
 #include "db/SqlLines.h"
+#include "db/SqlValue.h"
 #include "production/StatementValues.h"
 
 namespace DowntimeSql {
 
-using StatementValues::isoDate;
-using StatementValues::quoted;
+using SqlValue::isoDate;
+using SqlValue::quoted;
 using StatementValues::recordTime;
 
 QString list(const QString& opSeqSub, const QString& productCode)

@@ -5,21 +5,14 @@
 
 namespace GenealogySql {
 
-namespace {
-
-QString q(const QString& value)
-{
-    return SqlValue::sqlText(value);
-}
-
-} // namespace
+using SqlValue::sqlText;
 
 QString tableCheck(bool embedded)
 {
     if (embedded)
-        return QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' AND name = '") + q(Table)
+        return QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' AND name = '") + sqlText(Table)
              + QStringLiteral("'");
-    return QStringLiteral("SELECT OBJECT_ID('") + q(Table) + QStringLiteral("')");
+    return QStringLiteral("SELECT OBJECT_ID('") + sqlText(Table) + QStringLiteral("')");
 }
 
 bool tablePresent(const QVariant& answer)
@@ -43,12 +36,13 @@ QString consumptionInsert(const Consumption& c, const ConsumedLot& lot)
       << QStringLiteral("    (op_seq_sub, product_code, out_lot_no, process_code, equipment_code,")
       << QStringLiteral("    component_code, lot_no, use_qty, reg_date, reg_time, user_id)")
       << QStringLiteral("VALUES")
-      << QStringLiteral("    ('") + q(c.opSeqSub) + QStringLiteral("', '") + q(c.productCode) + QStringLiteral("', '")
-             + q(c.outLotNo) + QStringLiteral("', '") + q(c.processCode) + QStringLiteral("', '") + q(c.equipmentCode)
-             + QStringLiteral("',")
-      << QStringLiteral("    '") + q(lot.componentCode) + QStringLiteral("', '") + q(lot.lotNo) + QStringLiteral("', ")
-             + quantity + QStringLiteral(", '") + c.at.toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral("', '")
-             + c.at.toString(QStringLiteral("HHmmss")) + QStringLiteral("', '") + q(c.userId) + QStringLiteral("')");
+      << QStringLiteral("    ('") + sqlText(c.opSeqSub) + QStringLiteral("', '") + sqlText(c.productCode)
+             + QStringLiteral("', '") + sqlText(c.outLotNo) + QStringLiteral("', '") + sqlText(c.processCode)
+             + QStringLiteral("', '") + sqlText(c.equipmentCode) + QStringLiteral("',")
+      << QStringLiteral("    '") + sqlText(lot.componentCode) + QStringLiteral("', '") + sqlText(lot.lotNo)
+             + QStringLiteral("', ") + quantity + QStringLiteral(", '") + SqlValue::isoDate(c.at.date())
+             + QStringLiteral("', '") + c.at.toString(QStringLiteral("HHmmss")) + QStringLiteral("', '")
+             + sqlText(c.userId) + QStringLiteral("')");
     return s.joined();
 }
 

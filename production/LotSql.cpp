@@ -2,14 +2,14 @@
 
 #include "core/CodeKey.h"
 #include "db/SqlLines.h"
-#include "production/StatementValues.h"
+#include "db/SqlValue.h"
 
 namespace LotSql {
 
 namespace {
 
-using StatementValues::isoDate;
-using StatementValues::quoted;
+using SqlValue::isoDate;
+using SqlValue::quoted;
 
 // The lines both statements share up to the stock ledger's name, then from the date filter
 // to the join on the product.

@@ -1,5 +1,6 @@
 #include "production/MoveTicket.h"
 
+#include "base/LotBarcode.h"
 #include "print/Barcode.h"
 #include "production/GenealogySql.h"
 
@@ -38,7 +39,7 @@ MoveTicket make(const MoveTicketSource& source, const QDate& today, const QDate&
     t.processLine = source.processLine;
     t.lotNo = GenealogySql::outputLot(lotDay.isValid() ? lotDay : today, source.processCode);
     t.dateLine = dateLine(today);
-    t.barcodeText = QLatin1Char('*') + t.lotNo + QLatin1Char('$') + source.productCode + QLatin1Char('*');
+    t.barcodeText = LotBarcode{t.lotNo, source.productCode}.text();
     return t;
 }
 

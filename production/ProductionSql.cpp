@@ -2,29 +2,19 @@
 
 #include "db/SqlLines.h"
 #include "db/SqlValue.h"
+#include "production/StatementValues.h"
 
 namespace ProductionSql {
 
-namespace {
+using SqlValue::isoDate;
+using SqlValue::sqlText;
+using StatementValues::recordTime;
 
-QString q(const QString& value)
-{
-    return SqlValue::sqlText(value);
-}
+namespace {
 
 QString n(qint64 value)
 {
     return QString::number(value);
-}
-
-QString isoDate(const QDate& d)
-{
-    return d.toString(QStringLiteral("yyyy-MM-dd"));
-}
-
-QString recordTime(const QDateTime& t)
-{
-    return t.toString(QStringLiteral("HHmmss"));
 }
 
 } // namespace
@@ -74,9 +64,9 @@ QString runningJob(const QString& opSeqSub, const QDate& today)
       << QStringLiteral("left Join B_EQUIPMENT B_E On B_JAK.equipment_code = B_E.equipment_code")
       << QStringLiteral("left join b_equipment b_eq on b_eq.equipment_code = b_jak.equipment_code")
       << QStringLiteral("LEFT JOIN B_EMPLOYEE B_EMP1 on B_EMP1.employee_no = P_SAN.employee_no")
-      << QStringLiteral("WHERE 1=1 -- AND B_JAK.jisi_date = '") + q(isoDate(today)) + QStringLiteral("'")
+      << QStringLiteral("WHERE 1=1 -- AND B_JAK.jisi_date = '") + sqlText(isoDate(today)) + QStringLiteral("'")
       << QStringLiteral("AND B_JAK.END_YN = '2'")
-      << QStringLiteral("AND P_SAN.op_seq_sub = '") + q(opSeqSub) + QStringLiteral("'")
+      << QStringLiteral("AND P_SAN.op_seq_sub = '") + sqlText(opSeqSub) + QStringLiteral("'")
       << QStringLiteral("Order by P_SAN.idx desc");
     return s.text();
 }
@@ -86,7 +76,7 @@ QString workerCount(qint64 workers, const QString& opSeqSub)
     SqlLines s;
     s << QStringLiteral("UPDATE P_SangSan_Master")
       << QStringLiteral("SET employee_su = ") + n(workers)
-      << QStringLiteral("WHERE op_seq_sub = '") + q(opSeqSub) + QStringLiteral("'");
+      << QStringLiteral("WHERE op_seq_sub = '") + sqlText(opSeqSub) + QStringLiteral("'");
     return s.text();
 }
 
@@ -95,7 +85,7 @@ QString goodQuantity(qint64 good, const QString& opSeqSub)
     SqlLines s;
     s << QStringLiteral("UPDATE P_SangSan_Master")
       << QStringLiteral("SET Qty = ") + n(good)
-      << QStringLiteral("WHERE op_seq_sub = '") + q(opSeqSub) + QStringLiteral("'");
+      << QStringLiteral("WHERE op_seq_sub = '") + sqlText(opSeqSub) + QStringLiteral("'");
     return s.text();
 }
 
@@ -115,7 +105,7 @@ QString bomComponents(const QString& productCode)
       << QStringLiteral("FROM B_BOM B_BOM")
       << QStringLiteral("JOIN B_BOM B_BOM2 ON B_BOM.bom_code = B_BOM2.high_bom_code")
       << QStringLiteral("JOIN B_PRODUCT_MASTER B_PM On B_BOM2.product_code = B_PM.product_code")
-      << QStringLiteral("WHERE B_BOM.product_code = '") + q(productCode) + QStringLiteral("'");
+      << QStringLiteral("WHERE B_BOM.product_code = '") + sqlText(productCode) + QStringLiteral("'");
     return s.joined();
 }
 
@@ -126,9 +116,9 @@ QString employeeSearch(const QString& nameFilter, const QString& numberFilter)
       << QStringLiteral("From B_EMPLOYEE B_EMP")
       << QStringLiteral("WHERE 1=1");
     if (!nameFilter.isEmpty())
-        s << QStringLiteral("    and  B_EMP.employee_name like '%") + q(nameFilter) + QStringLiteral("%'");
+        s << QStringLiteral("    and  B_EMP.employee_name like '%") + sqlText(nameFilter) + QStringLiteral("%'");
     if (!numberFilter.isEmpty())
-        s << QStringLiteral("   and B_EMP.employee_no like '%") + q(numberFilter) + QStringLiteral("%'");
+        s << QStringLiteral("   and B_EMP.employee_no like '%") + sqlText(numberFilter) + QStringLiteral("%'");
     s << QStringLiteral("ORDER BY employee_Name");
     return s.joined();
 }
@@ -137,8 +127,8 @@ QString employeeUpdate(const QString& employeeNo, const QString& opSeqSub)
 {
     SqlLines s;
     s << QStringLiteral("UPDATE P_SangSan_Master")
-      << QStringLiteral("SET employee_no = '") + q(employeeNo) + QStringLiteral("'")
-      << QStringLiteral("WHERE op_seq_sub = '") + q(opSeqSub) + QStringLiteral("'");
+      << QStringLiteral("SET employee_no = '") + sqlText(employeeNo) + QStringLiteral("'")
+      << QStringLiteral("WHERE op_seq_sub = '") + sqlText(opSeqSub) + QStringLiteral("'");
     return s.joined();
 }
 
@@ -152,10 +142,10 @@ QString lotMark(const QString& opSeqSub, const QString& lotNo)
     SqlLines s;
     s << QStringLiteral("UPDATE P_SM")
       << QStringLiteral("SET")
-      << QStringLiteral("    lot_no ='") + q(lotNo) + QStringLiteral("'")
+      << QStringLiteral("    lot_no ='") + sqlText(lotNo) + QStringLiteral("'")
       << QStringLiteral("FROM P_SANGSAN_MASTER P_SM")
       << QStringLiteral("WHERE")
-      << QStringLiteral("    P_SM.Op_seq_sub='") + q(opSeqSub) + QStringLiteral("'");
+      << QStringLiteral("    P_SM.Op_seq_sub='") + sqlText(opSeqSub) + QStringLiteral("'");
     return s.joined();
 }
 
@@ -164,18 +154,18 @@ QString salesOrderLink(const QString& orderNo, const QString& orderLine, const Q
     SqlLines s;
     s << QStringLiteral("UPDATE P_SM")
       << QStringLiteral("SET")
-      << QStringLiteral("    Order_No ='") + q(orderNo) + QStringLiteral("',")
-      << QStringLiteral("    No ='") + q(orderLine) + QStringLiteral("'")
+      << QStringLiteral("    Order_No ='") + sqlText(orderNo) + QStringLiteral("',")
+      << QStringLiteral("    No ='") + sqlText(orderLine) + QStringLiteral("'")
       << QStringLiteral("FROM P_SANGSAN_MASTER P_SM")
       << QStringLiteral("WHERE")
-      << QStringLiteral("    P_SM.Op_seq_sub='") + q(opSeqSub) + QStringLiteral("'");
+      << QStringLiteral("    P_SM.Op_seq_sub='") + sqlText(opSeqSub) + QStringLiteral("'");
     return s.joined();
 }
 
 QString productReceipt(const JobEnd& job)
 {
     const QString today = isoDate(job.now.date());
-    const QString user = q(job.userId);
+    const QString user = sqlText(job.userId);
     SqlLines s;
     s << QStringLiteral("Insert into P_PRODUCT_IPGO")
       << QStringLiteral("    (ipgo_no,")
@@ -194,12 +184,12 @@ QString productReceipt(const JobEnd& job)
       << QStringLiteral("    last_time,")
       << QStringLiteral("    user_id)")
       << QStringLiteral("Values")
-      << QStringLiteral("    ('") + q(receiptNumber(job.opSeqSub)) + QStringLiteral("',")
-      << QStringLiteral("    '") + q(job.opSeqSub) + QStringLiteral("',")
+      << QStringLiteral("    ('") + sqlText(receiptNumber(job.opSeqSub)) + QStringLiteral("',")
+      << QStringLiteral("    '") + sqlText(job.opSeqSub) + QStringLiteral("',")
       << QStringLiteral("    '") + today + QStringLiteral("',")
-      << QStringLiteral("    '") + q(job.productCode) + QStringLiteral("',")
+      << QStringLiteral("    '") + sqlText(job.productCode) + QStringLiteral("',")
       << QStringLiteral("    '0',")
-      << QStringLiteral("    '") + q(job.opSeqSub) + QStringLiteral("',")
+      << QStringLiteral("    '") + sqlText(job.opSeqSub) + QStringLiteral("',")
       << QStringLiteral("     ") + n(job.good) + QStringLiteral(",")
       << QStringLiteral("     0,")
       << QStringLiteral("     0,")
@@ -217,7 +207,7 @@ QString ledgerRaise(qint64 good, const QString& productCode, const QDate& today)
     SqlLines s;
     s << QStringLiteral(" Update P_PRODUCT_STORE")
       << QStringLiteral(" Set Jego_Su = Jego_Su + ") + n(good)
-      << QStringLiteral(" WHERE product_code = '") + q(productCode) + QStringLiteral("' And reg_date > '")
+      << QStringLiteral(" WHERE product_code = '") + sqlText(productCode) + QStringLiteral("' And reg_date > '")
              + isoDate(today) + QStringLiteral("'");
     return s.joined();
 }
@@ -226,7 +216,7 @@ QString ledgerInsert(const JobEnd& job)
 {
     const QString today = isoDate(job.now.date());
     const QString good = n(job.good);
-    const QString product = q(job.productCode);
+    const QString product = sqlText(job.productCode);
     SqlLines s;
     s << QStringLiteral("  INSERT INTO  P_PRODUCT_STORE")
       << QStringLiteral("(")
@@ -243,8 +233,8 @@ QString ledgerInsert(const JobEnd& job)
       << QStringLiteral("    user_id")
       << QStringLiteral("    )")
       << QStringLiteral(" SELECT ")
-      << QStringLiteral(" '") + q(receiptNumber(job.opSeqSub)) + QStringLiteral("',")
-      << QStringLiteral(" '") + q(job.opSeqSub) + QStringLiteral("',")
+      << QStringLiteral(" '") + sqlText(receiptNumber(job.opSeqSub)) + QStringLiteral("',")
+      << QStringLiteral(" '") + sqlText(job.opSeqSub) + QStringLiteral("',")
       << QStringLiteral(" '") + product + QStringLiteral("',")
       << QStringLiteral("  ") + good + QStringLiteral(",")
       << QStringLiteral(" '제품입고',")
@@ -253,7 +243,7 @@ QString ledgerInsert(const JobEnd& job)
       << QStringLiteral("    '") + today + QStringLiteral("',")
       << QStringLiteral("    substring(convert(varchar, getdate(), 121),1,10),")
       << QStringLiteral("    replace(convert(varchar, getdate(), 108),':',''),")
-      << QStringLiteral("    '") + q(job.userId) + QStringLiteral("'")
+      << QStringLiteral("    '") + sqlText(job.userId) + QStringLiteral("'")
       << QStringLiteral("From (  Select PRODUCT_CODE,")
       << QStringLiteral("   Max(reg_date) As reg_date")
       << QStringLiteral(" From P_PRODUCT_STORE")
@@ -281,7 +271,7 @@ QString stepFinish(const JobEnd& job)
       << QStringLiteral("    Bad_Qty = ") + n(job.defect) + QStringLiteral(",")
       << QStringLiteral("    end_yn = '3'")
       << QStringLiteral("FROM B_JAKUPJISI_MASTER_SUB P_SM")
-      << QStringLiteral("Where P_SM.Seq_SUB = '") + q(job.stepKey) + QStringLiteral("'");
+      << QStringLiteral("Where P_SM.Seq_SUB = '") + sqlText(job.stepKey) + QStringLiteral("'");
     return s.text();
 }
 
@@ -294,7 +284,7 @@ QString workOrderFinish(const JobEnd& job)
       << QStringLiteral("    end_date = '") + isoDate(job.now.date()) + QStringLiteral("',")
       << QStringLiteral("    end_yn = '3'")
       << QStringLiteral("FROM B_JAKUPJISI_MASTER P_SM")
-      << QStringLiteral("Where P_SM.seq = '") + q(job.workOrderKey) + QStringLiteral("'");
+      << QStringLiteral("Where P_SM.seq = '") + sqlText(job.workOrderKey) + QStringLiteral("'");
     return s.text();
 }
 
@@ -308,17 +298,17 @@ QString resultFinish(const JobEnd& job)
       << QStringLiteral("    Bad_Qty=") + n(job.defect) + QStringLiteral(",")
       << QStringLiteral("    EDATE='") + endDate + QStringLiteral("',")
       << QStringLiteral("    ETIME='") + job.now.toString(QStringLiteral("HH:mm")) + QStringLiteral("',")
-      << QStringLiteral("    SDATE='") + q(job.startDate) + QStringLiteral("',")
-      << QStringLiteral("    STIME='") + q(job.startTime) + QStringLiteral("',")
+      << QStringLiteral("    SDATE='") + sqlText(job.startDate) + QStringLiteral("',")
+      << QStringLiteral("    STIME='") + sqlText(job.startTime) + QStringLiteral("',")
       << QStringLiteral("    MIN='") + n(job.minutes) + QStringLiteral("',")
       << QStringLiteral("    EMPLOYEE_SU ='") + n(job.workers) + QStringLiteral("',")
-      << QStringLiteral("    employee_no ='") + q(job.employeeNo) + QStringLiteral("',")
+      << QStringLiteral("    employee_no ='") + sqlText(job.employeeNo) + QStringLiteral("',")
       << QStringLiteral("    Last_date='") + endDate + QStringLiteral("',")
       << QStringLiteral("    Last_time='") + recordTime(job.now) + QStringLiteral("',")
-      << QStringLiteral("    User_id='") + q(job.userId) + QStringLiteral("'")
+      << QStringLiteral("    User_id='") + sqlText(job.userId) + QStringLiteral("'")
       << QStringLiteral("FROM P_SANGSAN_MASTER P_SM")
       << QStringLiteral("WHERE")
-      << QStringLiteral("    P_SM.Op_seq_sub='") + q(job.opSeqSub) + QStringLiteral("'");
+      << QStringLiteral("    P_SM.Op_seq_sub='") + sqlText(job.opSeqSub) + QStringLiteral("'");
     return s.text();
 }
 

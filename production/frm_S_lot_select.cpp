@@ -1,5 +1,6 @@
 #include "production/frm_S_lot_select.h"
 
+#include "base/LotBarcode.h"
 #include "core/Clock.h"
 #include "core/CodeKey.h"
 #include "db/Db.h"
@@ -125,9 +126,9 @@ void frm_S_lot_select::refuse(const QString& notice)
 
 void frm_S_lot_select::txtBar_Code_Enter()
 {
-    const MaterialLots::BarcodeReading reading = MaterialLots::readBarcode(m_barcode->text());
+    const LotBarcode::Reading reading = LotBarcode::parse(m_barcode->text());
     if (!reading.barcode) {
-        if (reading.problem == MaterialLots::BarcodeProblem::Empty) {
+        if (reading.problem == LotBarcode::Problem::Empty) {
             frm_MSG_001::notify(QStringLiteral("바코드를 입력하세요."), this);
             focusBarcode();
         } else {
@@ -139,25 +140,23 @@ void frm_S_lot_select::txtBar_Code_Enter()
     m_scannedLot = reading.barcode->lotNo;
     m_scannedProduct = reading.barcode->productCode;
 
-    ResultSet& rs = SharedResultSet();
     const QString lookup =
         LotSql::lookup(LotSql::storeFor(m_request.kind), m_request.componentCode, m_scannedLot, Clock::today());
-    if (!DbOpenShared(lookup, false)) {
-        rs.close();  // logged by the helper; the scan ends here
-        focusBarcode();
+    const auto found = DbGetRows(lookup, DbConnection(), QString());
+    if (!found) {
+        focusBarcode();  // logged by the helper; the scan ends here
         return;
     }
-    if (rs.recordCount() == 0) {
-        rs.close();
+    if (found->rows.isEmpty()) {
         refuse(QStringLiteral("해당 LOT 가 없습니다.") + CheckAgain);
         return;
     }
-    rs.moveLast();
-    const Quantity stock = Quantity::parse(rs.value(QStringLiteral("재고")).toString()).value_or(Quantity());
+    const int last = int(found->rows.size()) - 1;
+    const Quantity stock =
+        Quantity::parse(fieldValue(*found, last, QStringLiteral("재고")).toString()).value_or(Quantity());
     // The lot as the stock holds it: a scan in capitals ("COIL-A7", all Code 39 carries) finds
     // "coil-a7", and the sheet and the records carry the stock's spelling.
-    const QString storedLot = rs.value(QStringLiteral("LOT NO")).toString();
-    rs.close();
+    const QString storedLot = fieldValue(*found, last, QStringLiteral("LOT NO")).toString();
     if (!CodeKey::same(m_scannedProduct, m_request.componentCode)) {
         frm_MSG_001::notify(QStringLiteral("해당제품의 LOT가 아닙니다.") + CheckAgain, this);
         focusBarcode();

@@ -5,12 +5,9 @@
 
 namespace QualitySql {
 
-namespace {
+using SqlValue::sqlText;
 
-QString q(const QString& value)
-{
-    return SqlValue::sqlText(value);
-}
+namespace {
 
 QString shift(const InspectionKey& key)
 {
@@ -78,17 +75,18 @@ QString inspectionLoad(const InspectionKey& key, const QString& testDate)
       << QStringLiteral("JOIN Q_CHOJUNGJONGTEST_STD_SUB Q_SSS On Q_SS.process_test_num = Q_SSS.process_test_num ")
       << QStringLiteral("LEFT JOIN Q_CHOJUNGJONGTEST_RESULT Q_SR On b_pm.product_code = Q_SR.product_code --AND "
                         "Q_SR.process_test_date = '")
-             + q(testDate) + QLatin1Char('\'')
-      << QStringLiteral("AND Q_SR.process_juya = '") + shift(key) + QStringLiteral("' AND Q_SR.seq = '") + q(key.seq)
-             + QLatin1Char('\'')
+             + sqlText(testDate) + QLatin1Char('\'')
+      << QStringLiteral("AND Q_SR.process_juya = '") + shift(key) + QStringLiteral("' AND Q_SR.seq = '")
+             + sqlText(key.seq) + QLatin1Char('\'')
       << QStringLiteral("LEFT JOIN Q_CHOJUNGJONGTEST_RESULT_SUB Q_SRS On Q_SSS.process_test_num_sub = "
                         "Q_SRS.process_test_num_sub")
-      << QStringLiteral("and Q_SR.process_num = Q_SRS.process_num AND q_srs.seq = '") + q(key.seq) + QLatin1Char('\'')
+      << QStringLiteral("and Q_SR.process_num = Q_SRS.process_num AND q_srs.seq = '") + sqlText(key.seq)
+             + QLatin1Char('\'')
       << QStringLiteral("JOIN B_TESTLIST B_TL On Q_SSS.testlist_code = B_TL.testlist_code")
       << QStringLiteral("JOIN B_TESTLIST_TYPE B_TLT On B_TL.testlist_type_code = B_TLT.testlist_type_code")
       << QStringLiteral("LEFT JOIN B_EMPLOYEE B_EM ON B_EM.employee_no = Q_SR.process_tester_id")
       << QStringLiteral("where 1=1")
-      << QStringLiteral("AND Q_SS.product_code = '") + q(key.productCode) + QLatin1Char('\'')
+      << QStringLiteral("AND Q_SS.product_code = '") + sqlText(key.productCode) + QLatin1Char('\'')
       << QStringLiteral("and q_ss.reg_yn = '1'")
       << QStringLiteral("Order By Q_SSS.sortby");
     return s.text();
@@ -103,7 +101,7 @@ QString productInfo(const QString& productCode)
       << QStringLiteral("            WHERE Q_SS.product_code = B_PM.product_code AND Q_SS.reg_yn = '1'),'') AS [기준서번호]")
       << QStringLiteral("FROM B_PRODUCT_MASTER B_PM")
       << QStringLiteral("LEFT JOIN B_CAR B_C ON B_PM.car_code = B_C.car_code")
-      << QStringLiteral("WHERE B_PM.product_code = '") + q(productCode) + QLatin1Char('\'');
+      << QStringLiteral("WHERE B_PM.product_code = '") + sqlText(productCode) + QLatin1Char('\'');
     return s.text();
 }
 
@@ -121,11 +119,11 @@ QString nextInspectionNumber(const QString& testDate, const QString& lockHint)
     SqlLines s;
     s << QStringLiteral(" SELECT")
       << QStringLiteral("     Case When max(M_MAI.process_num) is null")
-      << QStringLiteral("    Then '") + q(day8(testDate)) + QStringLiteral("' + '001'")
+      << QStringLiteral("    Then '") + sqlText(day8(testDate)) + QStringLiteral("' + '001'")
       << QStringLiteral("    else left(max(M_MAI.process_num),8) + Right('000' + Cast(right(Max(process_num),3) + 1 as "
                         "varchar),3) End            AS 전표번호")
       << QStringLiteral("FROM Q_CHOJUNGJONGTEST_RESULT M_MAI") + lockHint
-      << QStringLiteral("Where  process_test_date= '") + q(testDate) + QLatin1Char('\'');
+      << QStringLiteral("Where  process_test_date= '") + sqlText(testDate) + QLatin1Char('\'');
     return s.text();
 }
 
@@ -133,10 +131,10 @@ QString inspectionCount(const InspectionKey& key)
 {
     SqlLines s;
     s << QStringLiteral("SELECT COUNT(*) FROM Q_CHOJUNGJONGTEST_RESULT")
-      << QStringLiteral("WHERE product_code = '") + q(key.productCode) + QLatin1Char('\'')
+      << QStringLiteral("WHERE product_code = '") + sqlText(key.productCode) + QLatin1Char('\'')
       << QStringLiteral("AND process_juya = ") + shift(key)
-      << QStringLiteral("AND process_test_num = '") + q(key.testNum) + QLatin1Char('\'')
-      << QStringLiteral("and seq = '") + q(key.seq) + QLatin1Char('\'');
+      << QStringLiteral("AND process_test_num = '") + sqlText(key.testNum) + QLatin1Char('\'')
+      << QStringLiteral("and seq = '") + sqlText(key.seq) + QLatin1Char('\'');
     return s.text();
 }
 
@@ -153,7 +151,7 @@ QString inspectionHeaderInsert(const InspectionHeader& h)
     for (const char* c : columns)
         s << QStringLiteral("    ") + QLatin1String(c) + QLatin1Char(',');
     s << QStringLiteral("    user_id)") << QStringLiteral("Values") << QStringLiteral("    ('',");
-    const auto quoted = [&s](const QString& v) { s << QStringLiteral("    '") + q(v) + QStringLiteral("',"); };
+    const auto quoted = [&s](const QString& v) { s << QStringLiteral("    '") + sqlText(v) + QStringLiteral("',"); };
     quoted(h.key.seq);
     quoted(h.key.productCode);
     quoted(h.key.testNum);
@@ -171,7 +169,7 @@ QString inspectionHeaderInsert(const InspectionHeader& h)
     quoted(QString());
     quoted(h.today);
     quoted(h.now);
-    s << QStringLiteral("    '") + q(h.userId) + QStringLiteral("')");
+    s << QStringLiteral("    '") + sqlText(h.userId) + QStringLiteral("')");
     return s.text();
 }
 
@@ -191,8 +189,8 @@ QString inspectionItemInsert(const InspectionHeader& h, const InspectionItem& it
     for (const QString& c : columns)
         s << QStringLiteral("    ") + c + QLatin1Char(',');
     s << QStringLiteral("    user_id)") << QStringLiteral("Values")
-      << QStringLiteral("    ('") + q(h.key.seq) + QStringLiteral("',");
-    const auto quoted = [&s](const QString& v) { s << QStringLiteral("    '") + q(v) + QStringLiteral("',"); };
+      << QStringLiteral("    ('") + sqlText(h.key.seq) + QStringLiteral("',");
+    const auto quoted = [&s](const QString& v) { s << QStringLiteral("    '") + sqlText(v) + QStringLiteral("',"); };
     quoted(h.key.testNum);
     quoted(item.numSub);
     quoted(h.testDate);
@@ -206,14 +204,14 @@ QString inspectionItemInsert(const InspectionHeader& h, const InspectionItem& it
     quoted(item.remark);
     quoted(h.today);
     quoted(h.now);
-    s << QStringLiteral("    '") + q(h.userId) + QStringLiteral("')");
+    s << QStringLiteral("    '") + sqlText(h.userId) + QStringLiteral("')");
     return s.text();
 }
 
 QString inspectionHeaderUpdate(const InspectionHeader& h)
 {
     const auto set = [](const char* column, const QString& v, bool last = false) -> QString {
-        return QStringLiteral("       ") + QLatin1String(column) + QStringLiteral(" = '") + q(v)
+        return QStringLiteral("       ") + QLatin1String(column) + QStringLiteral(" = '") + sqlText(v)
              + (last ? QStringLiteral("'") : QStringLiteral("',"));
     };
     SqlLines s;
@@ -223,17 +221,17 @@ QString inspectionHeaderUpdate(const InspectionHeader& h)
       << set("process_tester_id", h.testerId) << set("lot_no", QString()) << set("bigo", QString())
       << set("process_pass_su", h.passQuantity) << set("process_bad_su", h.badQuantity)
       << set("last_date", h.today) << set("last_time", h.now) << set("user_id", h.userId, true)
-      << QStringLiteral("WHERE  product_code = '") + q(h.key.productCode) + QLatin1Char('\'')
+      << QStringLiteral("WHERE  product_code = '") + sqlText(h.key.productCode) + QLatin1Char('\'')
       << QStringLiteral("AND process_juya = '") + shift(h.key) + QLatin1Char('\'')
-      << QStringLiteral("AND process_test_num = '") + q(h.key.testNum) + QLatin1Char('\'')
-      << QStringLiteral("AND seq = '") + q(h.key.seq) + QLatin1Char('\'');
+      << QStringLiteral("AND process_test_num = '") + sqlText(h.key.testNum) + QLatin1Char('\'')
+      << QStringLiteral("AND seq = '") + sqlText(h.key.seq) + QLatin1Char('\'');
     return s.text();
 }
 
 QString inspectionItemUpdate(const InspectionHeader& h, const InspectionItem& item)
 {
     const auto set = [](const QString& column, const QString& v, bool last = false) -> QString {
-        return QStringLiteral("       ") + column + QStringLiteral(" = '") + q(v)
+        return QStringLiteral("       ") + column + QStringLiteral(" = '") + sqlText(v)
              + (last ? QStringLiteral("'") : QStringLiteral("',"));
     };
     SqlLines s;
@@ -244,10 +242,10 @@ QString inspectionItemUpdate(const InspectionHeader& h, const InspectionItem& it
       << set(QStringLiteral("contents_sub"), item.remark) << set(QStringLiteral("last_date"), h.today)
       << set(QStringLiteral("last_time"), h.now) << set(QStringLiteral("time"), QString())
       << set(QStringLiteral("user_id"), h.userId, true)
-      << QStringLiteral("WHERE  product_code = '") + q(h.key.productCode) + QLatin1Char('\'')
+      << QStringLiteral("WHERE  product_code = '") + sqlText(h.key.productCode) + QLatin1Char('\'')
       << QStringLiteral("and process_juya = '") + shift(h.key) + QLatin1Char('\'')
-      << QStringLiteral("AND process_test_num_sub = '") + q(item.numSub) + QLatin1Char('\'')
-      << QStringLiteral("AND seq = '") + q(h.key.seq) + QLatin1Char('\'');
+      << QStringLiteral("AND process_test_num_sub = '") + sqlText(item.numSub) + QLatin1Char('\'')
+      << QStringLiteral("AND seq = '") + sqlText(h.key.seq) + QLatin1Char('\'');
     return s.text();
 }
 
@@ -268,8 +266,8 @@ QString inspectionItemInsertMissing(const InspectionHeader& h, const InspectionI
         s << QStringLiteral("    ") + c + QLatin1Char(',');
     // The item row under the stored header's number and date.
     s << QStringLiteral("    user_id)") << QStringLiteral("SELECT")
-      << QStringLiteral("    '") + q(h.key.seq) + QStringLiteral("',");
-    const auto quoted = [&s](const QString& v) { s << QStringLiteral("    '") + q(v) + QStringLiteral("',"); };
+      << QStringLiteral("    '") + sqlText(h.key.seq) + QStringLiteral("',");
+    const auto quoted = [&s](const QString& v) { s << QStringLiteral("    '") + sqlText(v) + QStringLiteral("',"); };
     quoted(h.key.testNum);
     quoted(item.numSub);
     s << QStringLiteral("    Q_R.process_test_date,");
@@ -283,17 +281,17 @@ QString inspectionItemInsertMissing(const InspectionHeader& h, const InspectionI
     quoted(item.remark);
     quoted(h.today);
     quoted(h.now);
-    s << QStringLiteral("    '") + q(h.userId) + QLatin1Char('\'')
+    s << QStringLiteral("    '") + sqlText(h.userId) + QLatin1Char('\'')
       << QStringLiteral("FROM Q_CHOJUNGJONGTEST_RESULT Q_R")
-      << QStringLiteral("WHERE  Q_R.product_code = '") + q(h.key.productCode) + QLatin1Char('\'')
+      << QStringLiteral("WHERE  Q_R.product_code = '") + sqlText(h.key.productCode) + QLatin1Char('\'')
       << QStringLiteral("AND Q_R.process_juya = '") + shift(h.key) + QLatin1Char('\'')
-      << QStringLiteral("AND Q_R.process_test_num = '") + q(h.key.testNum) + QLatin1Char('\'')
-      << QStringLiteral("AND Q_R.seq = '") + q(h.key.seq) + QLatin1Char('\'')
+      << QStringLiteral("AND Q_R.process_test_num = '") + sqlText(h.key.testNum) + QLatin1Char('\'')
+      << QStringLiteral("AND Q_R.seq = '") + sqlText(h.key.seq) + QLatin1Char('\'')
       << QStringLiteral("AND NOT EXISTS (SELECT 1 FROM Q_CHOJUNGJONGTEST_RESULT_SUB Q_S")
-      << QStringLiteral("    WHERE  Q_S.product_code = '") + q(h.key.productCode) + QLatin1Char('\'')
+      << QStringLiteral("    WHERE  Q_S.product_code = '") + sqlText(h.key.productCode) + QLatin1Char('\'')
       << QStringLiteral("    and Q_S.process_juya = '") + shift(h.key) + QLatin1Char('\'')
-      << QStringLiteral("    AND Q_S.process_test_num_sub = '") + q(item.numSub) + QLatin1Char('\'')
-      << QStringLiteral("    AND Q_S.seq = '") + q(h.key.seq) + QStringLiteral("')");
+      << QStringLiteral("    AND Q_S.process_test_num_sub = '") + sqlText(item.numSub) + QLatin1Char('\'')
+      << QStringLiteral("    AND Q_S.seq = '") + sqlText(h.key.seq) + QStringLiteral("')");
     return s.text();
 }
 
@@ -316,16 +314,16 @@ QStringList inspectionDelete(const InspectionKey& key)
 {
     SqlLines header;
     header << QStringLiteral("DELETE Q_CHOJUNGJONGTEST_RESULT")
-           << QStringLiteral("WHERE process_test_num = '") + q(key.testNum) + QLatin1Char('\'')
-           << QStringLiteral("AND product_code = '") + q(key.productCode) + QLatin1Char('\'')
+           << QStringLiteral("WHERE process_test_num = '") + sqlText(key.testNum) + QLatin1Char('\'')
+           << QStringLiteral("AND product_code = '") + sqlText(key.productCode) + QLatin1Char('\'')
            << QStringLiteral("AND process_juya =  '") + shift(key) + QLatin1Char('\'')
-           << QStringLiteral("AND seq = '") + q(key.seq) + QLatin1Char('\'');
+           << QStringLiteral("AND seq = '") + sqlText(key.seq) + QLatin1Char('\'');
     SqlLines items;
     items << QStringLiteral("DELETE Q_CHOJUNGJONGTEST_RESULT_sub")
-          << QStringLiteral("WHERE process_test_num = '") + q(key.testNum) + QLatin1Char('\'')
-          << QStringLiteral("AND product_code = '") + q(key.productCode) + QLatin1Char('\'')
+          << QStringLiteral("WHERE process_test_num = '") + sqlText(key.testNum) + QLatin1Char('\'')
+          << QStringLiteral("AND product_code = '") + sqlText(key.productCode) + QLatin1Char('\'')
           << QStringLiteral("AND process_juya = ") + shift(key)
-          << QStringLiteral("AND seq = '") + q(key.seq) + QLatin1Char('\'');
+          << QStringLiteral("AND seq = '") + sqlText(key.seq) + QLatin1Char('\'');
     return {header.text(), items.text()};
 }
 
@@ -356,7 +354,7 @@ QString moldLoad(const QString& opSeqSub)
     for (int i = 1; i < columns.size(); ++i)
         s << QStringLiteral("        ,") + columns.at(i);
     s << QStringLiteral("From Q_MOLDTEST_RESULT")
-      << QStringLiteral("WHERE op_seq_sub = '") + q(opSeqSub) + QLatin1Char('\'');
+      << QStringLiteral("WHERE op_seq_sub = '") + sqlText(opSeqSub) + QLatin1Char('\'');
     return s.text();
 }
 
@@ -364,8 +362,8 @@ QString moldCount(const QString& opSeqSub, const QString& testDate)
 {
     SqlLines s;
     s << QStringLiteral("SELECT COUNT(*) FROM Q_MOLDTEST_RESULT")
-      << QStringLiteral("WHERE op_seq_sub = '") + q(opSeqSub) + QStringLiteral("' AND test_date = '") + q(testDate)
-             + QLatin1Char('\'');
+      << QStringLiteral("WHERE op_seq_sub = '") + sqlText(opSeqSub) + QStringLiteral("' AND test_date = '")
+             + sqlText(testDate) + QLatin1Char('\'');
     return s.text();
 }
 
@@ -379,9 +377,9 @@ std::optional<QString> moldInsert(const MoldSheet& sheet)
       << QStringLiteral("    ,product_code") << QStringLiteral("    ,test_date");
     for (const QString& c : moldColumns())
         s << QStringLiteral("    ,") + c;
-    s << QStringLiteral("    )VALUES(") << QStringLiteral("    '") + q(sheet.opSeqSub) + QLatin1Char('\'')
-      << QStringLiteral("    ,'") + q(sheet.productCode) + QLatin1Char('\'')
-      << QStringLiteral("    ,'") + q(sheet.testDate) + QLatin1Char('\'');
+    s << QStringLiteral("    )VALUES(") << QStringLiteral("    '") + sqlText(sheet.opSeqSub) + QLatin1Char('\'')
+      << QStringLiteral("    ,'") + sqlText(sheet.productCode) + QLatin1Char('\'')
+      << QStringLiteral("    ,'") + sqlText(sheet.testDate) + QLatin1Char('\'');
     for (const QString& n : *numbers)
         s << QStringLiteral("    ,") + (n.isEmpty() ? QStringLiteral("NULL") : n);
     s << QStringLiteral(")");
@@ -405,7 +403,7 @@ std::optional<QString> moldUpdate(const MoldSheet& sheet)
 
     SqlLines s;
     s << QStringLiteral("UPDATE Q_MOLDTEST_RESULT") << QStringLiteral("SET")
-      << QStringLiteral("    test_date = '") + q(sheet.testDate) + QLatin1Char('\'');
+      << QStringLiteral("    test_date = '") + sqlText(sheet.testDate) + QLatin1Char('\'');
     for (int i : order) {
         if (numbers->at(i).isEmpty())
             continue;
@@ -413,7 +411,7 @@ std::optional<QString> moldUpdate(const MoldSheet& sheet)
         const QString lead = c.startsWith(QLatin1String("cylinder")) ? QStringLiteral("    , ") : QStringLiteral("    ,");
         s << lead + c + QStringLiteral(" = ") + numbers->at(i);
     }
-    s << QStringLiteral("WHERE op_seq_sub = '") + q(sheet.opSeqSub) + QLatin1Char('\'');
+    s << QStringLiteral("WHERE op_seq_sub = '") + sqlText(sheet.opSeqSub) + QLatin1Char('\'');
     return s.text();
 }
 

@@ -360,7 +360,7 @@ void frm_S_jajutest::lsQuery()
 {
     const QualitySql::InspectionKey key{m_inspection.job.productCode, m_inspection.job.stepKey, m_inspection.testNum,
                                         InspectionRules::shiftValue(m_inspection.shift)};
-    m_spread->SetbindRS(QualitySql::inspectionLoad(key, m_testDate->date().toString(QStringLiteral("yyyy-MM-dd"))),
+    m_spread->SetbindRS(QualitySql::inspectionLoad(key, SqlValue::isoDate(m_testDate->date())),
                         Caption);
     if (m_spread->MaxRows() >= 1) {
         m_inspection.inspectorName = m_spread->TextWithColID(QStringLiteral("검사자"), 1);
@@ -532,7 +532,7 @@ void frm_S_jajutest::btn_Savejaju_Click()
     h.passQuantity = passed ? *quantity : QStringLiteral("0");
     h.badQuantity = passed ? QStringLiteral("0") : *quantity;
     h.testerId = m_inspection.inspectorNo;
-    h.testDate = m_testDate->date().toString(QStringLiteral("yyyy-MM-dd"));
+    h.testDate = SqlValue::isoDate(m_testDate->date());
     h.today = Clock::todayText();
     h.now = Clock::nowHHMMSS();
     h.userId = Session::current().userId();

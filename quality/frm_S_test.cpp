@@ -239,15 +239,14 @@ void frm_S_test::load(const QualityJobKey& key)
 void frm_S_test::lsQuery()
 {
     m_values.clear();
-    ResultSet& rs = SharedResultSet();
-    rs.close();
-    if (DbOpenQuery(QualitySql::moldLoad(m_job.stepKey), DbConnection(), false, Location + QStringLiteral(" lsQuery"))) {
+    const auto mold =
+        DbGetRows(QualitySql::moldLoad(m_job.stepKey), DbConnection(), Location + QStringLiteral(" lsQuery"));
+    if (mold && !mold->rows.isEmpty()) {
         for (const QString& column : QualitySql::moldColumns()) {
-            const QVariant v = rs.value(column);
+            const QVariant v = fieldValue(*mold, 0, column);
             m_values.insert(column, v.isNull() ? QString() : v.toString());
         }
     }
-    rs.close();
     display();
 }
 

@@ -52,15 +52,10 @@ Outcome print(BoxLabel::Box box, const Row& row, const QString& location, const 
         return printerFailure();  // no such product: the job ends before the port is opened
 
     // The lot the system keeps for the production result.
-    QString lot;
-    ResultSet& rs = SharedResultSet();
-    const bool found = DbOpenQuery(PrintoutSql::resultLot(row.resultNo), DbConnection(), false, location);
-    const bool failed = !rs.isOpen();
-    if (found)
-        lot = rs.value(QStringLiteral("lot_no")).toString();
-    rs.close();
-    if (failed)
+    const auto lots = DbGetRows(PrintoutSql::resultLot(row.resultNo), DbConnection(), location);
+    if (!lots)
         return printerFailure();
+    const QString lot = fieldValue(*lots, 0, QStringLiteral("lot_no")).toString();
 
     BoxLabel::Label label;
     label.box = box;

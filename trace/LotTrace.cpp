@@ -1,5 +1,6 @@
 #include "trace/LotTrace.h"
 
+#include "base/LotBarcode.h"
 #include "core/CodeKey.h"
 #include "db/Db.h"
 
@@ -363,13 +364,8 @@ namespace LotTrace {
 Fetch databaseFetch()
 {
     return [](const QString& statement) {
-        QList<QVariantList> rows;
-        ResultSet& rs = SharedResultSet();
-        rs.close();
-        if (DbOpenQuery(statement, DbConnection(), false, QStringLiteral("frm_S_LotTrace")))
-            rows = rs.rows();
-        rs.close();
-        return rows;
+        const auto result = DbGetRows(statement, DbConnection(), QStringLiteral("frm_S_LotTrace"));
+        return result ? result->rows : QList<QVariantList>();
     };
 }
 
@@ -407,9 +403,8 @@ Trace trace(const QString& scanned, const Fetch& fetch)
         return t;
     }
     QList<LotKey> roots;
-    const qsizetype dollar = code.lastIndexOf(QLatin1Char('$'));
-    if (dollar >= 0) {
-        roots << LotKey{code.mid(dollar + 1).trimmed(), code.left(dollar).trimmed()};
+    if (const LotBarcode::Reading reading = LotBarcode::parse(code); reading.barcode) {
+        roots << LotKey{reading.barcode->productCode.trimmed(), reading.barcode->lotNo.trimmed()};
     } else {
         const QList<QVariantList> own = fetch(TraceSql::resultRecords(code));
         if (!own.isEmpty()) {

@@ -5,12 +5,9 @@
 
 namespace TraceSql {
 
-namespace {
+using SqlValue::sqlText;
 
-QString q(const QString& value)
-{
-    return SqlValue::sqlText(value);
-}
+namespace {
 
 void selectRecords(SqlLines& s, int limit = 0)
 {
@@ -50,16 +47,17 @@ QStringList keyConditions(Direction direction, const QList<LotKey>& keys)
     const QString lot = down ? QStringLiteral("G.out_lot_no") : QStringLiteral("G.lot_no");
     QStringList conditions;
     for (const LotKey& k : keys) {
-        const QString sameProduct = product + QStringLiteral(" = '") + q(k.productCode) + QStringLiteral("' AND ");
-        conditions << sameProduct + lot + QStringLiteral(" = '") + q(k.lotNo) + QStringLiteral("'");
+        const QString sameProduct =
+            product + QStringLiteral(" = '") + sqlText(k.productCode) + QStringLiteral("' AND ");
+        conditions << sameProduct + lot + QStringLiteral(" = '") + sqlText(k.lotNo) + QStringLiteral("'");
         QString process;
         const QDate day = dayOfLot(k.lotNo, &process);
         if (!down || !day.isValid())
             continue;
-        const QString iso = q(day.toString(QStringLiteral("yyyy-MM-dd")));
-        conditions << sameProduct + lot + QStringLiteral(" = '") + q(dayLot(day.addDays(1), process))
+        const QString iso = sqlText(SqlValue::isoDate(day));
+        conditions << sameProduct + lot + QStringLiteral(" = '") + sqlText(dayLot(day.addDays(1), process))
                           + QStringLiteral("' AND P_SAN.Sdate = '") + iso + QStringLiteral("'");
-        conditions << sameProduct + lot + QStringLiteral(" = '") + q(dayLot(day.addDays(-1), process))
+        conditions << sameProduct + lot + QStringLiteral(" = '") + sqlText(dayLot(day.addDays(-1), process))
                           + QStringLiteral("' AND G.reg_date = '") + iso + QStringLiteral("'");
     }
     if (conditions.isEmpty())
@@ -123,9 +121,9 @@ QString recordCounts(Direction direction, const QList<LotKey>& keys)
         s << QStringLiteral("    SELECT '' AS product_code, '' AS lot_no WHERE 1 = 0");
     bool first = true;
     for (const LotKey& k : keys) {
-        s << (first ? QStringLiteral("    SELECT '") : QStringLiteral("    UNION ALL SELECT '")) + q(k.productCode)
-                 + (first ? QStringLiteral("' AS product_code, '") : QStringLiteral("', '")) + q(k.lotNo)
-                 + (first ? QStringLiteral("' AS lot_no") : QStringLiteral("'"));
+        s << (first ? QStringLiteral("    SELECT '") : QStringLiteral("    UNION ALL SELECT '"))
+                 + sqlText(k.productCode) + (first ? QStringLiteral("' AS product_code, '") : QStringLiteral("', '"))
+                 + sqlText(k.lotNo) + (first ? QStringLiteral("' AS lot_no") : QStringLiteral("'"));
         first = false;
     }
     s << QStringLiteral(") K");
@@ -136,7 +134,7 @@ QString resultRecords(const QString& opSeqSub)
 {
     SqlLines s;
     selectRecords(s);
-    s << QStringLiteral("WHERE G.op_seq_sub = '") + q(opSeqSub) + QStringLiteral("'")
+    s << QStringLiteral("WHERE G.op_seq_sub = '") + sqlText(opSeqSub) + QStringLiteral("'")
       << QStringLiteral("ORDER BY G.idx");
     return s.joined();
 }
@@ -146,11 +144,11 @@ QString lotsNamed(const QString& lotNo)
     SqlLines s;
     s << QStringLiteral("SELECT DISTINCT G.product_code AS [제품코드], G.out_lot_no AS [LOT NO], 'M' AS [구분]")
       << QStringLiteral("FROM P_LOT_GENEALOGY G")
-      << QStringLiteral("WHERE G.out_lot_no = '") + q(lotNo) + QStringLiteral("'")
+      << QStringLiteral("WHERE G.out_lot_no = '") + sqlText(lotNo) + QStringLiteral("'")
       << QStringLiteral("UNION")
       << QStringLiteral("SELECT DISTINCT G.component_code, G.lot_no, 'U'")
       << QStringLiteral("FROM P_LOT_GENEALOGY G")
-      << QStringLiteral("WHERE G.lot_no = '") + q(lotNo) + QStringLiteral("'");
+      << QStringLiteral("WHERE G.lot_no = '") + sqlText(lotNo) + QStringLiteral("'");
     return s.joined();
 }
 

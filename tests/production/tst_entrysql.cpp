@@ -1,6 +1,7 @@
 // Statements of the defect, downtime and lot dialogs, line for line as the plant's database
 // expects them; quotes in values; the row decision of the entry lists; reading a scanned
 // lot barcode.
+#include "base/LotBarcode.h"
 #include "production/CodeEntryDialog.h"
 #include "production/DefectSql.h"
 #include "production/DowntimeSql.h"
@@ -349,11 +350,11 @@ void TestEntrySql::barcodes()
     QFETCH(QString, scanned);
     QFETCH(QString, lot);
     QFETCH(QString, product);
-    const auto reading = MaterialLots::readBarcode(scanned);
+    const auto reading = LotBarcode::parse(scanned);
     if (lot.startsWith(QLatin1Char('!'))) {
         QVERIFY(!reading.barcode);
-        QCOMPARE(reading.problem, lot == QLatin1String("!empty") ? MaterialLots::BarcodeProblem::Empty
-                                                                 : MaterialLots::BarcodeProblem::NoSeparator);
+        QCOMPARE(reading.problem, lot == QLatin1String("!empty") ? LotBarcode::Problem::Empty
+                                                                 : LotBarcode::Problem::NoSeparator);
         return;
     }
     QVERIFY(reading.barcode);

@@ -5,7 +5,7 @@
 #include "core/Clock.h"
 #include "core/Config.h"
 #include "print/PrintOutput.h"
-#include "production/MaterialLots.h"
+#include "base/LotBarcode.h"
 #include "production/MoveTicket.h"
 #include "production/ProductionScreens.h"
 #include "production/frm_MSG_GongJung_JunPyo.h"
@@ -216,7 +216,7 @@ void TestMoveTicket::printsTheAskedCopies()
     const QString code = QStringLiteral("20130510/1000$SF-2003");
     QCOMPARE(PrintedOutput::pageBarcodes(pdfs.first()), QStringList(pages, code));
     // The next process's lot selection reads the scan back as the lot and the product.
-    const MaterialLots::BarcodeReading read = MaterialLots::readBarcode(code);
+    const LotBarcode::Reading read = LotBarcode::parse(code);
     QVERIFY(read.barcode);
     QCOMPARE(read.barcode->lotNo, QStringLiteral("20130510/1000"));
     QCOMPARE(read.barcode->productCode, QStringLiteral("SF-2003"));

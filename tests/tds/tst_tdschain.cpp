@@ -171,8 +171,7 @@ void TdsChainTest::jobFromStartToFinalEnd()
     QCOMPARE(m_peer->stats().transactions, 0);
 }
 
-// The start-up reads the server's date and time as texts through the shared result set and
-// sets the clock from them.
+// The start-up reads the server's date and time as texts and sets the clock from them.
 void TdsChainTest::serverClockReadAtStartUp()
 {
     QDateTime seen;

@@ -1,16 +1,15 @@
 // A scanned lot barcode (LotBarcode): whatever the scanner sends, the reading either refuses
 // it or gives a lot and a product code that put back together are exactly the scanned text
 // without its start/stop stars and control characters, the product code never holds "$",
-// printing the value and scanning it again gives it back, the lot choice's own reading agrees
-// with it, and the lookup statements built from them keep the shape they have for an ordinary
-// lot: a scan can only ever become the two string values, never SQL of its own.
+// printing the value and scanning it again gives it back, and the lookup statements built
+// from them keep the shape they have for an ordinary lot: a scan can only ever become the
+// two string values, never SQL of its own.
 #include "FuzzSupport.h"
 
 #include "base/LotBarcode.h"
 #include "db/TsqlBridge.h"
 #include "db/TsqlTokenizer.h"
 #include "production/LotSql.h"
-#include "production/MaterialLots.h"
 
 #include <QDate>
 
@@ -76,15 +75,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const QString scanned = fuzzText(data, size);
     const LotBarcode::Reading reading = LotBarcode::parse(scanned);
     const QString text = cleaned(scanned);
-
-    // The lot choice reads scans through its own function until it takes LotBarcode: the two
-    // must agree on every input.
-    const MaterialLots::BarcodeReading lotChoice = MaterialLots::readBarcode(scanned);
-    FUZZ_REQUIRE(bool(lotChoice.barcode) == bool(reading.barcode)
-                     && (reading.barcode ? lotChoice.barcode->lotNo == reading.barcode->lotNo
-                                               && lotChoice.barcode->productCode == reading.barcode->productCode
-                                         : int(lotChoice.problem) == int(reading.problem)),
-                 "the lot choice reads a scan differently");
 
     if (!reading.barcode) {
         FUZZ_REQUIRE(text.isEmpty() ? reading.problem == LotBarcode::Problem::Empty
