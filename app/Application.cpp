@@ -1,7 +1,7 @@
 #include "app/Application.h"
 
-#include "BuildConfig.h"
 #include "core/AppPaths.h"
+#include "core/Config.h"
 #include "app/CommandLine.h"
 #include "app/FrmSplash.h"
 #include "app/Style.h"
@@ -37,8 +37,9 @@ int runTerminal(int argc, char* argv[])
     if (options.demo && embedded.isEmpty())
         embedded = AppPaths::inData(QStringLiteral("demo.sqlite"));
     StartupSettings settings;
-    settings.updateServer =
-        options.updateServer.isEmpty() ? QStringLiteral(ROVEZ_UPDATE_SERVER) : options.updateServer;
+    settings.updateServer = options.updateServer;  // empty: the site's
+    settings.siteFile = Site::fileFor(AppPaths::programDir());
+    settings.embedded = options.demo || !options.embeddedFile.isEmpty();
     settings.windowed = options.windowed;
     settings.handOverToUpdater = !options.noUpdate;
     if (!embedded.isEmpty()) {

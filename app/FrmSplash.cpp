@@ -1,6 +1,7 @@
 #include "app/FrmSplash.h"
 
 #include "core/AppPaths.h"
+#include "core/Clock.h"
 #include "core/Config.h"
 #include "ui/ScreenRegistry.h"
 #include "app/ServerClock.h"
@@ -14,6 +15,7 @@
 #include "core/Reporter.h"
 
 #include <QApplication>
+#include <QDebug>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -148,6 +150,47 @@ QString FrmSplash::ServerUnreachableText()
          + QStringLiteral("시스템을 종료합니다.");
 }
 
+QString FrmSplash::SiteFileText(const QString& path, const QString& reason)
+{
+    return QStringLiteral("현장 설정 파일을 사용할 수 없습니다: ") + path + QStringLiteral("\r\n") + reason
+         + QStringLiteral("\r\n시스템을 종료합니다.");
+}
+
+QString FrmSplash::SiteKeysMissingText(const QString& path, const QStringList& keys)
+{
+    return QStringLiteral("현장 설정 파일에 값이 없습니다: ") + path + QStringLiteral("\r\n[SITE] ")
+         + keys.join(QStringLiteral(", ")) + QStringLiteral("\r\n시스템을 종료합니다.");
+}
+
+bool FrmSplash::prepareConfig()
+{
+    SiteSettings site = Site::builtIn();
+    if (!m_settings.siteFile.isEmpty()) {
+        // An installed terminal: the site file or nothing. No value is guessed.
+        QString text;
+        QString reason;
+        if (!Site::load(m_settings.siteFile, &site, &reason)) {
+            text = SiteFileText(m_settings.siteFile, reason);
+        } else {
+            const QStringList missing = Site::missingKeys(site, !m_settings.embedded, m_settings.updateServer.isEmpty());
+            if (!missing.isEmpty())
+                text = SiteKeysMissingText(m_settings.siteFile, missing);
+        }
+        if (!text.isEmpty()) {
+            qWarning().noquote() << text;
+            Reporter::report(text, QStringLiteral("에러"), Reporter::Icon::Critical);
+            return false;
+        }
+    }
+    if (m_settings.updateServer.isEmpty())
+        m_settings.updateServer = site.UpdateServer;
+    WriteConfigDefaults(AppPaths::configFile(), site);
+    ReadConfig();
+    // Monthly error logs do not pile up on a panel that runs for years.
+    AppPaths::pruneErrorLogs(AppPaths::dataDir(), Clock::today());
+    return true;
+}
+
 FrmSplash::LoadResult FrmSplash::Form_Load()
 {
     // 1. One running copy per data folder; the running one is left alone.
@@ -168,9 +211,11 @@ FrmSplash::LoadResult FrmSplash::Form_Load()
         return LoadResult::EndProcess;
     }
 
-    // 2. conf.ini from the built-in values, then read.
-    WriteConfigDefaults();
-    ReadConfig();
+    // 2. conf.ini from the site's values, then read.
+    if (!prepareConfig()) {
+        m_exitCode = 1;
+        return LoadResult::EndProcess;
+    }
 
     // 3. Version check and template refresh.
     bool updaterStarted = false;
@@ -229,9 +274,13 @@ bool FrmSplash::checkVersionAndTemplate(bool* updaterStarted)
         return false;
 
     // 3f. Compare; the updater takes over when the server has a newer version. It gets this
-    // program's arguments and working folder, to start the terminal again the same way.
+    // program's arguments and working folder, to start the terminal again the same way, and
+    // the server just asked, which may be the site file's.
     if (m_settings.handOverToUpdater && VersionCheck::UpdateNeeded(localVersion, serverVersion)) {
-        if (!QProcess::startDetached(UpdaterProgram(), QCoreApplication::arguments().mid(1), QDir::currentPath()))
+        QStringList arguments = QCoreApplication::arguments().mid(1);
+        if (!arguments.contains(QLatin1String("--update-server")))
+            arguments << QStringLiteral("--update-server") << server;
+        if (!QProcess::startDetached(UpdaterProgram(), arguments, QDir::currentPath()))
             return false;
         *updaterStarted = true;
     }

@@ -13,7 +13,9 @@ class SingleInstance;
 
 // What the start-up needs from the command line.
 struct StartupSettings {
-    QString updateServer;   // base address of the update server, e.g. "http://192.168.0.10"
+    QString updateServer;   // base address of the update server, e.g. "http://192.168.0.10"; empty: the site's
+    QString siteFile;       // the site file the site's values come from; empty: the built-in values
+    bool embedded = false;  // the embedded database: the site's database keys are not needed
     QString demoPlantFile;  // when set, the demo plant is created in this file before connecting
     bool windowed = false;  // the first screen in a window instead of full-screen
     bool handOverToUpdater = true;  // false after a failed update: start the installed version
@@ -46,6 +48,9 @@ public:
     static QString ServerVersionPath();  // on the update server
     static QString TemplatePath();       // on the update server
     static QString ServerUnreachableText();
+    // The site file cannot be used (`reason`), or lacks the values of `keys`.
+    static QString SiteFileText(const QString& path, const QString& reason);
+    static QString SiteKeysMissingText(const QString& path, const QStringList& keys);
 
 signals:
     // The start-up could not finish; the process ends with this code.
@@ -55,6 +60,8 @@ private:
     void Timer1_Timer();
     // Steps 3a–3f; false on any error. *updaterStarted when the updater took over.
     bool checkVersionAndTemplate(bool* updaterStarted);
+    // Step 2: conf.ini from the site's values, then read; false when the site file fails.
+    bool prepareConfig();
     void openFirstScreen();
     void failStartup(int exitCode);
 

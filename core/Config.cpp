@@ -8,6 +8,11 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace {
 
 constexpr int kProfileBuffer = 255; // the 255-character buffer of the profile functions
@@ -26,7 +31,12 @@ struct IniLines {
             return true;
         if (!f.open(QIODevice::ReadOnly))
             return false;
-        const QByteArray data = f.readAll();
+        parse(f.readAll());
+        return true;
+    }
+
+    void parse(const QByteArray& data)
+    {
         qsizetype start = 0;
         while (start < data.size()) {
             qsizetype end = data.indexOf('\n', start);
@@ -36,7 +46,6 @@ struct IniLines {
         }
         if (data.contains("\r\n"))
             newline = "\r\n";
-        return true;
     }
 
     static QByteArray body(const QByteArray& line)
@@ -124,13 +133,12 @@ TerminalConfig& Config()
 
 namespace Profile {
 
-QString readString(const QString& section, const QString& key, const QString& defaultValue, const QString& file)
+QString readString(const IniLines& ini, const QString& section, const QString& key, const QString& defaultValue)
 {
-    IniLines ini;
     QString raw = defaultValue;
     qsizetype first = 0;
     qsizetype end = 0;
-    if (ini.load(file) && ini.findSection(section, &first, &end)) {
+    if (ini.findSection(section, &first, &end)) {
         const qsizetype at = ini.findKey(first, end, key);
         if (at >= 0) {
             const QByteArray b = IniLines::body(ini.lines.at(at));
@@ -138,6 +146,14 @@ QString readString(const QString& section, const QString& key, const QString& de
         }
     }
     return cleanValue(raw);
+}
+
+QString readString(const QString& section, const QString& key, const QString& defaultValue, const QString& file)
+{
+    IniLines ini;
+    if (!ini.load(file))
+        return cleanValue(defaultValue);
+    return readString(ini, section, key, defaultValue);
 }
 
 bool writeString(const QString& section, const QString& key, const QString& value, const QString& file)
@@ -183,18 +199,164 @@ bool writeString(const QString& section, const QString& key, const QString& valu
 
 } // namespace Profile
 
-void WriteConfigDefaults(const QString& file)
+namespace {
+
+// "address" gets the default port; "address,port" keeps its own.
+QString withPort(const QString& address, const char* port)
+{
+    if (address.isEmpty() || address.contains(QLatin1Char(',')))
+        return address;
+    return address + QLatin1Char(',') + QLatin1String(port);
+}
+
+constexpr qint64 kSiteFileLimit = 64 * 1024;  // a settings file, never more
+
+// The site file's bytes, opened once through its folder and checked on the open file: a
+// link or a file swapped in between a check and the read is never taken.
+bool readSiteFile(const QString& path, QByteArray* bytes, QString* reason)
+{
+    const QFileInfo info(path);
+    const QByteArray folder = QFile::encodeName(info.absolutePath());
+    const QByteArray name = QFile::encodeName(info.fileName());
+    const auto refuse = [&](const QString& why) {
+        *reason = why;
+        return false;
+    };
+    // Only root or this user may own what holds the database password; nobody else may
+    // write it or put another file in its place.
+    const auto ownerOk = [](uid_t uid) { return uid == 0 || uid == ::geteuid(); };
+
+    const int dir = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir < 0)
+        return refuse(errno == ENOENT ? QStringLiteral("파일이 없습니다.") : QStringLiteral("폴더를 열 수 없습니다."));
+    struct stat st {};
+    if (::fstat(dir, &st) != 0 || !ownerOk(st.st_uid) || ((st.st_mode & (S_IWGRP | S_IWOTH)) && !(st.st_mode & S_ISVTX))) {
+        ::close(dir);
+        return refuse(QStringLiteral("다른 사용자가 바꿀 수 있는 폴더에 있습니다 (폴더는 root 소유, 다른 사용자 쓰기 금지)."));
+    }
+    const int fd = ::openat(dir, name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    const int openError = errno;
+    ::close(dir);
+    if (fd < 0) {
+        if (openError == ENOENT)
+            return refuse(QStringLiteral("파일이 없습니다."));
+        if (openError == ELOOP)
+            return refuse(QStringLiteral("심볼릭 링크는 사용할 수 없습니다."));
+        if (openError == EACCES)
+            return refuse(QStringLiteral("읽을 권한이 없습니다 (root:talo 0640 이어야 합니다)."));
+        return refuse(QStringLiteral("파일을 열 수 없습니다."));
+    }
+    QString why;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))
+        why = QStringLiteral("일반 파일이 아닙니다.");
+    else if (!ownerOk(st.st_uid))
+        why = QStringLiteral("소유자가 root가 아닙니다 (root:talo 0640 이어야 합니다).");
+    else if (st.st_mode & (S_IWGRP | S_IWOTH))
+        why = QStringLiteral("소유자 외에도 쓸 수 있습니다 (root:talo 0640 이어야 합니다).");
+    else if (st.st_mode & S_IROTH)
+        why = QStringLiteral("모든 사용자가 읽을 수 있습니다 (root:talo 0640 이어야 합니다).");
+    else if (st.st_size > kSiteFileLimit)
+        why = QStringLiteral("파일이 너무 큽니다.");
+    if (why.isEmpty()) {
+        QFile f;
+        if (!f.open(fd, QIODevice::ReadOnly, QFileDevice::DontCloseHandle))
+            why = QStringLiteral("파일을 읽을 수 없습니다.");
+        else
+            *bytes = f.read(kSiteFileLimit);
+    }
+    ::close(fd);
+    return why.isEmpty() || refuse(why);
+}
+
+} // namespace
+
+namespace Site {
+
+bool hasBuiltInValues()
+{
+    return ROVEZ_BUILT_IN_SETTINGS != 0;
+}
+
+SiteSettings builtIn()
+{
+    SiteSettings s;
+    s.DBName = QStringLiteral(ROVEZ_DB_NAME);
+    s.DBUser = QStringLiteral(ROVEZ_DB_USER);
+    s.DBPwd = QStringLiteral(ROVEZ_DB_PWD);
+    s.Server = QStringLiteral(ROVEZ_DB_SERVER);
+    s.UpdateServer = QStringLiteral(ROVEZ_UPDATE_SERVER);
+    s.FtpServer = QStringLiteral(ROVEZ_FTP_SERVER);
+    s.FtpUser = QStringLiteral(ROVEZ_FTP_USER);
+    s.FtpPass = QStringLiteral(ROVEZ_FTP_PASS);
+    return s;
+}
+
+QString fileFor(const QString& programDir)
+{
+    const QString named = qEnvironmentVariable("ROVEZ_SITE_FILE");
+    if (!named.isEmpty())
+        return named;
+    if (!hasBuiltInValues() || AppPaths::isInstalledProgramDir(programDir))
+        return QStringLiteral(ROVEZ_SITE_FILE_PATH);
+    return QString();
+}
+
+bool load(const QString& path, SiteSettings* values, QString* reason)
+{
+    QByteArray bytes;
+    if (!readSiteFile(path, &bytes, reason))
+        return false;
+    IniLines ini;
+    ini.parse(bytes);
+    const QString section = QStringLiteral("SITE");
+    const auto value = [&](const char* key) { return Profile::readString(ini, section, QLatin1String(key), QString()); };
+    SiteSettings s;
+    s.DBName = value("DBName");
+    s.DBUser = value("DBUser");
+    s.DBPwd = value("DBPwd");
+    s.Server = value("Server");
+    s.UpdateServer = value("UpdateServer");
+    s.FtpServer = value("FtpServer");
+    s.FtpUser = value("FtpUser");
+    s.FtpPass = value("FtpPass");
+    *values = s;
+    return true;
+}
+
+QStringList missingKeys(const SiteSettings& values, bool needDatabase, bool needUpdateServer)
+{
+    QStringList missing;
+    if (needDatabase) {
+        const std::pair<const char*, const QString*> keys[] = {
+            {"DBName", &values.DBName}, {"DBUser", &values.DBUser}, {"DBPwd", &values.DBPwd}, {"Server", &values.Server}};
+        for (const auto& [key, value] : keys)
+            if (value->isEmpty())
+                missing << QLatin1String(key);
+    }
+    if (needUpdateServer && values.UpdateServer.isEmpty())
+        missing << QStringLiteral("UpdateServer");
+    return missing;
+}
+
+} // namespace Site
+
+void WriteConfigDefaults(const QString& file, const SiteSettings& site)
 {
     const QString db = QStringLiteral("DB_SETTING");
     const QString ftp = QStringLiteral("FTP_SETTING");
-    Profile::writeString(db, QStringLiteral("DBNAME"), QStringLiteral(ROVEZ_DB_NAME), file);
-    Profile::writeString(db, QStringLiteral("DBUSER"), QStringLiteral(ROVEZ_DB_USER), file);
-    Profile::writeString(db, QStringLiteral("DBPWD"), QStringLiteral(ROVEZ_DB_PWD), file);
-    Profile::writeString(db, QStringLiteral("IMIP"), QStringLiteral(ROVEZ_DB_SERVER ",1433"), file);
-    Profile::writeString(ftp, QStringLiteral("FTPServer"), QStringLiteral(ROVEZ_FTP_SERVER ",13579"), file);
+    Profile::writeString(db, QStringLiteral("DBNAME"), site.DBName, file);
+    Profile::writeString(db, QStringLiteral("DBUSER"), site.DBUser, file);
+    Profile::writeString(db, QStringLiteral("DBPWD"), site.DBPwd, file);
+    Profile::writeString(db, QStringLiteral("IMIP"), withPort(site.Server, "1433"), file);
+    Profile::writeString(ftp, QStringLiteral("FTPServer"), withPort(site.FtpServer, "13579"), file);
     Profile::writeString(ftp, QStringLiteral("FTPPort"), QStringLiteral("21"), file);
-    Profile::writeString(ftp, QStringLiteral("FTPUser"), QStringLiteral(ROVEZ_FTP_USER), file);
-    Profile::writeString(ftp, QStringLiteral("FTPPass"), QStringLiteral(ROVEZ_FTP_PASS), file);
+    Profile::writeString(ftp, QStringLiteral("FTPUser"), site.FtpUser, file);
+    Profile::writeString(ftp, QStringLiteral("FTPPass"), site.FtpPass, file);
+}
+
+void WriteConfigDefaults(const QString& file)
+{
+    WriteConfigDefaults(file, Site::builtIn());
 }
 
 void ReadConfig(const QString& file)

@@ -1,11 +1,13 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 // The terminal's settings from conf.ini, held for the life of the process. The connection
-// keys are rewritten from the built-in values at every start (WriteConfigDefaults) and then
-// read (ReadConfig); keys the program never writes (COMGB, WorkCd, anything an
-// administrator adds) keep what is in the file.
+// keys are rewritten at every start (WriteConfigDefaults) from the site's values, which are
+// built into a source build and come from the root-owned site file on an installed terminal
+// (see Site below), and then read (ReadConfig); keys the program never writes (COMGB,
+// WorkCd, anything an administrator adds) keep what is in the file.
 struct TerminalConfig {
     QString DBName;
     QString DBUser;
@@ -36,12 +38,52 @@ struct TerminalConfig {
 
 TerminalConfig& Config();
 
-// conf.ini in the data folder.
+// The values a start writes into conf.ini's connection keys, and the update server.
+struct SiteSettings {
+    QString DBName;
+    QString DBUser;
+    QString DBPwd;
+    QString Server;        // database server; ",1433" is appended unless it names a port
+    QString UpdateServer;  // base address, e.g. "http://192.168.0.10"
+    QString FtpServer;     // ",13579" is appended unless it names a port
+    QString FtpUser;
+    QString FtpPass;
+};
+
+// Where the site's values come from. A source build carries built-in values (set when
+// configuring: ROVEZ_DB_NAME, ROVEZ_DB_USER, …) and uses them. An installed terminal (the
+// program runs from /opt/rovez-talo) and every program of a build configured with
+// ROVEZ_BUILT_IN_SETTINGS=OFF (the Debian package's, which carry no login at all) read
+// them from the site file /etc/rovez-talo/site.ini instead: root:talo 0640, section [SITE],
+// keys DBName, DBUser, DBPwd, Server, UpdateServer (FtpServer, FtpUser, FtpPass optional).
+// The program never writes that file. ROVEZ_SITE_FILE in the environment names another
+// site file (a test, a second terminal on a desk).
+namespace Site {
+
+bool hasBuiltInValues();
+SiteSettings builtIn();
+// The site file the program in `programDir` must read; empty when the built-in values apply.
+QString fileFor(const QString& programDir);
+
+// Reads a site file. Refused, with the reason in Korean, when it is missing or unreadable,
+// a symbolic link or not a plain file, owned by someone other than root or this user,
+// writable by anyone but its owner or readable by everyone, or in a folder others may write.
+bool load(const QString& path, SiteSettings* values, QString* reason);
+
+// The keys of [SITE] a start needs and `values` lacks, in file order: the database keys
+// unless the embedded database is used, UpdateServer unless the command line names one.
+QStringList missingKeys(const SiteSettings& values, bool needDatabase, bool needUpdateServer);
+
+} // namespace Site
+
+// conf.ini in the data folder, from the built-in values.
 void WriteConfigDefaults();
 void ReadConfig();
 // The same on a given file.
 void WriteConfigDefaults(const QString& file);
 void ReadConfig(const QString& file);
+// conf.ini's connection keys from the given site values.
+void WriteConfigDefaults(const QString& file, const SiteSettings& site);
 
 // INI access with the Windows profile-function semantics: sections and keys matched without
 // regard to case; writing updates the key where it stands and keeps every other line; a

@@ -1,3 +1,5 @@
+#include "BuildConfig.h"
+#include "core/AppPaths.h"
 #include "core/Clock.h"
 #include "app/ServerClock.h"
 #include "core/VersionCheck.h"
@@ -17,6 +19,7 @@
 #include <QThread>
 #include <QtTest>
 
+#include <cerrno>
 #include <mutex>
 #include <unistd.h>
 
@@ -74,6 +77,9 @@ private slots:
     void hostileUpdateServer();
     void unwritablePlaceRefused_data();
     void unwritablePlaceRefused();
+    void siteFileAtStartUp_data();
+    void siteFileAtStartUp();
+    void refusedClockLoggedOnce();
 
 private:
     struct Run {
@@ -618,6 +624,95 @@ void TestStartup::unwritablePlaceRefused()
     QCOMPARE(run.exitCode, 1);
     QVERIFY(!run.out.contains(QStringLiteral("ROVEZ_FIRST_SCREEN")));
     QVERIFY2(!run.messages.filter(message).isEmpty(), qPrintable(run.messages.join('\n')));
+}
+
+void TestStartup::siteFileAtStartUp_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("the site's values") << "filled in" << 0 << QString();
+    QTest::newRow("no site file") << "missing" << 1 << "현장 설정 파일을 사용할 수 없습니다";
+    QTest::newRow("as the package ships it") << "shipped" << 1 << "현장 설정 파일에 값이 없습니다";
+    QTest::newRow("writable by others") << "0666" << 1 << "소유자 외에도 쓸 수 있습니다";
+}
+
+// A terminal that reads a site file (as an installed one does) takes the database login and
+// the update server from it; without a usable file it says why and ends, writing nothing.
+void TestStartup::siteFileAtStartUp()
+{
+    QFETCH(QString, kind);
+    QFETCH(int, exitCode);
+    QFETCH(QString, message);
+    if (m_program.isEmpty())
+        QSKIP("ROVEZ_TALO does not name the built terminal");
+    {
+        std::lock_guard lock(m_mutex);
+        m_serverVersion = m_localVersion.toUtf8();
+        m_templatePresent = true;
+    }
+    QTemporaryDir tmp;
+    const QString dir = tmp.path();
+    const QString data = dir + QStringLiteral("/data");
+    const QString site = dir + QStringLiteral("/etc/site.ini");
+    QDir().mkpath(QFileInfo(site).absolutePath());
+    QByteArray text;
+    if (kind == QLatin1String("shipped")) {
+        QFile shipped(QStringLiteral(ROVEZ_SOURCE_DIR "/packaging/site.ini"));
+        QVERIFY(shipped.open(QIODevice::ReadOnly));
+        text = shipped.readAll();
+    } else {
+        text = "[SITE]\nDBName=PLANT_MES\nDBUser=talo_terminal\nDBPwd=from-the-site\nServer=10.20.30.40\nUpdateServer="
+             + m_http.url().toUtf8() + "\n";
+    }
+    if (kind != QLatin1String("missing")) {
+        QFile f(site);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(text);
+        f.close();
+        QVERIFY(QFile::setPermissions(site, kind == QLatin1String("0666") ? QFileDevice::Permissions(0x6666)
+                                                                          : QFileDevice::Permissions(0x6400)));
+    }
+    qputenv("ROVEZ_SITE_FILE", QFile::encodeName(site));
+    const Run run = runTerminal(dir, {QStringLiteral("--data-dir"), data, QStringLiteral("--embedded"),
+                                      dir + QStringLiteral("/plant.sqlite")});
+    qunsetenv("ROVEZ_SITE_FILE");
+    QVERIFY(run.finished);
+    QCOMPARE(run.exitCode, exitCode);
+    const QString conf = readTextFile(data + QStringLiteral("/conf.ini"));
+    if (message.isEmpty()) {
+        QVERIFY(run.out.contains(QStringLiteral("ROVEZ_FIRST_SCREEN ")));
+        QVERIFY2(run.messages.isEmpty(), qPrintable(run.messages.join('\n')));
+        QVERIFY(conf.contains(QStringLiteral("DBNAME=PLANT_MES")));
+        QVERIFY(conf.contains(QStringLiteral("DBPWD=from-the-site")));
+        QVERIFY(conf.contains(QStringLiteral("IMIP=10.20.30.40,1433")));
+        QVERIFY(!conf.contains(QStringLiteral(ROVEZ_DB_PWD)));
+    } else {
+        QVERIFY2(!run.messages.filter(message).isEmpty(), qPrintable(run.messages.join('\n')));
+        QVERIFY(run.messages.last().startsWith(QStringLiteral("에러\t")));
+        QVERIFY(run.messages.last().contains(site));
+        QVERIFY(conf.isEmpty());
+    }
+}
+
+// The system refuses the clock (no CAP_SYS_TIME): the start-up goes on, and the refusal is
+// in the error log once however often the clock is tried, without a message box.
+void TestStartup::refusedClockLoggedOnce()
+{
+    EmbeddedTestDb db;
+    QVERIFY(db.ok());
+    MessageRecorder messages;
+    const auto refused = [](const QDateTime&) {
+        errno = EPERM;
+        return false;
+    };
+    QVERIFY(!ServerClock::SyncFromServer(refused));
+    QVERIFY(!ServerClock::SyncFromServer(refused));
+    QVERIFY(messages.shown().isEmpty());
+    const QString log = readTextFile(AppPaths::errorLogFile());
+    QCOMPARE(log.count(QStringLiteral("PC 시계를 서버 시각")), 1);
+    QVERIFY2(log.contains(QStringLiteral("CAP_SYS_TIME")), qPrintable(log));
+    QVERIFY(!SharedResultSet().isOpen());
 }
 
 QTEST_GUILESS_MAIN(TestStartup)
