@@ -13,3 +13,8 @@ QString MachineSql::storedDowntime(const QString& opSeqSub, const QString& downt
     return QStringLiteral("SELECT idx, ISNULL(min,0) FROM P_BIGADONG\nWHERE op_seq_sub = '%1'\nAND bigadong_code = '%2'")
         .arg(SqlValue::sqlText(opSeqSub), SqlValue::sqlText(downtimeCode));
 }
+
+QString MachineSql::standardCycleTableCheck()
+{
+    return QStringLiteral("SELECT OBJECT_ID('B_STD_CYCLE')");
+}

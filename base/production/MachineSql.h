@@ -18,3 +18,11 @@ namespace MachineSql {
 QString storedDowntime(const QString& opSeqSub, const QString& downtimeCode);
 
 } // namespace MachineSql
+
+namespace MachineSql {
+
+// On SQL Server the standard cycle table is the terminal's own and may be missing: its
+// object id, null when missing. (The embedded database always has it.)
+QString standardCycleTableCheck();
+
+} // namespace MachineSql
