@@ -7,6 +7,7 @@
 #include "app/Style.h"
 #include "core/Clock.h"
 #include "production/ProductionScreens.h"
+#include "production/frm_S_bigadongReason.h"
 #include "production/frm_S_dayReport.h"
 #include "support/JobFixture.h"
 #include "support/ModalAnswer.h"
@@ -308,20 +309,28 @@ void TestMachineScreen::linkLostShown()
 void TestMachineScreen::pictures()
 {
     // With ROVEZ_SCREENSHOT_DIR set the picture goes there (docs/screens): a press running at
-    // 12 s a part with a standard cycle of 10 s, one stop behind it.
+    // 12 s a part with a standard cycle of 10 s, a four-minute stop behind it, the count taken.
     QTemporaryDir temp;
     const QDir dir(qEnvironmentVariable("ROVEZ_SCREENSHOT_DIR", temp.path()));
     exec(QStringLiteral("INSERT INTO B_STD_CYCLE (product_code, process_code, cycle_sec) VALUES ('%1', '%2', 10)")
              .arg(m_job.product, m_job.process));
-    openWith(modbusAt(freeLoopbackPort()));
+    MachineSimulator sim(Simulator, {"--modbus-port", "0", "--cycle-ms", "3600000"});
+    QVERIFY(sim.ready());
+    openWith(modbusAt(sim.modbusPort()));
+    QVERIFY(QTest::qWaitFor([&] { return m_screen->machine()->linkUp(); }, 5000));
     MachineRun* run = m_screen->machine()->run();
-    run->linkBack(Clock::now());
     const QDateTime start = Clock::now();
-    for (int s = 12; s <= 1800; s += 12)
-        run->count(1, start.addSecs(s < 900 ? s : s + 240));  // a four-minute stop at 15 minutes
+    for (int s = 12; s <= 1800; s += 12) {
+        const QDateTime at = start.addSecs(s < 900 ? s : s + 240);
+        run->tick(at);
+        run->count(1, at);
+    }
     Clock::advance((1800 + 240 + 5) * 1000);
+    click("btnMachineApply");
     m_screen->Timer1_Timer();
     QCOMPARE(f("lblMachine_Cnt"), QStringLiteral("150"));
+    QCOMPARE(f("lblOk_Cnt"), QStringLiteral("150"));
+    QCOMPARE(f("lblAvailability"), QStringLiteral("가동률 88%"));  // 1805 s run, 245 s stopped
     QVERIFY(f("lblOee").startsWith(QStringLiteral("OEE ")));
     QVERIFY(f("lblMachineRate").startsWith(QStringLiteral("시간당 300개 · 사이클 12.")));
     const QImage screen = Screenshot::render(m_screen);
@@ -329,6 +338,11 @@ void TestMachineScreen::pictures()
     for (const char* name : {"btnMachineApply", "btnPause"})
         QVERIFY(m_screen->findChild<QPushButton*>(QString::fromLatin1(name))->height() >= 60);
     QVERIFY(m_screen->field(QStringLiteral("lblMachineState"))->height() >= 60);
+
+    // The reason of a stop: every downtime code, the stop's time and minutes.
+    frm_S_bigadongReason reason(m_screen->runningJob(), {start.addSecs(888), start.addSecs(1140), 4}, m_screen);
+    QVERIFY(reason.findChild<QPushButton*>(QStringLiteral("btnReason_D07")));
+    QVERIFY(Screenshot::render(&reason, m_screen).save(dir.filePath(QStringLiteral("dialog_frm_S_bigadongReason.png"))));
 }
 
 QTEST_MAIN(TestMachineScreen)
