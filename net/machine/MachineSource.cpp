@@ -23,9 +23,10 @@ std::unique_ptr<MachineSource> MachineSource::create(const MachineSettings& sett
 
 void MachineSource::setLink(bool up, const QString& why)
 {
-    if (up == m_linkUp)
+    // The first outcome is logged too: a PLC that cannot be reached at start shows in the log.
+    if (m_link == up)
         return;
-    m_linkUp = up;
+    m_link = up;
     if (up)
         resetBackoff();
     MachineLog::write(up ? QStringLiteral("기계 연결됨") : QStringLiteral("기계 연결 끊김: ") + why);

@@ -21,7 +21,7 @@ public:
     ~MachineSource() override = default;
 
     virtual void start() = 0;
-    bool linkUp() const { return m_linkUp; }
+    bool linkUp() const { return m_link.value_or(false); }
 
     // The source for the settings; nullptr when none is configured.
     static std::unique_ptr<MachineSource> create(const MachineSettings& settings, QObject* parent = nullptr);
@@ -40,7 +40,7 @@ protected:
     void resetBackoff() { m_backoffMs = 0; }
 
 private:
-    bool m_linkUp = false;
+    std::optional<bool> m_link;  // none until the first attempt ended either way
     int m_backoffMs = 0;
     QDateTime m_lastRejectLog;
     int m_rejectsUnlogged = 0;

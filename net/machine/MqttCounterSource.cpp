@@ -66,10 +66,10 @@ void MqttCounterSource::firstConnect()
     if (!m_loopRunning && mosquitto_loop_start(m_mosq) == MOSQ_ERR_SUCCESS)
         m_loopRunning = true;
     if (rc != MOSQ_ERR_SUCCESS) {
-        MachineLog::write(QStringLiteral("기계 연결 끊김: MQTT %1:%2 %3")
-                              .arg(m_settings.host)
-                              .arg(m_settings.port)
-                              .arg(QString::fromUtf8(mosquitto_strerror(rc))));
+        setLink(false, QStringLiteral("MQTT %1:%2 %3")
+                           .arg(m_settings.host)
+                           .arg(m_settings.port)
+                           .arg(QString::fromUtf8(mosquitto_strerror(rc))));
         m_retry.start(nextBackoffMs());
     }
 }

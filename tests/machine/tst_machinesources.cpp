@@ -200,13 +200,16 @@ void TestMachineSources::modbusLinkLost()
 
 void TestMachineSources::mqttBrokerLost()
 {
-    auto broker = std::make_unique<MosquittoBroker>();
-    QVERIFY(broker->ready());
-    const int port = broker->port();
+    // The terminal starts before the broker, then the broker goes away and comes back.
+    const int port = freeLoopbackPort();
     MachineMonitor monitor(mqtt(port, MachineSettings::Payload::PerPart, QString()));
-    QSignalSpy link(&monitor, &MachineMonitor::linkChanged);
     monitor.startJob();
-    QVERIFY(waitFor([&] { return monitor.linkUp(); }, 5000));
+    QTest::qWait(1500);
+    QVERIFY(!monitor.linkUp());
+    QVERIFY(readTextFile(AppPaths::errorLogFile()).contains(QStringLiteral("기계 연결 끊김")));
+    auto broker = std::make_unique<MosquittoBroker>(port);
+    QVERIFY(broker->ready());
+    QVERIFY(waitFor([&] { return monitor.linkUp(); }, 15000));
     broker.reset();
     QVERIFY(waitFor([&] { return !monitor.linkUp(); }, 5000));
     broker = std::make_unique<MosquittoBroker>(port);

@@ -265,8 +265,10 @@ void TestMachineScreen::stopOpenAtJobEnd()
     QFETCH(QString, reason);
     QFETCH(QStringList, notices);
     QFETCH(QString, stored);
-    openWith(modbusAt(freeLoopbackPort()));
-    m_screen->machine()->run()->linkBack(Clock::now());  // as if the PLC answered and then stood still
+    MachineSimulator sim(Simulator, {"--modbus-port", "0", "--cycle-ms", "3600000"});  // a PLC standing still
+    QVERIFY(sim.ready());
+    openWith(modbusAt(sim.modbusPort()));
+    QVERIFY(QTest::qWaitFor([&] { return m_screen->machine()->linkUp(); }, 5000));
     Clock::advance(5 * 60 * 1000);
     m_screen->machine()->tick();
     QVERIFY(m_screen->machine()->run()->openStop());
