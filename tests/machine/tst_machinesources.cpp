@@ -20,6 +20,7 @@ private slots:
     void modbusCounts();
     void mqttCounts_data();
     void mqttCounts();
+    void modbusRtuCounts();
     void modbusLinkLost();
     void mqttBrokerLost();
     void values_data();
@@ -161,6 +162,35 @@ void TestMachineSources::mqttCounts()
     QCOMPARE(monitor.parts(), parts);
     if (simulator.join(' ').contains("garbage"))
         QVERIFY(readTextFile(AppPaths::errorLogFile()).contains(QStringLiteral("기계 값 무시: MQTT")));
+}
+
+void TestMachineSources::modbusRtuCounts()
+{
+    // The same counter over a serial line: a pseudo-terminal pair, the simulated PLC on one
+    // end, the terminal on the other.
+    QTemporaryDir dir;
+    const QString plc = dir.filePath("plc"), terminal = dir.filePath("terminal");
+    QProcess socat;
+    socat.start("socat", {"pty,raw,echo=0,link=" + plc, "pty,raw,echo=0,link=" + terminal});
+    QVERIFY(socat.waitForStarted());
+    QVERIFY(waitFor([&] { return QFile::exists(plc) && QFile::exists(terminal); }, 5000));
+    MachineSimulator sim(kSimulator, {"--rtu-device", plc, "--register", "10", "--cycle-ms", "250", "--delay-ms",
+                                      "1500", "--parts", "5", "--start", "65533"});
+    QVERIFY(sim.ready());
+    MachineSettings settings = modbus(0, 16, MachineSettings::WordOrder::HighFirst, MachineSettings::RegisterType::Holding);
+    settings.source = MachineSettings::Source::ModbusRtu;
+    settings.serialPort = terminal;
+    settings.pollMs = 200;
+    MachineMonitor monitor(settings);
+    monitor.startJob();
+    QVERIFY(waitFor([&] { return monitor.linkUp(); }, 5000));
+    QVERIFY(sim.waitForPart(5));
+    QVERIFY2(waitFor([&] { return monitor.parts() >= 5; }, 3000), qPrintable(QString::number(monitor.parts())));
+    QTest::qWait(400);
+    QCOMPARE(monitor.parts(), 5);
+    sim.kill();
+    ::kill(pid_t(socat.processId()), SIGTERM);
+    socat.waitForFinished(3000);
 }
 
 void TestMachineSources::modbusLinkLost()

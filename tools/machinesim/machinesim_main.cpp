@@ -4,6 +4,7 @@
 //
 //   talo-machinesim [--modbus-port P] [--mqtt-port P --topic T] [options]
 //     --modbus-port P   serve Modbus TCP on 127.0.0.1:P (0: a free port)
+//     --rtu-device D    serve Modbus RTU on the serial device D (unit 1, 9600 8N1)
 //     --mqtt-host H     broker (default 127.0.0.1); --mqtt-port P, --topic T
 //     --payload counter|part|json:FIELD   what each MQTT message carries (default counter)
 //     --cycle-ms N      one part every N ms (default 1000)
@@ -21,7 +22,9 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QHostAddress>
+#include <QModbusRtuSerialServer>
 #include <QModbusTcpServer>
+#include <QSerialPort>
 #include <QTcpServer>
 #include <QTimer>
 
@@ -65,7 +68,8 @@ int main(int argc, char** argv)
     const QCommandLineOption partsLimit("parts", "parts to make", "count", "0");
     const QCommandLineOption script("script", "events", "list");
     const QCommandLineOption delay("delay-ms", "first part after", "ms");
-    parser.addOptions({modbusPort, mqttHost, mqttPort, topic, payload, cycle, startValue, width, wordOrder, address,
+    const QCommandLineOption rtuDevice("rtu-device", "Modbus RTU serial device", "device");
+    parser.addOptions({rtuDevice, modbusPort, mqttHost, mqttPort, topic, payload, cycle, startValue, width, wordOrder, address,
                        partsLimit, script, delay});
     parser.process(app);
 
@@ -86,34 +90,48 @@ int main(int argc, char** argv)
     quint64 counter = parser.value(startValue).toULongLong() & top;
     qint64 made = 0;
 
+    // The PLC's registers, served over TCP or a serial line (or both).
     QModbusTcpServer modbus;
+    QModbusRtuSerialServer rtu;
+    QList<QModbusServer*> servers;
     int servedPort = -1;
+    QModbusDataUnitMap map;
+    map.insert(QModbusDataUnit::HoldingRegisters, {QModbusDataUnit::HoldingRegisters, 0, 100});
+    map.insert(QModbusDataUnit::InputRegisters, {QModbusDataUnit::InputRegisters, 0, 100});
     if (parser.isSet(modbusPort)) {
         servedPort = parser.value(modbusPort).toInt();
         if (servedPort == 0)
             servedPort = freePort();
-        QModbusDataUnitMap map;
-        map.insert(QModbusDataUnit::HoldingRegisters, {QModbusDataUnit::HoldingRegisters, 0, 100});
-        map.insert(QModbusDataUnit::InputRegisters, {QModbusDataUnit::InputRegisters, 0, 100});
-        modbus.setMap(map);
-        modbus.setServerAddress(1);
         modbus.setConnectionParameter(QModbusDevice::NetworkAddressParameter, QStringLiteral("127.0.0.1"));
         modbus.setConnectionParameter(QModbusDevice::NetworkPortParameter, servedPort);
-        if (!modbus.connectDevice()) {
-            std::fprintf(stderr, "machinesim: Modbus server: %s\n", qPrintable(modbus.errorString()));
+        servers << &modbus;
+    }
+    if (parser.isSet(rtuDevice)) {
+        rtu.setConnectionParameter(QModbusDevice::SerialPortNameParameter, parser.value(rtuDevice));
+        rtu.setConnectionParameter(QModbusDevice::SerialBaudRateParameter, QSerialPort::Baud9600);
+        rtu.setConnectionParameter(QModbusDevice::SerialDataBitsParameter, QSerialPort::Data8);
+        rtu.setConnectionParameter(QModbusDevice::SerialParityParameter, QSerialPort::NoParity);
+        rtu.setConnectionParameter(QModbusDevice::SerialStopBitsParameter, QSerialPort::OneStop);
+        servers << &rtu;
+    }
+    for (QModbusServer* server : servers) {
+        server->setMap(map);
+        server->setServerAddress(1);
+        if (!server->connectDevice()) {
+            std::fprintf(stderr, "machinesim: Modbus server: %s\n", qPrintable(server->errorString()));
             return 1;
         }
     }
     const auto writeRegisters = [&] {
-        if (servedPort < 0)
-            return;
         const quint16 high = quint16(counter >> 16), low = quint16(counter & 0xFFFF);
-        for (auto table : {QModbusDataUnit::HoldingRegisters, QModbusDataUnit::InputRegisters}) {
-            if (wide) {
-                modbus.setData(table, quint16(reg), lowFirst ? low : high);
-                modbus.setData(table, quint16(reg + 1), lowFirst ? high : low);
-            } else {
-                modbus.setData(table, quint16(reg), low);
+        for (QModbusServer* server : servers) {
+            for (auto table : {QModbusDataUnit::HoldingRegisters, QModbusDataUnit::InputRegisters}) {
+                if (wide) {
+                    server->setData(table, quint16(reg), lowFirst ? low : high);
+                    server->setData(table, quint16(reg + 1), lowFirst ? high : low);
+                } else {
+                    server->setData(table, quint16(reg), low);
+                }
             }
         }
     };
