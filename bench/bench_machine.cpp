@@ -4,8 +4,9 @@
 //                      a label repainted); mean per part, max_ms the slowest part
 //   ModbusIdleCpu      the terminal's CPU while it polls a simulated PLC every second and
 //                      nothing else happens (20 s), as cpu_percent
-//   ShiftMemory        twelve hours at one part a second through the job's record; kept
-//                      entries at the end and the resident memory's growth (rss_growth_kb)
+//   ShiftMemory        twelve hours at one part a second through the counter and the job's
+//                      record: kept entries after the first hour and at the end, resident
+//                      memory in the first hour and its growth over the eleven after it
 #include "support/BenchSupport.h"
 
 #include "../tests/machine/MachinePeers.h"
@@ -142,18 +143,27 @@ void ShiftMemory(benchmark::State& state)
         MachineRun run(start);
         CounterTracker tracker(16);
         tracker.feed(0);
-        const long before = residentKb();
+        // The first hour fills the ten-minute window; the eleven after it must add nothing.
+        const long atStart = residentKb();
+        long afterFirstHour = 0;
+        std::size_t keptAfterFirstHour = 0;
         for (qint64 s = 1; s <= 12 * 3600; ++s) {
             const CounterStep step = tracker.feed(quint64(s) & 0xFFFF);
             run.count(step.raw, start.addSecs(s));
             if (s % 5 == 0)
                 run.tick(start.addSecs(s));
+            if (s == 3600) {
+                afterFirstHour = residentKb();
+                keptAfterFirstHour = run.keptEntries();
+            }
         }
         const LiveFigures f = run.figures(start.addSecs(12 * 3600), run.parts(), 0, 1.0);
         benchmark::DoNotOptimize(f);
         state.counters["parts"] = double(run.parts());
         state.counters["kept_entries"] = double(run.keptEntries());
-        state.counters["rss_growth_kb"] = double(residentKb() - before);
+        state.counters["kept_after_1h"] = double(keptAfterFirstHour);
+        state.counters["rss_first_hour_kb"] = double(afterFirstHour - atStart);
+        state.counters["rss_growth_kb"] = double(residentKb() - afterFirstHour);  // hours 2 to 12
     }
 }
 BENCHMARK(ShiftMemory)->Iterations(1)->Unit(benchmark::kMillisecond);
