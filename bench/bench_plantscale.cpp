@@ -28,11 +28,11 @@
 #include "db/TsqlBridge.h"
 #include "net/LocalAddress.h"
 #include "production/ProductionSql.h"
-#include "reports/ReportSql.h"
+#include "base/reports/ReportSql.h"
 #include "reports/frm_S_Report_Sangsan.h"
 #include "reports/frm_S_Report_badqty.h"
 #include "reports/frm_S_Report_bigadong.h"
-#include "workorders/WorkOrderSql.h"
+#include "base/workorders/WorkOrderSql.h"
 #include "workorders/frm_S_jakupjisi_list.h"
 #include "workorders/frm_S_jakupjisi_list_Total.h"
 

@@ -10,10 +10,9 @@
 #include "base/JobKeys.h"
 #include "ui/ScreenKeys.h"
 #include "ui/ScreenRegistry.h"
-#include "ui/clsSpread.h"
 #include "core/Clock.h"
 #include "workorders/WorkOrderScreens.h"
-#include "workorders/WorkOrderSql.h"
+#include "base/workorders/WorkOrderSql.h"
 #include "workorders/frm_S_jakupjisi_list.h"
 
 #include <QApplication>
@@ -22,6 +21,8 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 
+
+#include <QTableView>
 
 #include <benchmark/benchmark.h>
 
@@ -122,12 +123,12 @@ void BM_JobStart(benchmark::State& state)
                               + QStringLiteral("%1").arg(p.plant.nextStep(order), 3, 10, QLatin1Char('0'));
         steps->lvSeq = p.plant.orderKey(order);
         steps->lsQuery();
-        clsSpread& s = steps->spread();
+        const auto& listed = steps->rows().rows();
         int row = 0;
-        for (int r = 1; r <= s.MaxRows() && !row; ++r)
-            if (s.TextWithColID(QStringLiteral("작업지시번호"), r) == stepKey)
-                row = r;
-        s.SetFocus(3, row);
+        while (row < int(listed.size()) && listed[size_t(row)].stepKey != stepKey)
+            ++row;
+        auto* grid = steps->findChild<QTableView*>(QStringLiteral("ss"));
+        grid->setCurrentIndex(grid->model()->index(row, 2));
         state.ResumeTiming();
         start->click();
     }

@@ -391,6 +391,7 @@ void ReadConfig(const QString& file)
     c.LowSpeedLimit = seconds(net, QStringLiteral("LowSpeedLimit"), defaults.LowSpeedLimit);
     c.LowSpeedTime = seconds(net, QStringLiteral("LowSpeedTime"), defaults.LowSpeedTime);
     c.LoginTimeout = seconds(db, QStringLiteral("LoginTimeout"), defaults.LoginTimeout);
+    c.CommandTimeout = seconds(db, QStringLiteral("CommandTimeout"), defaults.CommandTimeout);
 }
 
 void WriteConfigDefaults()

@@ -34,6 +34,8 @@ struct TerminalConfig {
     qint32 LowSpeedTime = 20;        // LowSpeedTime: ... for this many seconds a transfer ends
     // [DB_SETTING] LoginTimeout: seconds the SQL Server login may take.
     qint32 LoginTimeout = 100;
+    // [DB_SETTING] CommandTimeout: seconds one statement batch may take on SQL Server.
+    qint32 CommandTimeout = 100;
 };
 
 TerminalConfig& Config();

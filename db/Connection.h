@@ -55,6 +55,25 @@ public:
     // Runs one statement and reads every row it returns.
     QueryResult execute(const QString& tsql);
 
+    // Runs the statements in order and gives one result per statement run. On SQL Server
+    // they travel as one batch, one round trip, their texts unchanged and separated by ";",
+    // and each statement's rows or row count is read through the driver's further results;
+    // on the embedded database they run one by one. The list ends at the first failing
+    // statement (its result carries the error); later statements are never reported.
+    QList<QueryResult> executeBatch(const QStringList& statements);
+
+    // Runs a batch as an administrator writes it and gives every result it produces, in
+    // order. On SQL Server the text travels unchanged in one round trip and every result the
+    // driver reports is read, however many statements the batch holds (statements without a
+    // result of their own, like DECLARE or USE, give none); on the embedded database its
+    // statements, separated by ";", run one by one. The list ends at the first failure.
+    QList<QueryResult> executeScript(const QString& batch);
+
+    // execute() after making `database` the default database. On SQL Server the USE travels
+    // in the same batch as the statement (one round trip); the embedded database is a
+    // single database.
+    QueryResult executeIn(const QString& database, const QString& tsql);
+
     // Makes `name` the connection's default database (USE on SQL Server; the embedded
     // database is a single database, so there it only checks the connection is open).
     bool setDefaultDatabase(const QString& name, DbError* error);
@@ -72,7 +91,17 @@ private:
     bool commitTransaction(DbError* error);
     void rollbackTransaction();
 
+    // everyResult: read every result the server sends for the batch, not one per statement.
+    QList<QueryResult> run(const QStringList& silentPrefix, const QStringList& statements, bool everyResult = false);
+    QueryResult runOne(const QString& tsql);
+
     QString m_name;
     ConnectionSettings m_settings;
     bool m_open = false;
+    bool m_batches = false;  // several statements travel as one batch
+    int m_socket = -1;       // the driver's socket to SQL Server, watched against the command time-out
+    // On SQL Server a transaction is begun by the text of the first batch inside it, so
+    // beginning costs no round trip of its own: Pending until that batch went out.
+    enum class ServerTransaction { None, Pending, Open };
+    ServerTransaction m_serverTransaction = ServerTransaction::None;
 };

@@ -22,7 +22,8 @@ void ensureConnected(Connection& connection)
 }
 
 bool runBatch(const QStringList& statements, Connection& connection, const QString& location,
-              std::optional<qint16> expectedRows, int readIndex = -1, QueryResult* read = nullptr)
+              std::optional<qint16> expectedRows, int readIndex = -1, QueryResult* read = nullptr,
+              const BatchCheck& check = {}, bool* refused = nullptr)
 {
     ensureConnected(connection);
     BusyCursor busy;
@@ -32,8 +33,17 @@ bool runBatch(const QStringList& statements, Connection& connection, const QStri
         WriteErrorLog(transaction.error(), transaction.error().description, location);
         return false;
     }
-    for (qsizetype i = 0; i < statements.size(); ++i) {
-        QueryResult r = connection.execute(statements.at(i));
+    if (check && !check(connection)) {
+        transaction.rollback();
+        if (refused)
+            *refused = true;
+        return false;
+    }
+    // On SQL Server the statements travel as one batch; each one's row count is checked
+    // in order, and the first failure or mismatch rolls everything back.
+    QList<QueryResult> results = connection.executeBatch(statements);
+    for (qsizetype i = 0; i < results.size(); ++i) {
+        QueryResult& r = results[i];
         if (!r.ok()) {
             transaction.rollback();
             busy.restore();
@@ -58,11 +68,13 @@ bool runBatch(const QStringList& statements, Connection& connection, const QStri
     return true;
 }
 
-// Runs a statement into the shared result set; reports and returns false on error.
-bool openShared(const QString& statement, Connection& connection, const QString& location)
+// Runs a statement into the shared result set, after making `database` the default
+// database when one is given; reports and returns false on error.
+bool openShared(const QString& statement, Connection& connection, const QString& location,
+                const QString& database = QString())
 {
     SharedResultSet().close();
-    QueryResult r = connection.execute(statement);
+    QueryResult r = database.isEmpty() ? connection.execute(statement) : connection.executeIn(database, statement);
     if (!r.ok()) {
         WriteErrorLog(r.error, r.error.description, location);
         return false;
@@ -170,37 +182,45 @@ std::optional<QueryResult> DbExecuteBatchReading(const QStringList& statements, 
     return read;
 }
 
-QVariant DbGetValue(const QString& statement, Connection& connection, const QString& location)
+CheckedBatch DbExecuteBatchChecked(const QStringList& statements, const BatchCheck& check, Connection& connection,
+                                   const QString& location)
+{
+    bool refused = false;
+    if (runBatch(statements, connection, location, std::nullopt, -1, nullptr, check, &refused))
+        return CheckedBatch::Done;
+    return refused ? CheckedBatch::Refused : CheckedBatch::Failed;
+}
+
+std::optional<QueryResult> DbGetRows(const QString& statement, Connection& connection, const QString& location)
 {
     ensureConnected(connection);
-    if (!openShared(statement, connection, location))
-        return QVariant();
-    ResultSet& rs = SharedResultSet();
-    QVariant value = QString();
-    if (!rs.eof() && rs.fieldCount() > 0) {
-        const QVariant v = rs.value(0);
-        if (v.isValid() && !v.isNull())
-            value = v;
+    QueryResult r = connection.execute(statement);
+    if (!r.ok()) {
+        WriteErrorLog(r.error, r.error.description, location);
+        return std::nullopt;
     }
-    rs.close();
-    return value;
+    return r;
+}
+
+QVariant DbGetValue(const QString& statement, Connection& connection, const QString& location)
+{
+    const auto result = DbGetRows(statement, connection, location);
+    if (!result)
+        return QVariant();
+    if (result->rows.isEmpty() || result->rows.first().isEmpty())
+        return QString();
+    const QVariant& v = result->rows.first().first();
+    return v.isValid() && !v.isNull() ? v : QVariant(QString());
 }
 
 std::optional<QVariantList> DbGetRow(const QString& statement, Connection& connection, const QString& location)
 {
-    ensureConnected(connection);
-    if (!openShared(statement, connection, location))
+    const auto result = DbGetRows(statement, connection, location);
+    if (!result)
         return std::nullopt;
-    ResultSet& rs = SharedResultSet();
-    QVariantList row;
-    if (rs.eof()) {
-        row << QString();
-    } else {
-        for (int i = 0; i < rs.fieldCount(); ++i)
-            row << rs.value(i);
-    }
-    rs.close();
-    return row;
+    if (result->rows.isEmpty())
+        return QVariantList{QString()};
+    return result->rows.first();
 }
 
 bool DbOpenQuery(const QString& statement, Connection& connection, bool closeAfter, const QString& location)
@@ -217,13 +237,7 @@ bool DbOpenQuery(const QString& statement, Connection& connection, bool closeAft
 bool DbOpenShared(const QString& statement, bool releaseAfter)
 {
     Connection& connection = DbConnection();
-    DbError error;
-    if (!connection.setDefaultDatabase(Config().DBName, &error)) {
-        SharedResultSet().close();
-        WriteErrorLog(error, error.description, QString());
-        return false;
-    }
-    if (!openShared(statement, connection, QString()))
+    if (!openShared(statement, connection, QString(), Config().DBName))
         return false;
     if (releaseAfter)
         SharedResultSet().close();

@@ -8,6 +8,7 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <functional>
 #include <optional>
 
 class QWidget;
@@ -43,12 +44,26 @@ bool DbExecuteBatchCount(const QStringList& statements, Connection& connection, 
 // back.
 std::optional<QueryResult> DbExecuteBatchReading(const QStringList& statements, int readIndex, Connection& connection,
                                                  const QString& location);
+// Runs the statements in one transaction like DbExecuteBatch once `check` has looked at the
+// database inside that transaction, where it sees what another terminal committed before
+// this one got its turn: on the embedded database the transaction holds the write lock from
+// its start; on SQL Server what the check reads WITH (UPDLOCK, HOLDLOCK) stays locked until
+// the end. A check that answers false (or fails) writes nothing and reports nothing.
+using BatchCheck = std::function<bool(Connection& connection)>;
+enum class CheckedBatch { Done, Refused, Failed };
+CheckedBatch DbExecuteBatchChecked(const QStringList& statements, const BatchCheck& check, Connection& connection,
+                                   const QString& location);
+// Every row the statement returned, with its column names; nullopt after an error, reported
+// and logged under `location`.
+std::optional<QueryResult> DbGetRows(const QString& statement, Connection& connection, const QString& location);
 // Empty text for no row and for a null first column, otherwise the value in its own type;
 // an invalid value after an error.
 QVariant DbGetValue(const QString& statement, Connection& connection, const QString& location);
 // One element per column of the first row (nulls stay null); one empty text for no row;
 // nullopt after an error.
 std::optional<QVariantList> DbGetRow(const QString& statement, Connection& connection, const QString& location);
+// The shared result set below is kept for the screens that still read through it; new code
+// takes the rows as values from the helpers above.
 // True when the statement returned at least one row. With closeAfter false the shared
 // result set stays open for the caller to read (also when empty).
 bool DbOpenQuery(const QString& statement, Connection& connection, bool closeAfter, const QString& location);

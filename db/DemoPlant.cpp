@@ -87,6 +87,37 @@ QString demoScript(const QString& terminalAddress, const QDate& today, const QTi
     return text;
 }
 
+
+// Thirty days of the pressed side member's inspections (one a day, oldest first): the sheet
+// thickness (1.2 ± 0.06) steady for three weeks, then drifting upward over the last six
+// days while every reading still passes; the burr height steady below its 0.1 limit.
+constexpr int HistoryDays = 30;
+constexpr const char* Thickness[HistoryDays][3] = {
+    {"1.195", "1.207", "1.201"}, {"1.210", "1.206", "1.202"}, {"1.201", "1.196", "1.206"}, {"1.201", "1.211", "1.206"},
+    {"1.205", "1.201", "1.197"}, {"1.207", "1.202", "1.212"}, {"1.197", "1.205", "1.201"}, {"1.211", "1.207", "1.203"},
+    {"1.199", "1.195", "1.203"}, {"1.200", "1.212", "1.206"}, {"1.205", "1.199", "1.193"}, {"1.207", "1.202", "1.212"},
+    {"1.195", "1.203", "1.199"}, {"1.209", "1.205", "1.201"}, {"1.199", "1.195", "1.203"}, {"1.202", "1.210", "1.206"},
+    {"1.204", "1.200", "1.196"}, {"1.205", "1.201", "1.209"}, {"1.196", "1.204", "1.200"}, {"1.211", "1.207", "1.203"},
+    {"1.199", "1.194", "1.204"}, {"1.202", "1.212", "1.207"}, {"1.203", "1.199", "1.195"}, {"1.205", "1.199", "1.211"},
+    {"1.198", "1.210", "1.204"}, {"1.213", "1.207", "1.201"}, {"1.210", "1.206", "1.214"}, {"1.209", "1.217", "1.213"},
+    {"1.222", "1.216", "1.210"}, {"1.219", "1.215", "1.223"},
+};
+constexpr const char* Burr[HistoryDays][3] = {
+    {"0.051", "0.055", "0.057"}, {"0.032", "0.066", "0.061"}, {"0.065", "0.062", "0.046"}, {"0.046", "0.034", "0.055"},
+    {"0.032", "0.033", "0.038"}, {"0.036", "0.044", "0.032"}, {"0.030", "0.036", "0.034"}, {"0.045", "0.031", "0.065"},
+    {"0.055", "0.036", "0.040"}, {"0.044", "0.045", "0.035"}, {"0.064", "0.070", "0.049"}, {"0.049", "0.033", "0.034"},
+    {"0.044", "0.041", "0.063"}, {"0.036", "0.031", "0.068"}, {"0.051", "0.036", "0.052"}, {"0.031", "0.051", "0.069"},
+    {"0.065", "0.058", "0.040"}, {"0.045", "0.037", "0.061"}, {"0.051", "0.061", "0.043"}, {"0.039", "0.062", "0.069"},
+    {"0.064", "0.062", "0.063"}, {"0.060", "0.039", "0.051"}, {"0.044", "0.031", "0.031"}, {"0.041", "0.040", "0.058"},
+    {"0.068", "0.048", "0.067"}, {"0.070", "0.068", "0.045"}, {"0.039", "0.039", "0.038"}, {"0.038", "0.055", "0.066"},
+    {"0.064", "0.049", "0.056"}, {"0.062", "0.033", "0.056"},
+};
+
+QString quoted(const QString& value)
+{
+    return QLatin1Char('\'') + SqlValue::sqlText(value) + QLatin1Char('\'');
+}
+
 } // namespace
 
 namespace DemoPlant {
@@ -114,6 +145,44 @@ bool create(Connection& connection, const QString& terminalAddress, const QDate&
         return fail(error, QStringLiteral("데모 공장 자료를 읽을 수 없습니다."));
 
     return executeInTransaction(connection, TsqlBridge::splitStatements(script), error);
+}
+
+bool addInspectionHistory(Connection& connection, const QDate& today, DbError* error)
+{
+    if (!connection.isEmbedded())
+        return fail(error, QStringLiteral("데모 공장은 내장 데이터베이스에만 만들 수 있습니다."));
+    QStringList statements;
+    for (int d = 0; d < HistoryDays; ++d) {
+        const QDate day = today.addDays(d - HistoryDays);
+        const QString date = day.toString(QStringLiteral("yyyy-MM-dd"));
+        const QString number = day.toString(QStringLiteral("yyyyMMdd")) + QStringLiteral("001");
+        // The lines of earlier press jobs, not among the demo's work orders.
+        const QString seq = day.toString(QStringLiteral("yyyyMMdd")) + QStringLiteral("901001001");
+        statements << QStringLiteral(
+                          "INSERT INTO Q_CHOJUNGJONGTEST_RESULT (prod_no, seq, product_code, process_test_num, "
+                          "process_test_check, process_test_result, process_test_select, process_test_su, "
+                          "process_tester_id, lot_no, process_test_date, process_pass_su, process_bad_su, process_num, "
+                          "process_juya, bigo, last_date, last_time, user_id) VALUES ('', %1, 'SF-2003', 'QS-2003-A', "
+                          "'1', '1', '0', '200', 'E1002', '', %2, '200', '0', %3, 1, '', %2, '170000', '')")
+                          .arg(quoted(seq), quoted(date), quoted(number));
+        const std::pair<const char*, const char* const*> items[] = {
+            {"QS-2003-A-01", nullptr}, {"QS-2003-A-02", Thickness[d]}, {"QS-2003-A-03", Burr[d]}};
+        for (const auto& [sub, x] : items) {
+            const QString ok = QStringLiteral("OK");
+            const QString x1 = x ? QString::fromLatin1(x[0]) : ok;
+            const QString x2 = x ? QString::fromLatin1(x[1]) : ok;
+            const QString x3 = x ? QString::fromLatin1(x[2]) : ok;
+            statements << QStringLiteral(
+                              "INSERT INTO Q_CHOJUNGJONGTEST_RESULT_SUB (seq, process_test_num, process_test_num_sub, "
+                              "process_test_date, product_code, process_num, x1, x2, x3, x4, x5, x6, x7, x8, x9, "
+                              "process_check, process_test_result_sub, process_juya, contents_sub, last_date, last_time, "
+                              "user_id) VALUES (%1, 'QS-2003-A', %2, %3, 'SF-2003', %4, %5, %6, %7, '', '', '', '', '', '', "
+                              "'OK', '합격', 1, '', %3, '170000', '')")
+                              .arg(quoted(seq), quoted(QString::fromLatin1(sub)), quoted(date), quoted(number),
+                                   quoted(x1), quoted(x2), quoted(x3));
+        }
+    }
+    return executeInTransaction(connection, statements, error);
 }
 
 namespace {
@@ -181,7 +250,8 @@ bool ensure(const QString& file, const QString& terminalAddress, DbError* error)
         ConnectionSettings settings;
         settings.engine = ConnectionSettings::Engine::Embedded;
         settings.embeddedFile = temp;
-        ok = connection.open(settings, error) && create(connection, terminalAddress, Clock::today(), error, Clock::now().time());
+        ok = connection.open(settings, error) && create(connection, terminalAddress, Clock::today(), error, Clock::now().time())
+          && addInspectionHistory(connection, Clock::today(), error);
         // Everything into the file itself before it is renamed: the write-ahead log stays behind.
         if (ok) {
             const QueryResult r = connection.execute(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));

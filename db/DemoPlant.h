@@ -18,6 +18,12 @@ namespace DemoPlant {
 bool create(Connection& connection, const QString& terminalAddress, const QDate& today, DbError* error,
             const QTime& madeAt = QTime());
 
+// Adds thirty days of stored inspections of the pressed side member (SF-2003) before `today`:
+// its sheet thickness drifts upward over the last six days while every reading still
+// passes, so its control chart shows the run rules firing. Part of the demo file ensure()
+// makes.
+bool addInspectionHistory(Connection& connection, const QDate& today, DbError* error);
+
 // Creates the database file with the demo plant when the file is missing, made at the
 // clock's now (core/Clock.h).
 bool ensure(const QString& file, const QString& terminalAddress, DbError* error);

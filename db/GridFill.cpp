@@ -10,12 +10,9 @@ long DbFillGrid(const QString& statement, const QString& location, const GridRow
     Connection& connection = DbConnection();
     if (!connection.isOpen())
         return GridFillNotConnected;
-    DbError error;
-    QueryResult result;
-    if (connection.setDefaultDatabase(Config().DBName, &error)) {
-        result = connection.execute(statement);
-        error = result.error;
-    }
+    // The default database is set in the same round trip as the statement.
+    QueryResult result = connection.executeIn(Config().DBName, statement);
+    const DbError error = result.error;
     if (error.isError()) {
         SharedResultSet().close();
         busy.restore();

@@ -34,12 +34,18 @@ Result run(Connection& connection, const QString& numberStatement, const QString
         return result;
     }
 
-    const QueryResult drawn = connection.execute(numberStatement);
-    if (!drawn.ok()) {
-        transaction.rollback();
-        WriteErrorLog(drawn.error, drawn.error.description, location);
-        return result;
+    QStringList first{numberStatement};
+    if (check.accept)
+        first << check.statement;
+    const QList<QueryResult> looked = connection.executeBatch(first);
+    for (const QueryResult& r : looked) {
+        if (!r.ok()) {
+            transaction.rollback();
+            WriteErrorLog(r.error, r.error.description, location);
+            return result;
+        }
     }
+    const QueryResult& drawn = looked.constFirst();
     if (!drawn.rows.isEmpty() && !drawn.rows.first().isEmpty())
         result.number = drawn.rows.first().first().toString().trimmed();
 
@@ -55,7 +61,7 @@ Result run(Connection& connection, const QString& numberStatement, const QString
         return result;
     }
 
-    if (check && !check(connection)) {
+    if (check.accept && !check.accept(looked.value(1))) {
         result.outcome = Outcome::Refused;
         return result;
     }
@@ -65,8 +71,9 @@ Result run(Connection& connection, const QString& numberStatement, const QString
         result.outcome = Outcome::DayFull;
         return result;
     }
-    for (const QString& statement : *statements) {
-        const QueryResult r = connection.execute(statement);
+    // The built statements travel as one batch on SQL Server; their row counts are checked
+    // in order.
+    for (const QueryResult& r : connection.executeBatch(*statements)) {
         if (!r.ok()) {
             transaction.rollback();
             WriteErrorLog(r.error, r.error.description, location);

@@ -3,10 +3,11 @@
 #include <QString>
 #include <QStringList>
 
+#include "db/Connection.h"
+
 #include <functional>
 #include <optional>
 
-class Connection;
 
 // Day numbers (yyyymmdd + a three-digit counter: work orders, production results,
 // inspections) are drawn and used in one transaction: the statement that computes the next
@@ -37,9 +38,14 @@ struct Result {
 // cannot be used (an adjusted number that left the day), which ends as DayFull.
 using Build = std::function<std::optional<QStringList>(const QString& number)>;
 
-// Runs inside the transaction after the number has been drawn, so it sees what another
-// terminal committed before this one got its turn; false refuses the batch.
-using Check = std::function<bool(Connection& connection)>;
+// A look at the database inside the transaction, after the number has been drawn, so it
+// sees what another terminal committed before this one got its turn: `statement` runs right
+// after the number statement, in the same round trip on SQL Server, and `accept` judges its
+// result; false refuses the batch.
+struct Check {
+    QString statement;
+    std::function<bool(const QueryResult& result)> accept;
+};
 
 // Runs `numberStatement` (one value: the next number of `dayPrefix`) and then the built
 // statements, in one transaction. Database errors are reported like the other helpers do

@@ -354,10 +354,8 @@ QStringList splitGoBatches(const QString& script)
 
 bool runSqlBatch(Connection& connection, const QString& batch, QTextStream& out, QString* error)
 {
-    // SQL Server takes the batch as it is; the embedded database runs one statement at a time.
-    const QStringList statements = connection.isEmbedded() ? TsqlBridge::splitStatements(batch) : QStringList{batch};
-    for (const QString& statement : statements) {
-        const QueryResult r = connection.execute(statement);
+    // Every statement's result in order; on SQL Server the batch goes out as it is written.
+    for (const QueryResult& r : connection.executeScript(batch)) {
         if (!r.ok()) {
             if (error)
                 *error = r.error.description;

@@ -11,6 +11,16 @@ QString sqlText(const QString& value)
     return out;
 }
 
+QString quoted(const QString& value)
+{
+    return QLatin1Char('\'') + sqlText(value) + QLatin1Char('\'');
+}
+
+QString isoDate(const QDate& date)
+{
+    return date.toString(QStringLiteral("yyyy-MM-dd"));
+}
+
 std::optional<QString> sqlNumber(const QString& text)
 {
     static const QRegularExpression number(QStringLiteral("^([+-]?)(\\d*)(?:\\.(\\d*))?$"));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDate>
 #include <QString>
 
 #include <optional>
@@ -12,6 +13,10 @@ namespace SqlValue {
 
 // The value with each ' doubled, to be placed between single quotes.
 QString sqlText(const QString& value);
+// The value as a quoted literal: '…' around sqlText(value).
+QString quoted(const QString& value);
+// A date as statements write it: yyyy-MM-dd.
+QString isoDate(const QDate& date);
 
 // A number typed or read as text (blanks around it allowed, optional sign, optional
 // decimal point, no thousands separators), in the canonical form it enters a statement

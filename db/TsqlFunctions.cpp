@@ -576,6 +576,10 @@ bool isSupportedStyle(int style)
 
 int compareCi(int la, const void* a, int lb, const void* b)
 {
+    // An index range compares each entry with the key it looks for, and most are the same
+    // bytes: settle those at once, before any blank is trimmed or letter folded.
+    if (la == lb && std::memcmp(a, b, size_t(la)) == 0)
+        return 0;
     const auto* pa = static_cast<const unsigned char*>(a);
     const auto* pb = static_cast<const unsigned char*>(b);
     while (la > 0 && pa[la - 1] == ' ')

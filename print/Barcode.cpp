@@ -68,6 +68,11 @@ bool draw(QPainter& painter, const QRectF& area, Symbology symbology, const QStr
     return true;
 }
 
+bool canDraw(Symbology symbology, const QString& data)
+{
+    return encode(symbology, data, nullptr) != nullptr;
+}
+
 int modules(Symbology symbology, const QString& data)
 {
     const Symbol s = encode(symbology, data, nullptr);

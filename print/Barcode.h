@@ -16,6 +16,10 @@ enum class Symbology { Code39, Code128 };
 // encoded (Code 39 takes digits, capitals, space and - . $ / + %).
 bool draw(QPainter& painter, const QRectF& area, Symbology symbology, const QString& data, QString* error = nullptr);
 
+// Whether `data` can be drawn in the symbology (Code 39: digits, letters, space and
+// - . $ / + %, small letters drawn as capitals), so a printout can say so before it prints.
+bool canDraw(Symbology symbology, const QString& data);
+
 // The number of modules (narrowest bar widths) the symbol takes, quiet zones included; 0
 // when the data cannot be encoded. A caller sizes its area so a module stays printable.
 int modules(Symbology symbology, const QString& data);

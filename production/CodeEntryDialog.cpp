@@ -1,6 +1,7 @@
 #include "production/CodeEntryDialog.h"
 
 #include "db/Db.h"
+#include "db/NumberedBatch.h"
 #include "production/Quantity.h"
 #include "production/RunningJob.h"
 #include "ui/Keypads.h"
@@ -9,12 +10,6 @@
 #include "ui/frm_MSG_001.h"
 
 #include <QPushButton>
-
-namespace {
-
-constexpr qint64 LargestCount = 999'999'999;
-
-} // namespace
 
 CodeEntryDialog::CodeEntryDialog(const QString& name, const QString& heading, const QString& keyColumn,
                                  const QString& quantityColumn, const QString& notANumber, QWidget* parent)
@@ -42,13 +37,7 @@ CodeEntryDialog::Action CodeEntryDialog::decide(const QString& storedKey, const 
 
 std::optional<qint64> CodeEntryDialog::count(const QString& text)
 {
-    const auto q = Quantity::parse(text);
-    if (!q)
-        return std::nullopt;
-    const auto whole = RunningJobRules::whole(*q);
-    if (!whole || *whole < 0 || *whole > LargestCount)
-        return std::nullopt;
-    return whole;
+    return RunningJobRules::count(text);
 }
 
 long CodeEntryDialog::load(const QString& statement)
@@ -57,7 +46,49 @@ long CodeEntryDialog::load(const QString& statement)
     const int col = spread()->ColByID(m_quantityColumn);
     if (spread()->MaxRows() > 0)
         spread()->SetColor(col, col, 1, spread()->MaxRows(), TouchLook::Unlocked);
+    m_loadedRows.clear();
+    for (int r = 1; r <= spread()->MaxRows(); ++r) {
+        QStringList cells;
+        for (int c = 0; c < spread()->model()->columnCount(); ++c)
+            cells << spread()->model()->value(r - 1, c).toString();
+        m_loadedRows << cells;
+    }
+    const QString stored = storedRows(NumberedBatch::rangeLockHint(DbConnection()));
+    if (!stored.isEmpty()) {
+        DbOpenQuery(stored, DbConnection(), false, objectName() + QStringLiteral(" load"));
+        m_storedAtLoad = texts(SharedResultSet().rows());
+        SharedResultSet().close();
+    }
     return rows;
+}
+
+QList<QStringList> CodeEntryDialog::texts(const QList<QVariantList>& rows)
+{
+    QList<QStringList> out;
+    for (const QVariantList& row : rows) {
+        QStringList fields;
+        for (const QVariant& v : row)
+            fields << v.toString();
+        out << fields;
+    }
+    return out;
+}
+
+Quantity CodeEntryDialog::quantityAt(int row) const
+{
+    const QVariant v = spread()->model()->value(row - 1, spread()->ColByID(m_quantityColumn) - 1);
+    return Quantity::parse(v.toString()).value_or(Quantity());
+}
+
+bool CodeEntryDialog::rowChanged(int row) const
+{
+    if (row < 1 || row > m_loadedRows.size())
+        return true;
+    const QStringList& loaded = m_loadedRows.at(row - 1);
+    for (int c = 0; c < loaded.size(); ++c)
+        if (spread()->model()->value(row - 1, c).toString() != loaded.at(c))
+            return true;
+    return false;
 }
 
 void CodeEntryDialog::ss_Click(int col, int row)
@@ -83,8 +114,12 @@ void CodeEntryDialog::cmdSave_Click()
         return;
     }
     QStringList statements;
-    qint64 total = 0;
+    Quantity total;
     for (int r = 1; r <= spread()->MaxRows(); ++r) {
+        if (writesChangedRowsOnly() && !rowChanged(r)) {
+            total = total + quantityAt(r);
+            continue;
+        }
         const QString value = spread()->ValueWithColID(m_quantityColumn, r);
         const auto n = count(value);
         if (!n) {
@@ -95,21 +130,37 @@ void CodeEntryDialog::cmdSave_Click()
             decide(spread()->TextWithColID(m_keyColumn, r), spread()->TextWithColID(m_quantityColumn, r), value);
         if (action != Action::None)
             statements << statement(action, r, *n);
-        total += *n;
+        total = total + Quantity::whole(*n);
     }
     statements << closing(total);
-    if (!statements.isEmpty()
-        && !DbExecuteBatch(statements, DbConnection(), objectName() + QStringLiteral(" cmdSave_Click"))) {
-        frm_MSG_001::notify(QStringLiteral("저장 실패"), this);
-        return;
+    if (!statements.isEmpty()) {
+        const QString location = objectName() + QStringLiteral(" cmdSave_Click");
+        Connection& connection = DbConnection();
+        const QString stored = storedRows(NumberedBatch::rangeLockHint(connection));
+        CheckedBatch outcome = CheckedBatch::Done;
+        if (stored.isEmpty()) {
+            outcome = DbExecuteBatch(statements, connection, location) ? CheckedBatch::Done : CheckedBatch::Failed;
+        } else {
+            const auto unchanged = [&](Connection& c) { return texts(c.execute(stored).rows) == m_storedAtLoad; };
+            outcome = DbExecuteBatchChecked(statements, unchanged, connection, location);
+        }
+        if (outcome == CheckedBatch::Refused) {
+            reload();
+            frm_MSG_001::notify(SavedElsewhere, this);
+            return;
+        }
+        if (outcome == CheckedBatch::Failed) {
+            frm_MSG_001::notify(QStringLiteral("저장 실패"), this);
+            return;
+        }
     }
     saved(total);
     accept();
 }
 
-QStringList CodeEntryDialog::closing(qint64) const
+QStringList CodeEntryDialog::closing(const Quantity&) const
 {
     return {};
 }
 
-void CodeEntryDialog::saved(qint64) {}
+void CodeEntryDialog::saved(const Quantity&) {}

@@ -1,8 +1,11 @@
 #pragma once
 
-#include "production/ListDialog.h"
+#include "ui/ListDialog.h"
+#include "production/Quantity.h"
 
+#include <QList>
 #include <QStringList>
+#include <QVariant>
 
 #include <optional>
 
@@ -25,6 +28,10 @@ public:
     // ("1,200" included); nullopt for anything else.
     static std::optional<qint64> count(const QString& text);
 
+    // Shown when another terminal saved the same result's rows after this dialog loaded them.
+    static inline const QString SavedElsewhere =
+        QStringLiteral("다른 단말기에서 먼저 저장했습니다.\n저장된 내용을 다시 불러왔습니다.\n확인 후 다시 입력하십시오.");
+
 public slots:
     void ss_Click(int col, int row);
     void cmdSave_Click();
@@ -35,22 +42,44 @@ protected:
     CodeEntryDialog(const QString& name, const QString& heading, const QString& keyColumn,
                     const QString& quantityColumn, const QString& notANumber, QWidget* parent);
 
-    // Fills the list and marks the quantity cells as the ones to touch.
+    // Fills the list and marks the quantity cells as the ones to touch; remembers the rows as
+    // loaded and, when the dialog checks for other terminals' saves, what is stored.
     long load(const QString& statement);
 
     // A notice that stops the save before anything is built; empty when it may go on.
     virtual QString refusal() const { return {}; }
     // The statement of `row` (1-based) for `action` (never None) with its count.
     virtual QString statement(Action action, int row, qint64 quantity) const = 0;
-    // Statements appended after the rows, given the sum of every row's count.
-    virtual QStringList closing(qint64 total) const;
+    // Statements appended after the rows, given the sum of every row's quantity.
+    virtual QStringList closing(const Quantity& total) const;
     // The batch has been stored.
-    virtual void saved(qint64 total);
+    virtual void saved(const Quantity& total);
+
+    // With true, a row the worker left as loaded gives no statement and counts with its
+    // stored quantity: a save never rewrites what the worker did not change (a stored 2.5
+    // stays 2.5, a row another terminal added is not deleted). False writes every row, as
+    // the downtime entry does with the job's worker count.
+    virtual bool writesChangedRowsOnly() const { return false; }
+    // What is stored for the dialog's result, read before the save inside its transaction
+    // (`lockHint` keeps it locked on SQL Server); when it differs from what was read at
+    // loading, the save is refused and the dialog loads again. Empty: no such check.
+    virtual QString storedRows(const QString& lockHint) const { return {}; }
+    // Loads the list again after another terminal's save refused this one.
+    virtual void reload() {}
 
     QString quantityColumn() const { return m_quantityColumn; }
+    // The quantity of `row` (1-based) as loaded or entered, decimals included; 0 for none.
+    Quantity quantityAt(int row) const;
 
 private:
+    // Whether the worker changed any cell of `row` since loading.
+    bool rowChanged(int row) const;
+    // Rows with each field as text, to compare what is stored.
+    static QList<QStringList> texts(const QList<QVariantList>& rows);
+
     QString m_keyColumn;
     QString m_quantityColumn;
     QString m_notANumber;
+    QList<QStringList> m_loadedRows;
+    QList<QStringList> m_storedAtLoad;
 };

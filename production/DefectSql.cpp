@@ -99,15 +99,25 @@ QString remove(const QString& opSeqSub, const QString& defectCode)
     return s.joined();
 }
 
-QString total(qint64 total, const QString& opSeqSub)
+QString total(const Quantity& total, const QString& opSeqSub)
 {
     SqlLines s;
     s << QStringLiteral("UPDATE P_SM")
       << QStringLiteral("SET")
-      << QStringLiteral("    Bad_Qty = ") + QString::number(total)
+      << QStringLiteral("    Bad_Qty = ") + total.toString()
       << QStringLiteral("FROM P_SANGSAN_MASTER P_SM")
       << QStringLiteral("WHERE")
       << QStringLiteral("    P_SM.Op_seq_sub=") + quoted(opSeqSub);
+    return s.joined();
+}
+
+QString storedRows(const QString& opSeqSub, const QString& lockHint)
+{
+    SqlLines s;
+    s << QStringLiteral("SELECT idx, ProcessBad_code, Bad_Qty, Bigo")
+      << QStringLiteral("FROM P_BADQTY") + lockHint
+      << QStringLiteral("WHERE op_seq_sub = ") + quoted(opSeqSub)
+      << QStringLiteral("ORDER BY idx");
     return s.joined();
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "production/Quantity.h"
+
 #include <QDateTime>
 #include <QString>
 
@@ -29,7 +31,17 @@ struct Row {
 QString insert(const Row& row);
 QString update(const Row& row);
 QString remove(const QString& opSeqSub, const QString& defectCode);
-// The sum of the defect quantities onto the production result.
-QString total(qint64 total, const QString& opSeqSub);
+// The sum of the defect quantities onto the production result (decimals of stored
+// quantities kept).
+QString total(const Quantity& total, const QString& opSeqSub);
+inline QString total(qint64 total, const QString& opSeqSub)
+{
+    return DefectSql::total(Quantity::whole(total), opSeqSub);
+}
+
+// Every defect row stored for the production result (key, code, quantity, remark) in key
+// order: what a save compares with what its dialog loaded. `lockHint` is the SQL Server
+// table hint that keeps the rows and the range locked until the save's transaction ends.
+QString storedRows(const QString& opSeqSub, const QString& lockHint);
 
 } // namespace DefectSql

@@ -42,7 +42,8 @@ struct Consumption {
 };
 
 // The lot the parts of a result carry to the next process, as its move ticket prints it:
-// the day as yyyymmdd, "/", the process code.
+// the day as yyyymmdd, "/", the process code. The day is the job's lot day
+// (RunningJobRules::lotDay), the same for its tickets, its result's lot and its records.
 QString outputLot(const QDate& day, const QString& processCode);
 
 // One INSERT for one lot whose quantity is a number.

@@ -1,5 +1,6 @@
 #include "production/LotSql.h"
 
+#include "core/CodeKey.h"
 #include "db/SqlLines.h"
 #include "production/StatementValues.h"
 
@@ -38,7 +39,8 @@ void stock(SqlLines& s, const QString& ledger, const QDate& today)
 
 Store storeFor(const QString& componentKind)
 {
-    return componentKind == QStringLiteral("완제품") ? Store::FinishedGoods : Store::Materials;
+    // As the product master holds it (a padded column gives "완제품 ").
+    return CodeKey::same(componentKind, QStringLiteral("완제품")) ? Store::FinishedGoods : Store::Materials;
 }
 
 QString list(const QString& componentCode, const QDate& today)

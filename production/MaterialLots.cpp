@@ -1,11 +1,13 @@
 #include "production/MaterialLots.h"
 
+#include "core/CodeKey.h"
+
 namespace MaterialLots {
 
 int findLot(const QList<MaterialRow>& rows, const QString& productCode, const QString& lotNo)
 {
     for (int i = 0; i < rows.size(); ++i)
-        if (rows.at(i).productCode == productCode && rows.at(i).lotNo == lotNo)
+        if (CodeKey::same(rows.at(i).productCode, productCode) && CodeKey::same(rows.at(i).lotNo, lotNo))
             return i;
     return -1;
 }

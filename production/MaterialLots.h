@@ -28,8 +28,8 @@ namespace MaterialLots {
 
 inline const QString NoLot = QStringLiteral("0");
 
-// The first row (0-based) of `rows` carrying `lotNo` for component `productCode`; -1 when
-// none does.
+// The first row (0-based) of `rows` carrying `lotNo` for component `productCode`, both
+// compared as the database compares codes (CodeKey); -1 when none does.
 int findLot(const QList<MaterialRow>& rows, const QString& productCode, const QString& lotNo);
 
 // A scanned lot barcode: the lot number and the product code it was printed for. Move

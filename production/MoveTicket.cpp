@@ -1,6 +1,7 @@
 #include "production/MoveTicket.h"
 
 #include "print/Barcode.h"
+#include "production/GenealogySql.h"
 
 #include <QLocale>
 #include <QPainter>
@@ -15,6 +16,11 @@ QString MoveTicket::barcodeData() const
     return data;
 }
 
+bool MoveTicket::hasBarcode() const
+{
+    return Barcode::canDraw(Barcode::Symbology::Code39, barcodeData());
+}
+
 namespace MoveTicketRules {
 
 QString dateLine(const QDate& day)
@@ -24,17 +30,15 @@ QString dateLine(const QDate& day)
          + QLocale(QLocale::Korean, QLocale::SouthKorea).dayName(day.dayOfWeek(), QLocale::LongFormat);
 }
 
-MoveTicket make(const MoveTicketSource& source, const QDate& today)
+MoveTicket make(const MoveTicketSource& source, const QDate& today, const QDate& lotDay)
 {
-    const QString day = today.toString(QStringLiteral("yyyyMMdd"));
     MoveTicket t;
     t.partNo = source.partNo;
     t.productName = source.productName;
     t.processLine = source.processLine;
-    t.lotNo = day + QLatin1Char('/') + source.processCode;
+    t.lotNo = GenealogySql::outputLot(lotDay.isValid() ? lotDay : today, source.processCode);
     t.dateLine = dateLine(today);
-    t.barcodeText = QLatin1Char('*') + day + QLatin1Char('/') + source.processCode + QLatin1Char('$')
-                  + source.productCode + QLatin1Char('*');
+    t.barcodeText = QLatin1Char('*') + t.lotNo + QLatin1Char('$') + source.productCode + QLatin1Char('*');
     return t;
 }
 

@@ -32,11 +32,16 @@ struct MoveTicket {
 
     // What the bars carry (the text without its start and stop characters).
     QString barcodeData() const;
+    // Whether the bars can be drawn: Code 39 takes digits, letters, space and - . $ / + %
+    // (small letters are drawn as capitals); a product code with "_", "#" or Hangul cannot.
+    bool hasBarcode() const;
 };
 
 namespace MoveTicketRules {
 
-MoveTicket make(const MoveTicketSource& source, const QDate& today);
+// The ticket printed `today` for parts of the lot of `lotDay` (RunningJobRules::lotDay);
+// without a lot day the ticket carries today's lot.
+MoveTicket make(const MoveTicketSource& source, const QDate& today, const QDate& lotDay = QDate());
 // "2013년 05월 10일 금요일": the weekday in Korean, the terminal's language.
 QString dateLine(const QDate& day);
 

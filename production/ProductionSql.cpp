@@ -147,12 +147,12 @@ QString receiptNumber(const QString& opSeqSub)
     return opSeqSub.left(11);
 }
 
-QString lotMark(const QString& opSeqSub)
+QString lotMark(const QString& opSeqSub, const QString& lotNo)
 {
     SqlLines s;
     s << QStringLiteral("UPDATE P_SM")
       << QStringLiteral("SET")
-      << QStringLiteral("    lot_no ='0'")
+      << QStringLiteral("    lot_no ='") + q(lotNo) + QStringLiteral("'")
       << QStringLiteral("FROM P_SANGSAN_MASTER P_SM")
       << QStringLiteral("WHERE")
       << QStringLiteral("    P_SM.Op_seq_sub='") + q(opSeqSub) + QStringLiteral("'");
@@ -326,7 +326,7 @@ QStringList jobEndStatements(const JobEnd& job)
 {
     const bool finalProcess = job.finishedFlag == FinishedProduct;
     QStringList list;
-    list << lotMark(job.opSeqSub);
+    list << lotMark(job.opSeqSub, job.lotNo);
     if (finalProcess) {
         list << salesOrderLink(job.orderNo, job.orderLine, job.opSeqSub) << productReceipt(job)
              << ledgerRaise(job.good, job.productCode, job.now.date()) << ledgerInsert(job);

@@ -46,6 +46,9 @@ struct JobEnd {
     QString startTime;
     QDateTime now;         // end date and time; the business date of the receipt
     QString userId;
+    // The lot the job's move tickets carry (GenealogySql::outputLot of the job's lot day),
+    // marked on the production result so that its printed part ticket shows the same lot.
+    QString lotNo = QStringLiteral("0");
 };
 
 inline const QString FinishedProduct = QStringLiteral("완");
@@ -54,7 +57,9 @@ inline const QString FinishedProduct = QStringLiteral("완");
 QString receiptNumber(const QString& opSeqSub);
 
 // Product receipt and stock (lines joined by line feeds).
-QString lotMark(const QString& opSeqSub);
+// Marks the production result with its lot: the lot of the job's tickets at job end ("0",
+// no lot, when none is given).
+QString lotMark(const QString& opSeqSub, const QString& lotNo = QStringLiteral("0"));
 QString salesOrderLink(const QString& orderNo, const QString& orderLine, const QString& opSeqSub);
 QString productReceipt(const JobEnd& job);
 QString ledgerRaise(qint64 good, const QString& productCode, const QDate& today);

@@ -2,11 +2,17 @@
 
 #include <QRegularExpression>
 
+#include <algorithm>
+#include <limits>
+
 namespace {
 
-qint64 power10(int n)
+// Scales stay within what 128 bits hold for any 64-bit mantissa.
+constexpr int LargestScale = 18;
+
+__int128 power10(int n)
 {
-    qint64 p = 1;
+    __int128 p = 1;
     while (n-- > 0)
         p *= 10;
     return p;
@@ -45,38 +51,53 @@ std::optional<Quantity> Quantity::parse(const QString& text)
     return Quantity(mantissa, int(frac.size()));
 }
 
-Quantity Quantity::rescaled(int scale) const
+__int128 Quantity::wideAt(int scale) const
 {
-    return Quantity(m_mantissa * power10(scale - m_scale), scale);
+    return __int128(m_mantissa) * power10(scale - m_scale);
+}
+
+Quantity Quantity::fitted(__int128 mantissa, int scale)
+{
+    const __int128 largest = std::numeric_limits<qint64>::max();
+    while (scale > 0 && (scale > LargestScale || mantissa > largest || mantissa < -largest)) {
+        const int dropped = int(mantissa % 10);  // rounded half away from zero
+        mantissa = mantissa / 10 + (dropped >= 5 ? 1 : dropped <= -5 ? -1 : 0);
+        --scale;
+    }
+    mantissa = std::clamp(mantissa, -largest, largest);
+    return Quantity(qint64(mantissa), scale);
 }
 
 Quantity Quantity::operator+(const Quantity& other) const
 {
     const int s = std::max(m_scale, other.m_scale);
-    return Quantity(rescaled(s).m_mantissa + other.rescaled(s).m_mantissa, s);
+    return fitted(wideAt(s) + other.wideAt(s), s);
 }
 
 Quantity Quantity::operator-(const Quantity& other) const
 {
     const int s = std::max(m_scale, other.m_scale);
-    return Quantity(rescaled(s).m_mantissa - other.rescaled(s).m_mantissa, s);
+    return fitted(wideAt(s) - other.wideAt(s), s);
 }
 
 Quantity Quantity::operator*(const Quantity& other) const
 {
-    return Quantity(m_mantissa * other.m_mantissa, m_scale + other.m_scale);
+    return fitted(__int128(m_mantissa) * other.m_mantissa, m_scale + other.m_scale);
 }
 
 qint64 Quantity::dividedTruncated(const Quantity& divisor) const
 {
     const int s = std::max(m_scale, divisor.m_scale);
-    const qint64 d = divisor.rescaled(s).m_mantissa;
-    return d == 0 ? 0 : rescaled(s).m_mantissa / d;
+    const __int128 d = divisor.wideAt(s);
+    if (d == 0)
+        return 0;
+    const __int128 largest = std::numeric_limits<qint64>::max();
+    return qint64(std::clamp(wideAt(s) / d, -largest, largest));
 }
 
 qint64 Quantity::truncated() const
 {
-    return m_mantissa / power10(m_scale);
+    return qint64(m_mantissa / power10(m_scale));
 }
 
 QString Quantity::toString() const

@@ -6,7 +6,10 @@
 
 // An exact decimal quantity: a whole mantissa and its number of decimal places, so that
 // 104 × 0.35 is 36.4 and never 36.399999… as it would be in binary floating point. Enough
-// for the terminal's quantities (up to 18 significant digits).
+// for the terminal's quantities (up to 18 significant digits). Sums, differences and
+// products are worked out in 128 bits and never wrap around: a result with more than 18
+// significant digits loses its last decimals (rounded), and one whose whole part exceeds
+// ±9,223,372,036,854,775,807 is held at that bound.
 class Quantity {
 public:
     Quantity() = default;
@@ -35,7 +38,9 @@ private:
         , m_scale(scale)
     {
     }
-    Quantity rescaled(int scale) const;
+    // The nearest quantity to mantissa × 10^-scale that fits (see the class comment).
+    static Quantity fitted(__int128 mantissa, int scale);
+    __int128 wideAt(int scale) const;
 
     qint64 m_mantissa = 0;
     int m_scale = 0;

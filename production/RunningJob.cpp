@@ -16,6 +16,23 @@ std::optional<qint64> whole(const Quantity& q)
     return q.truncated();
 }
 
+std::optional<qint64> count(const QString& text)
+{
+    const auto q = Quantity::parse(text);
+    const auto n = q ? whole(*q) : std::nullopt;
+    if (!n || *n < 0 || *n > LargestCount)
+        return std::nullopt;
+    return n;
+}
+
+bool plausibleGood(const RunningJob& job, qint64 good)
+{
+    if (job.remaining.isNegative() || job.remaining.isZero())
+        return true;
+    const Quantity over = Quantity::whole(good) - job.remaining * Quantity::whole(PlausibleFactor);
+    return over.isNegative() || over.isZero();
+}
+
 RunningJob fromRow(const RunningJobKey& opened, const std::function<QVariant(const QString& column)>& column)
 {
     const auto text = [&](const char* name) {
@@ -63,6 +80,12 @@ RunningJob none(const RunningJobKey& opened)
     job.key.stepKey.clear();
     job.key.resultKey.clear();
     return job;
+}
+
+QDate lotDay(const RunningJob& job, const QDate& today)
+{
+    const QDate started = QDate::fromString(job.startDate.left(10), QStringLiteral("yyyy-MM-dd"));
+    return started.isValid() ? started : today;
 }
 
 QString progressText(const Quantity& remaining, const Quantity& good)

@@ -53,6 +53,22 @@ std::optional<Quantity> quantity(const QVariant& value);
 // The whole number a quantity is, nullopt when it has decimals.
 std::optional<qint64> whole(const Quantity& q);
 
+// The largest count a worker can type: good quantity, defects, downtime minutes, workers.
+// Nine digits: a carton's EAN-13 scanned into a keypad never passes, and sums and the
+// material sheet's needs stay far inside what the quantities hold.
+inline constexpr qint64 LargestCount = 999'999'999;
+// A count as the keypad gives it: a whole number from 0 to LargestCount ("1,200"
+// included); nullopt for anything else.
+std::optional<qint64> count(const QString& text);
+
+// A good quantity above this many times the instruction quantity is refused as a mistake
+// (a scanner firing into the open keypad, a finger on a key too long): a job of 200 takes
+// at most 2,000 good parts. Without an instruction quantity left (지시수량 0) only
+// LargestCount bounds it.
+inline constexpr int PlausibleFactor = 10;
+// Whether `good` is plausible for the job by that rule.
+bool plausibleGood(const RunningJob& job, qint64 good);
+
 // The job from the load query's row (column values by name). The statement computes the
 // remaining instruction quantity net of the stored good and defect quantities; the stored
 // good quantity is counted again on the screen, so it is added back (unless nothing
@@ -62,6 +78,16 @@ RunningJob fromRow(const RunningJobKey& opened, const std::function<QVariant(con
 // The job after a load that found nothing: no keys, no texts, every count 0; the opener's
 // process, finished-goods flag and sales-order line are kept.
 RunningJob none(const RunningJobKey& opened);
+
+// The day whose lot the job's parts carry onward ("yyyymmdd/process"): the day the job
+// started (its 시작일자, written with the production result at job start). Every move ticket
+// of the job, the lot marked on its production result at job end (the printed part ticket
+// shows it) and the genealogy records carry this one day, so a night shift that prints its
+// tickets at 23:30 and ends at 00:30 keeps one lot. The start day rather than the day of
+// the first ticket: it is stored with the result, so every terminal and every restart agree
+// without a record of their own, and no ticket of the job can be printed before it.
+// `today` stands in when the start date cannot be read (no job loaded).
+QDate lotDay(const RunningJob& job, const QDate& today);
 
 // Progress as the screen shows it: good ÷ remaining × 100 cut toward zero, "75%"; "0%"
 // when nothing remains.

@@ -12,11 +12,15 @@
 namespace {
 
 // The copies a keypad text stands for: a whole number from 1; nullopt for anything else.
+// A print run of move tickets is a handful of containers; a count beyond this is a mistyped
+// or scanned number, which would print without end.
+constexpr int MostCopies = 100;
+
 std::optional<int> copiesFrom(const QString& typed)
 {
     bool ok = false;
     const int n = typed.trimmed().toInt(&ok);
-    return ok && n > 0 ? std::optional<int>(n) : std::nullopt;
+    return ok && n > 0 && n <= MostCopies ? std::optional<int>(n) : std::nullopt;
 }
 
 } // namespace

@@ -63,25 +63,42 @@ frm_S_badqty::frm_S_badqty(const RunningJob& job, QWidget* parent)
         {.id = "비고", .caption = "비고", .width = 40, .maxLength = 200, .locked = false},
     };
     setColumns(columns, 40, 16);
-    load(DefectSql::list(job.key.resultKey, job.processCode, job.productCode));
+    loadCodes();
+    TouchLook::centre(this);
+}
+
+void frm_S_badqty::loadCodes()
+{
+    load(DefectSql::list(m_job.key.resultKey, m_job.processCode, m_job.productCode));
 
     // What the stored codes already hold against what the result screen counts.
     Quantity stored;
     for (int r = 1; r <= spread()->MaxRows(); ++r)
-        stored = stored + Quantity::parse(spread()->ValueWithColID(QuantityColumn, r)).value_or(Quantity());
-    const Quantity unentered = job.defect - stored;
+        stored = stored + quantityAt(r);
+    const Quantity unentered = m_job.defect - stored;
     m_entered->setText(stored.toString());
     m_unentered->setText(unentered.toString());
     m_unentered->setStyleSheet(unentered.isNegative() ? QStringLiteral("QLineEdit { color: rgb(255,0,0); }")
                                                       : QStringLiteral("QLineEdit { color: rgb(0,0,0); }"));
-    TouchLook::centre(this);
+}
+
+void frm_S_badqty::reload()
+{
+    loadCodes();
+    // Another terminal's save stands: its total is what the result screen shows from now on.
+    m_total = Quantity::parse(m_entered->text());
+}
+
+QString frm_S_badqty::storedRows(const QString& lockHint) const
+{
+    return DefectSql::storedRows(m_job.key.resultKey, lockHint);
 }
 
 std::optional<Quantity> frm_S_badqty::ask(const RunningJob& job, QWidget* parent)
 {
     frm_S_badqty dialog(job, parent);
     dialog.exec();
-    return dialog.savedTotal();
+    return dialog.storedTotal();
 }
 
 QString frm_S_badqty::statement(Action action, int row, qint64 quantity) const
@@ -107,7 +124,7 @@ QString frm_S_badqty::statement(Action action, int row, qint64 quantity) const
     }
 }
 
-QStringList frm_S_badqty::closing(qint64 total) const
+QStringList frm_S_badqty::closing(const Quantity& total) const
 {
     // The production result of the last row; with no defect codes none, and the total then
     // matches no row.
@@ -115,7 +132,7 @@ QStringList frm_S_badqty::closing(qint64 total) const
     return {DefectSql::total(total, last > 0 ? spread()->TextWithColID(ResultKey, last) : QString())};
 }
 
-void frm_S_badqty::saved(qint64 total)
+void frm_S_badqty::saved(const Quantity& total)
 {
-    m_total = Quantity::whole(total);
+    m_total = total;
 }

@@ -17,22 +17,34 @@ class QLineEdit;
 // Above the list: "입력 불량" (txtBad_Total_cnt), the sum stored when the dialog opened, and
 // "미입력 불량" (txtBad_cnt), the result screen's defect quantity minus that sum, red when
 // the stored codes hold more than the screen counts.
+//
+// A save writes only the codes the worker changed, so a stored quantity with decimals
+// (2.5) stays as it is. Two terminals on the same result: a save finds what is stored as the
+// dialog loaded it, or it is refused with a notice and the dialog loads the stored codes
+// again; the total handed back is always the one stored.
 class frm_S_badqty : public CodeEntryDialog {
     Q_OBJECT
 public:
     explicit frm_S_badqty(const RunningJob& job, QWidget* parent = nullptr);
 
-    // Opens the dialog modally for the job; the saved total, nullopt when closed without
-    // saving.
+    // Opens the dialog modally for the job; the defect total now stored for it (after this
+    // dialog's save, or after another terminal's save made it load again), nullopt when it
+    // was closed with nothing of the kind.
     static std::optional<Quantity> ask(const RunningJob& job, QWidget* parent);
-    std::optional<Quantity> savedTotal() const { return m_total; }
+    std::optional<Quantity> storedTotal() const { return m_total; }
 
 protected:
     QString statement(Action action, int row, qint64 quantity) const override;
-    QStringList closing(qint64 total) const override;
-    void saved(qint64 total) override;
+    QStringList closing(const Quantity& total) const override;
+    void saved(const Quantity& total) override;
+    bool writesChangedRowsOnly() const override { return true; }
+    QString storedRows(const QString& lockHint) const override;
+    void reload() override;
 
 private:
+    // Lists the codes with what is stored and fills the two sums above them.
+    void loadCodes();
+
     RunningJob m_job;
     QLineEdit* m_entered = nullptr;    // txtBad_Total_cnt
     QLineEdit* m_unentered = nullptr;  // txtBad_cnt

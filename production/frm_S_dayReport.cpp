@@ -4,6 +4,7 @@
 #include "base/production/MachineSql.h"
 #include "core/AppPaths.h"
 #include "core/Clock.h"
+#include "core/CodeKey.h"
 #include "core/Reporter.h"
 #include "core/Session.h"
 #include "db/Db.h"
@@ -29,6 +30,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLocale>
 #include <QPushButton>
 #include <QTableView>
 #include <QTimer>
@@ -43,6 +45,8 @@ const QString Caption = QStringLiteral("frm_S_dayReport");
 const QString Zero = QStringLiteral("0");
 const QString NotReady = QStringLiteral("준비 중인 기능입니다.");
 const QString EnterQuantitiesFirst = QStringLiteral("양품수량이나 불량수량을 먼저 입력 하십시오.");
+// A count outside 0 … RunningJobRules::LargestCount; %1 names it.
+const QString OutOfRange = QStringLiteral("%1은 0부터 999,999,999까지 입력할 수 있습니다.");
 
 // Fields that carry keys and flags; never shown.
 const char* const HiddenFields[] = {
@@ -329,6 +333,10 @@ void frm_S_dayReport::lsQuery()
     }
     display();
     lsBottomQuery();
+    // The stored quantities are counted on, so the sheet needs what they made: a lot chosen
+    // after a reopening is split and recorded with its real quantity.
+    if (m_job.loaded())
+        lsTuip_Sum();
 }
 
 void frm_S_dayReport::display()
@@ -405,9 +413,20 @@ void frm_S_dayReport::lblOk_Cnt_Click()
     m_deriveGood = true;
     if (!typed)
         return;
-    const auto good = wholeNumber(*typed);
-    if (!good) {
+    if (!wholeNumber(*typed)) {
         notify(QStringLiteral("양품수량은 숫자로 입력하십시오."), this);
+        return;
+    }
+    const auto good = RunningJobRules::count(*typed);
+    if (!good) {
+        notify(OutOfRange.arg(QStringLiteral("양품수량")), this);
+        return;
+    }
+    if (!RunningJobRules::plausibleGood(m_job, *good)) {
+        notify(QStringLiteral("양품수량 %1은(는)\n지시수량 %2의 %3배를 넘습니다.\n다시 확인하십시오.")
+                   .arg(QLocale(QLocale::Korean).toString(*good), m_job.remaining.toString())
+                   .arg(RunningJobRules::PlausibleFactor),
+               this);
         return;
     }
     if (!lotsMayBeCleared())
@@ -463,9 +482,13 @@ void frm_S_dayReport::lblJakupsu_Click()
     const auto typed = frmKey2::ask(this);
     if (!typed)
         return;
-    const auto workers = wholeNumber(*typed);
-    if (!workers) {
+    if (!wholeNumber(*typed)) {
         notify(QStringLiteral("작업인원은 숫자로 입력하십시오."), this);
+        return;
+    }
+    const auto workers = RunningJobRules::count(*typed);
+    if (!workers) {
+        notify(OutOfRange.arg(QStringLiteral("작업인원")), this);
         return;
     }
     m_job.workers = Quantity::whole(*workers);
@@ -558,6 +581,10 @@ void frm_S_dayReport::ss_Click(int col, int row)
         const auto q = Quantity::parse(*typed);
         if (!q) {
             notify(QStringLiteral("투입수량은 숫자로 입력하십시오."), this);
+            return;
+        }
+        if (q->isNegative() || !(*q - Quantity::whole(RunningJobRules::LargestCount + 1)).isNegative()) {
+            notify(OutOfRange.arg(QStringLiteral("투입수량")), this);
             return;
         }
         m_cs1->setValueWithColID(QStringLiteral("투입수량"), m_cs1->ActiveRow(), q->toString());
@@ -667,6 +694,7 @@ void frm_S_dayReport::btnEnd_Click()
     job.startTime = m_job.startTime;
     job.now = used.at;
     job.userId = used.userId;
+    job.lotNo = used.outLotNo;
 
     // The chosen lots are stored in the same transaction, where the database keeps them.
     QStringList statements = ProductionSql::jobEndStatements(job);
@@ -689,7 +717,7 @@ GenealogySql::Consumption frm_S_dayReport::consumption(const QDateTime& at) cons
     GenealogySql::Consumption c;
     c.opSeqSub = m_job.key.resultKey;
     c.productCode = m_job.productCode;
-    c.outLotNo = GenealogySql::outputLot(at.date(), m_job.processCode);
+    c.outLotNo = GenealogySql::outputLot(RunningJobRules::lotDay(m_job, at.date()), m_job.processCode);
     c.processCode = m_job.processCode;
     c.equipmentCode = m_job.equipmentCode;
     c.at = at;
@@ -716,28 +744,36 @@ void frm_S_dayReport::clearJob()
 void frm_S_dayReport::CmdChange_Click()
 {
     // On the press the job change has nothing to do yet.
-    if (m_job.processCode != QLatin1String("1000"))
+    if (!CodeKey::same(m_job.processCode, QStringLiteral("1000")))
         notify(QStringLiteral("작업전환은\n프레스작업만 가능합니다."), this);
 }
 
 void frm_S_dayReport::btnGongJung_Click()
 {
+    const MoveTicket ticket = moveTicket();
     if (const auto copies = frm_MSG_GongJung_JunPyo::ask(this))
-        printMoveTickets(*copies);
+        PrintOutput::tell(PrintOutput::print(MoveTicketPrint::document(ticket, *copies)));
 }
 
 void frm_S_dayReport::btnGongJung_Last_Click()
 {
-    printMoveTickets(1);
+    const MoveTicket ticket = moveTicket();
+    PrintOutput::tell(PrintOutput::print(MoveTicketPrint::document(ticket, 1)));
 }
 
-void frm_S_dayReport::printMoveTickets(int copies)
+MoveTicket frm_S_dayReport::moveTicket()
 {
     // The job as the fields show it; an empty screen prints a ticket with empty fields.
     const MoveTicketSource source{m_job.partNo, m_job.productName, field(QStringLiteral("lblWC_name"))->text(),
                                   m_job.processCode, m_job.productCode};
-    const MoveTicket ticket = MoveTicketRules::make(source, Clock::today());
-    PrintOutput::tell(PrintOutput::print(MoveTicketPrint::document(ticket, copies)));
+    const QDate today = Clock::today();
+    MoveTicket ticket = MoveTicketRules::make(source, today, RunningJobRules::lotDay(m_job, today));
+    // The next process cannot scan a ticket without bars: the worker hears it before printing.
+    if (!ticket.hasBarcode())
+        notify(QStringLiteral("제품코드를 바코드로 만들 수 없습니다: ") + m_job.productCode
+                   + QStringLiteral("\n공정이동표가 바코드 없이 출력됩니다."),
+               this);
+    return ticket;
 }
 
 QualityJobKey frm_S_dayReport::qualityJob() const

@@ -2,6 +2,7 @@
 
 #include "production/MaterialLots.h"
 #include "production/GenealogySql.h"
+#include "production/MoveTicket.h"
 #include "production/RunningJob.h"
 #include "base/production/MachineCount.h"
 #include "net/machine/MachineSettings.h"
@@ -122,8 +123,9 @@ private:
     QualityJobKey qualityJob() const;
     // Opens the lot selection for the sheet's row `row` and writes the chosen lot into it.
     void chooseLot(int row);
-    // Prints `copies` move tickets of the job on the screen.
-    void printMoveTickets(int copies);
+    // The move ticket of the job on the screen, printed now; tells the worker first when its
+    // barcode cannot be drawn.
+    MoveTicket moveTicket();
     // A good quantity the worker or the machine gave: shown and stored at once ("저장 실패"
     // when it could not be). False when it could not be stored.
     bool storeGood(qint64 good, const QString& location);

@@ -1,6 +1,7 @@
 #include "production/frm_S_lot_select.h"
 
 #include "core/Clock.h"
+#include "core/CodeKey.h"
 #include "db/Db.h"
 #include "production/LotSql.h"
 #include "ui/TouchLook.h"
@@ -153,8 +154,11 @@ void frm_S_lot_select::txtBar_Code_Enter()
     }
     rs.moveLast();
     const Quantity stock = Quantity::parse(rs.value(QStringLiteral("재고")).toString()).value_or(Quantity());
+    // The lot as the stock holds it: a scan in capitals ("COIL-A7", all Code 39 carries) finds
+    // "coil-a7", and the sheet and the records carry the stock's spelling.
+    const QString storedLot = rs.value(QStringLiteral("LOT NO")).toString();
     rs.close();
-    if (m_scannedProduct != m_request.componentCode) {
+    if (!CodeKey::same(m_scannedProduct, m_request.componentCode)) {
         frm_MSG_001::notify(QStringLiteral("해당제품의 LOT가 아닙니다.") + CheckAgain, this);
         focusBarcode();
         return;
@@ -164,7 +168,7 @@ void frm_S_lot_select::txtBar_Code_Enter()
         reject();
         return;
     }
-    m_choice = Choice{m_scannedLot, stock};
+    m_choice = Choice{storedLot.isEmpty() ? m_scannedLot : storedLot, stock};
     accept();
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "production/ListDialog.h"
+#include "ui/ListDialog.h"
 #include "production/MaterialLots.h"
 #include "production/Quantity.h"
 

@@ -38,10 +38,9 @@ Result save(Connection& connection, QualitySql::InspectionHeader h, const QList<
             return QualitySql::inspectionSave(h, items, false);
         },
         location, std::nullopt,
-        [&](Connection& c) {
-            const QueryResult r = c.execute(countStatement);
+        NumberedBatch::Check{countStatement, [](const QueryResult& r) {
             return r.ok() && !r.rows.isEmpty() && r.rows.first().value(0).toLongLong() == 0;
-        });
+        }});
     switch (drawn.outcome) {
     case NumberedBatch::Outcome::Done:
         result.outcome = Outcome::Saved;

@@ -6,6 +6,7 @@
 #include "ui/TouchLook.h"
 
 #include <QDir>
+#include <algorithm>
 #include <QFileInfo>
 #include <QPainter>
 #include <QProcess>
@@ -19,6 +20,14 @@ QTime timeSetting(const QString& key, const QTime& fallback, const QString& file
     const QString text = Profile::readString(Section, key, QString(), file);
     const QTime t = QTime::fromString(text, QStringLiteral("H:mm"));
     return t.isValid() ? t : fallback;
+}
+
+// A whole number from `least` up to `most`; anything else keeps the default.
+int countSetting(const QString& key, int fallback, int least, int most, const QString& file)
+{
+    bool ok = false;
+    const int n = Profile::readString(Section, key, QString(), file).trimmed().toInt(&ok);
+    return ok && n >= least && n <= most ? n : fallback;
 }
 
 } // namespace
@@ -39,6 +48,14 @@ QualitySettings QualitySettings::read(const QString& file)
             s.shareCommands << command;
     }
     s.pictureFolder = Profile::readString(Section, QStringLiteral("ProductPictureFolder"), QString(), file);
+    s.chart.baseline = countSetting(QStringLiteral("ChartBaseline"), s.chart.baseline, ControlChart::MinimumBaseline,
+                                    1000, file);
+    s.chartSubgroups = std::max(s.chart.baseline,
+                                countSetting(QStringLiteral("ChartSubgroups"), s.chartSubgroups, 1, 1000, file));
+    s.chart.capabilityMinimum =
+        countSetting(QStringLiteral("CapabilityMinimum"), s.chart.capabilityMinimum, 2, 100000, file);
+    s.gateLabels = Profile::readString(Section, QStringLiteral("GateLabels"), QString(), file).trimmed()
+                == QLatin1String("1");
     return s;
 }
 

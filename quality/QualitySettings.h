@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/quality/ControlChart.h"
+
 #include <QPixmap>
 #include <QString>
 #include <QStringList>
@@ -14,11 +16,19 @@
 //   ShareCommand2=...          screen opens: they connect the share with the inspection
 //   ...                        pictures (up to ShareCommand9; none by default)
 //   ProductPictureFolder=...   folder of the product pictures, <product code>.png/.jpg/...
+//   ChartBaseline=25           subgroups the control limits are computed from (the newest)
+//   ChartSubgroups=50          subgroups a control chart shows (at least the baseline)
+//   CapabilityMinimum=20       readings below which capability shows "표본 부족"
+//   GateLabels=0               1: box labels and part tickets of a result wait for its
+//                              inspections (초물, and 종물 once the job has ended) to pass
 struct QualitySettings {
     QTime dayShiftStart = QTime(8, 0);
     QTime nightShiftStart = QTime(20, 0);
     QStringList shareCommands;
     QString pictureFolder;
+    ControlChart::Settings chart;
+    int chartSubgroups = 50;
+    bool gateLabels = false;
 
     // From the terminal's conf.ini (or the given file).
     static QualitySettings read();

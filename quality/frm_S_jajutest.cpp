@@ -1,14 +1,16 @@
 #include "quality/frm_S_jajutest.h"
 
+#include "base/quality/InspectionHistory.h"
 #include "core/Clock.h"
 #include "core/Session.h"
 #include "db/Db.h"
 #include "db/SqlValue.h"
-#include "quality/InspectionRules.h"
+#include "base/quality/InspectionRules.h"
 #include "quality/InspectionStore.h"
 #include "quality/QualitySettings.h"
 #include "quality/QualitySql.h"
 #include "quality/frmImgShow.h"
+#include "quality/frm_S_ControlChart.h"
 #include "quality/frm_S_jaju_employee.h"
 #include "ui/ColumnFitter.h"
 #include "ui/Keypads.h"
@@ -35,6 +37,8 @@ const QString Caption = QStringLiteral("자주검사등록");
 const QString Location = QStringLiteral("frm_S_jajutest");
 const QColor Black(0, 0, 0);
 const QColor Red(255, 0, 0);
+// A reading that breaks a run rule of the item's control chart.
+const QColor RuleAmber(255, 196, 60);
 const char* const Readings[] = {"x1", "x2", "x3"};
 
 QString id(const char* name)
@@ -209,9 +213,20 @@ void frm_S_jajutest::buildLayout()
     };
     button("cmdProduct_master", QStringLiteral("기준서유무확인"), TouchLook::ChangeGrey, nullptr);
     button("btn_deletejaju", QStringLiteral("초중종검사삭제"), TouchLook::EndRed, &frm_S_jajutest::btn_deletejaju_Click);
+    button("btnChart", QStringLiteral("관리도"), TouchLook::Blue, &frm_S_jajutest::btnChart_Click);
     button("btn_Savejaju", QStringLiteral("저 장"), TouchLook::ConfirmBlue, &frm_S_jajutest::btn_Savejaju_Click);
     button("btnExit", QStringLiteral("닫 기"), TouchLook::CancelPink, &frm_S_jajutest::btnExit_Click);
     page->addLayout(actions);
+
+    // Reversed standards and readings that break a run rule, in words.
+    m_notice = addField(QStringLiteral("lblQualityNotice"));
+    m_notice->setFont(TouchLook::nanumGothic(15, true));
+    m_notice->setWordWrap(true);
+    m_notice->setStyleSheet(QStringLiteral(
+        "QLabel { background: rgb(255,244,214); color: rgb(190,20,20); border: 2px solid rgb(255,196,60);"
+        " border-radius: 6px; padding: 4px 10px; }"));
+    m_notice->hide();
+    page->addWidget(m_notice);
 
     m_ss = new QTableView(this);
     m_ss->setObjectName(QStringLiteral("ss"));
@@ -288,7 +303,8 @@ void frm_S_jajutest::load(const QualityJobKey& key)
     clearInspection();
     m_inspection.job = key;
 
-    const QualitySettings settings = QualitySettings::read();
+    m_settings = QualitySettings::read();
+    const QualitySettings& settings = m_settings;
     m_inspection.shift = InspectionRules::shiftText(Clock::now().time(), settings.dayShiftStart, settings.nightShiftStart);
     // The product's standard text, vehicle model and released inspection standard.
     const auto row = DbGetRow(QualitySql::productInfo(key.productCode), DbConnection(), Location + QStringLiteral(" load"));
@@ -320,6 +336,10 @@ void frm_S_jajutest::clearInspection()
     m_testDate->setDate(Clock::today());
     for (const char* name : {"lblstandard", "lblcar_name", "lbldelete_type"})
         m_fields.value(QString::fromLatin1(name))->clear();
+    m_history.clear();
+    m_reversed.clear();
+    m_ruleNotices.clear();
+    showNotices();
     display();
 }
 
@@ -347,7 +367,28 @@ void frm_S_jajutest::lsQuery()
         m_inspection.inspectorNo = m_spread->TextWithColID(QStringLiteral("검사자사번"), 1);
         m_optCheck->setChecked(m_spread->TextWithColID(QStringLiteral("등록완료유무"), 1) == QLatin1String("1"));
     }
+    // A reversed standard fails every reading: say so rather than leave the worker guessing.
+    m_history.clear();
+    m_reversed.clear();
+    m_ruleNotices.clear();
+    for (int r = 1; r <= m_spread->MaxRows(); ++r) {
+        const QString max = m_spread->TextWithColID(QStringLiteral("MAX"), r);
+        const QString min = m_spread->TextWithColID(QStringLiteral("MIN"), r);
+        if (ControlChart::spec(max, min).reversed())
+            m_reversed << QStringLiteral("%1: 기준서의 MIN(%2)이 MAX(%3)보다 커서 모든 측정값이 불합격이 됩니다. 기준서를 확인하세요.")
+                              .arg(m_spread->TextWithColID(QStringLiteral("항목명"), r), min.trimmed(), max.trimmed());
+    }
+    showNotices();
     display();
+}
+
+void frm_S_jajutest::showNotices()
+{
+    QStringList lines = m_reversed;
+    for (const QString& n : m_ruleNotices)
+        lines << n;
+    m_notice->setText(lines.join(QLatin1Char('\n')));
+    m_notice->setVisible(!lines.isEmpty());
 }
 
 // ---- readings and their judgement ---------------------------------------------------------
@@ -393,6 +434,67 @@ void frm_S_jajutest::judgeRow(int col, int row)
         m_optCheck->setChecked(true);
     m_spread->KeyUpdateChk(0, row);
     setVerdict(InspectionRules::passed(verdicts));
+    if (col <= m_spread->ColByID(QStringLiteral("x3")))
+        flagRow(row);
+}
+
+const QList<ControlChart::Subgroup>& frm_S_jajutest::history(const QString& itemCode)
+{
+    auto it = m_history.find(itemCode);
+    if (it == m_history.end()) {
+        // The inspection being entered is left out when it was stored before.
+        const auto rows = InspectionHistory::load(DbConnection(), m_inspection.job.productCode, itemCode,
+                                                  m_settings.chart.baseline + 8, Location + QStringLiteral(" history"));
+        it = m_history.insert(itemCode, InspectionHistory::subgroups(rows.value_or(QList<InspectionHistory::Reading>{}),
+                                                                     m_inspection.job.stepKey,
+                                                                     InspectionRules::shiftValue(m_inspection.shift)));
+    }
+    return it.value();
+}
+
+void frm_S_jajutest::flagRow(int row)
+{
+    const auto text = [this, row](const char* colId) { return m_spread->TextWithColID(id(colId), row); };
+    const ControlChart::Spec spec = ControlChart::spec(text("MAX"), text("MIN"));
+    if (!spec.upper && !spec.lower)
+        return;  // an OK/NG item has no chart
+    QList<double> current;
+    QList<int> numericCols;
+    for (const char* x : Readings)
+        if (const auto v = InspectionRules::number(text(x))) {
+            current << *v;
+            numericCols << m_spread->ColByID(id(x));
+        }
+    const ControlChart::EntryCheck check =
+        ControlChart::checkEntry(history(text("검사항목코드")), current, m_settings.chart);
+    for (const char* x : Readings) {
+        const int c = m_spread->ColByID(id(x));
+        m_spread->SetColor(c, c, row, row, !check.violations.isEmpty() && numericCols.contains(c) ? RuleAmber
+                                                                                                  : TouchLook::Unlocked);
+    }
+    if (check.violations.isEmpty())
+        m_ruleNotices.remove(row);
+    else
+        m_ruleNotices.insert(row, text("항목명") + QStringLiteral(" — ") + check.notice());
+    showNotices();
+}
+
+void frm_S_jajutest::btnChart_Click()
+{
+    const int row = m_spread->ActiveRow();
+    if (row < 1 || row > m_spread->MaxRows()) {
+        frm_MSG_001::notify(QStringLiteral("관리도를 볼 검사 항목을 선택하세요."), this);
+        return;
+    }
+    const auto text = [this, row](const char* colId) { return m_spread->TextWithColID(id(colId), row); };
+    const ControlChart::Spec spec = ControlChart::spec(text("MAX"), text("MIN"));
+    if (!spec.upper && !spec.lower) {
+        frm_MSG_001::notify(QStringLiteral("수치 검사 항목만 관리도를 볼 수 있습니다.\r\n(OK/NG 항목은 관리도가 없습니다.)"), this);
+        return;
+    }
+    frm_S_ControlChart::open({m_inspection.job.productCode, text("검사항목코드"), text("항목명"), text("MAX"), text("MIN"),
+                              text("단위")},
+                             this);
 }
 
 void frm_S_jajutest::setVerdict(bool passed)

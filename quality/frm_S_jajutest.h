@@ -1,8 +1,11 @@
 #pragma once
 
 #include "base/JobKeys.h"
+#include "base/quality/ControlChart.h"
+#include "quality/QualitySettings.h"
 
 #include <QHash>
+#include <QMap>
 #include <QPixmap>
 #include <QWidget>
 
@@ -57,6 +60,11 @@ public slots:
     void imgProduct_Click();
     void btnExit_Click();
     void Timer1_Timer();
+    // The control chart of the chosen row's item ("관리도").
+    void btnChart_Click();
+    // Checks the row's readings against the item's control chart and flags a reading that
+    // breaks a run rule (colour and a short notice); the pass/fail judging stays as it is.
+    void flagRow(int row);
 
 private:
     QLabel* addField(const QString& name, bool touch = false);
@@ -65,6 +73,8 @@ private:
     void display();
     void clearInspection();
     void setVerdict(bool passed);
+    void showNotices();
+    const QList<ControlChart::Subgroup>& history(const QString& itemCode);
 
     Inspection m_inspection;
     QHash<QString, QLabel*> m_fields;
@@ -78,4 +88,10 @@ private:
     QLabel* m_picture = nullptr;
     QPixmap m_productPicture;
     QTimer* m_timer = nullptr;
+    QLabel* m_notice = nullptr;
+    QualitySettings m_settings;
+    // Per item code, the stored inspections the check on entry compares with (read once).
+    QHash<QString, QList<ControlChart::Subgroup>> m_history;
+    QStringList m_reversed;           // notices of reversed standards
+    QMap<int, QString> m_ruleNotices; // per grid row, its run-rule notice
 };

@@ -1,5 +1,6 @@
 #include "reports/BoxLabelPrint.h"
 
+#include "base/PrintGate.h"
 #include "core/Config.h"
 #include "core/Reporter.h"
 #include "db/BusyCursor.h"
@@ -43,6 +44,8 @@ Outcome print(BoxLabel::Box box, const Row& row, const QString& location, const 
                          Reporter::Icon::Critical);
         return Outcome::Refused;
     }
+    if (!PrintGate::allowed(row.resultNo, location))
+        return Outcome::Refused;
 
     const auto product = DbGetRow(PrintoutSql::labelProduct(row.productCode), DbConnection(), location);
     if (!product || product->size() < 3)

@@ -7,17 +7,12 @@ namespace PrintoutSql {
 
 namespace {
 
-QString q(const QString& value)
-{
-    return SqlValue::sqlText(value);
-}
-
 QString resultLookup(const QString& column, const QString& resultNo)
 {
     SqlLines s;
     s << QStringLiteral("select  p_sm.") + column
       << QStringLiteral("from p_sangsan_master p_sm")
-      << QStringLiteral("where p_sm.op_seq_sub = '") + q(resultNo) + QStringLiteral("'");
+      << QStringLiteral("where p_sm.op_seq_sub = '") + SqlValue::sqlText(resultNo) + QStringLiteral("'");
     return s.text();
 }
 
@@ -41,7 +36,7 @@ QString resultLot(const QString& resultNo)
 
 QString ticketInsert(int idx, const TicketRow& row, const QString& lot)
 {
-    const QString car = q(row.carName);
+    const QString car = SqlValue::sqlText(row.carName);
     SqlLines s;
     s << QStringLiteral("INSERT into S_DATAREPORT1")
       << QStringLiteral("(")
@@ -64,20 +59,20 @@ QString ticketInsert(int idx, const TicketRow& row, const QString& lot)
       << QStringLiteral("Values")
       << QStringLiteral("(")
       << QStringLiteral("    '") + QString::number(idx) + QStringLiteral("'")
-      << QStringLiteral("    ,'") + q(row.processName) + QStringLiteral("'")
+      << QStringLiteral("    ,'") + SqlValue::sqlText(row.processName) + QStringLiteral("'")
       << QStringLiteral("    ,'") + car + QStringLiteral(" - CAR'")
       << QStringLiteral("    ,'") + car + QStringLiteral("'")
-      << QStringLiteral("    ,'") + q(row.good) + QStringLiteral("'")
-      << QStringLiteral("    ,'") + q(row.good) + QStringLiteral("'")
-      << QStringLiteral("    ,'") + q(ticketDate(row.endDate)) + QStringLiteral("'")
-      << QStringLiteral("    ,'") + q(row.productCode) + QStringLiteral("'")
-      << QStringLiteral("    ,'") + q(row.partNo) + QStringLiteral("'")
-      << QStringLiteral("    ,'") + q(row.productName) + QStringLiteral("'")
-      << QStringLiteral("    ,'") + q(lot) + QStringLiteral("'")
-      << QStringLiteral("    ,'*") + q(row.resultNo) + QStringLiteral("*'")
-      << QStringLiteral("    ,'") + q(row.employeeName) + QStringLiteral("'")
-      << QStringLiteral("    ,'") + q(row.remark) + QStringLiteral("'")
-      << QStringLiteral("    ,'") + q(row.resultNo) + QStringLiteral("'")
+      << QStringLiteral("    ,'") + SqlValue::sqlText(row.good) + QStringLiteral("'")
+      << QStringLiteral("    ,'") + SqlValue::sqlText(row.good) + QStringLiteral("'")
+      << QStringLiteral("    ,'") + SqlValue::sqlText(ticketDate(row.endDate)) + QStringLiteral("'")
+      << QStringLiteral("    ,'") + SqlValue::sqlText(row.productCode) + QStringLiteral("'")
+      << QStringLiteral("    ,'") + SqlValue::sqlText(row.partNo) + QStringLiteral("'")
+      << QStringLiteral("    ,'") + SqlValue::sqlText(row.productName) + QStringLiteral("'")
+      << QStringLiteral("    ,'") + SqlValue::sqlText(lot) + QStringLiteral("'")
+      << QStringLiteral("    ,'*") + SqlValue::sqlText(row.resultNo) + QStringLiteral("*'")
+      << QStringLiteral("    ,'") + SqlValue::sqlText(row.employeeName) + QStringLiteral("'")
+      << QStringLiteral("    ,'") + SqlValue::sqlText(row.remark) + QStringLiteral("'")
+      << QStringLiteral("    ,'") + SqlValue::sqlText(row.resultNo) + QStringLiteral("'")
       << QStringLiteral(" )");
     return s.text();
 }
@@ -87,19 +82,19 @@ QString ticketUpdate(int idx, const TicketRow& row, const QString& lot)
     SqlLines s;
     s << QStringLiteral("UPDATE S_DATAREPORT1")
       << QStringLiteral("SET")
-      << QStringLiteral("    Process_name2 = '") + q(row.processName) + QStringLiteral("'")
-      << QStringLiteral("    ,Car_Name2 = '") + q(row.carName) + QStringLiteral(" - CAR'")
-      << QStringLiteral("    ,Qty2 = '") + q(row.good) + QStringLiteral("'")
-      << QStringLiteral("    ,Palette_ea2 = '") + q(row.good) + QStringLiteral("'")
-      << QStringLiteral("    ,Jakup_Date2 = '") + q(ticketDate(row.endDate)) + QStringLiteral("'")
-      << QStringLiteral("    ,Product_code2 = '") + q(row.productCode) + QStringLiteral("'")
-      << QStringLiteral("    ,Pumbun2 = '") + q(row.partNo) + QStringLiteral("'")
-      << QStringLiteral("    ,Product_name2 = '") + q(row.productName) + QStringLiteral("'")
-      << QStringLiteral("    ,Lot_no2 = '") + q(lot) + QStringLiteral("'")
-      << QStringLiteral("    ,BarCode2 = '*") + q(row.resultNo) + QStringLiteral("*'")
-      << QStringLiteral("    ,employee_name2 = '") + q(row.employeeName) + QStringLiteral("'")
-      << QStringLiteral("    ,Bigo2 = '") + q(row.remark) + QStringLiteral("'")
-      << QStringLiteral("    ,op_seq_sub2 = '") + q(row.resultNo) + QStringLiteral("'")
+      << QStringLiteral("    Process_name2 = '") + SqlValue::sqlText(row.processName) + QStringLiteral("'")
+      << QStringLiteral("    ,Car_Name2 = '") + SqlValue::sqlText(row.carName) + QStringLiteral(" - CAR'")
+      << QStringLiteral("    ,Qty2 = '") + SqlValue::sqlText(row.good) + QStringLiteral("'")
+      << QStringLiteral("    ,Palette_ea2 = '") + SqlValue::sqlText(row.good) + QStringLiteral("'")
+      << QStringLiteral("    ,Jakup_Date2 = '") + SqlValue::sqlText(ticketDate(row.endDate)) + QStringLiteral("'")
+      << QStringLiteral("    ,Product_code2 = '") + SqlValue::sqlText(row.productCode) + QStringLiteral("'")
+      << QStringLiteral("    ,Pumbun2 = '") + SqlValue::sqlText(row.partNo) + QStringLiteral("'")
+      << QStringLiteral("    ,Product_name2 = '") + SqlValue::sqlText(row.productName) + QStringLiteral("'")
+      << QStringLiteral("    ,Lot_no2 = '") + SqlValue::sqlText(lot) + QStringLiteral("'")
+      << QStringLiteral("    ,BarCode2 = '*") + SqlValue::sqlText(row.resultNo) + QStringLiteral("*'")
+      << QStringLiteral("    ,employee_name2 = '") + SqlValue::sqlText(row.employeeName) + QStringLiteral("'")
+      << QStringLiteral("    ,Bigo2 = '") + SqlValue::sqlText(row.remark) + QStringLiteral("'")
+      << QStringLiteral("    ,op_seq_sub2 = '") + SqlValue::sqlText(row.resultNo) + QStringLiteral("'")
       << QStringLiteral("    where idx = '") + QString::number(idx) + QStringLiteral("'");
     return s.text();
 }
@@ -125,7 +120,7 @@ QString labelProduct(const QString& productCode)
     SqlLines s;
     s << QStringLiteral("SELECT  ISNULL(B_PM.product_name,''), ISNULL(B_PM.pumbun,''), ISNULL(B_PM.culha_pumbun,'')")
       << QStringLiteral("FROM B_PRODUCT_MASTER B_PM")
-      << QStringLiteral("WHERE B_PM.product_code = '") + q(productCode) + QStringLiteral("'");
+      << QStringLiteral("WHERE B_PM.product_code = '") + SqlValue::sqlText(productCode) + QStringLiteral("'");
     return s.text();
 }
 

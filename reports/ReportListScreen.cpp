@@ -1,6 +1,7 @@
 #include "reports/ReportListScreen.h"
 
 #include "db/Db.h"
+#include "db/GridFill.h"
 #include "ui/ColumnFitter.h"
 #include "ui/TouchLook.h"
 
@@ -21,7 +22,7 @@ ReportListScreen::ReportListScreen(const QString& name, const QString& caption, 
 {
     setObjectName(name);
     setWindowTitle(caption);
-    setStyleSheet(name + QStringLiteral(" { background: rgb(236,239,252); }"));
+    setStyleSheet(TouchLook::screenSheet(name));
     setAttribute(Qt::WA_StyledBackground);
 
     auto* layout = new QVBoxLayout(this);
@@ -106,7 +107,10 @@ void ReportListScreen::chooseProcess(const ProcessChoice& process)
 void ReportListScreen::runQuery()
 {
     refillProcesses();
-    m_spread.SetbindRS(listStatement(), objectName());
+    DbFillGrid(listStatement(), objectName(), [this](QList<QVariantList>&& records) {
+        rowsLoaded(records);
+        return m_spread.takeRows(std::move(records));
+    });
     afterQuery();
     if (m_fitter)
         m_fitter->fit();
@@ -114,14 +118,12 @@ void ReportListScreen::runQuery()
 
 void ReportListScreen::refillProcesses()
 {
+    // PROCESS_CODE and PROCESS_NAME, in that order.
     QList<ProcessChoice> processes;
-    if (DbOpenQuery(processStatement(), DbConnection(), false, windowTitle())) {
-        ResultSet& rs = SharedResultSet();
-        for (rs.moveFirst(); !rs.eof(); rs.moveNext())
-            processes << ProcessChoice{rs.value(QStringLiteral("PROCESS_CODE")).toString(),
-                                       rs.value(QStringLiteral("PROCESS_NAME")).toString()};
+    if (const auto found = DbGetRows(processStatement(), DbConnection(), windowTitle())) {
+        for (const QVariantList& r : found->rows)
+            processes << ProcessChoice{r.value(0).toString(), r.value(1).toString()};
     }
-    SharedResultSet().close();
     m_processButtons->setProcesses(processes);
     m_processButtons->setChosen(m_processCode);
 }

@@ -46,7 +46,10 @@ protected:
 
     virtual QString processStatement() const = 0;
     virtual QString listStatement() const = 0;
-    // After each query (the results list computes its print counts here).
+    // The records of each query, before the grid shows them (the results list keeps them
+    // as its rows).
+    virtual void rowsLoaded(const QList<QVariantList>& records) { Q_UNUSED(records); }
+    // After each query.
     virtual void afterQuery() {}
 
     // Refills the process buttons, then the grid.

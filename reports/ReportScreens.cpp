@@ -9,26 +9,19 @@
 
 namespace {
 
-// `prepare` runs once on the new screen (the results list gets its printouts there).
 template <class Screen>
-void registerList(const QString& name, void (*prepare)(Screen*) = nullptr)
+void registerList(const QString& name, std::function<Screen*()> make = [] { return new Screen; })
 {
-    ScreenRegistry::registerScreen(
-        name,
-        [prepare] {
-            auto* screen = new Screen;
-            if (prepare)
-                prepare(screen);
-            return screen;
-        },
-        [](QWidget* w) { static_cast<Screen*>(w)->btnFind_Click(); });
+    ScreenRegistry::registerScreen(name, std::move(make), [](QWidget* w) { static_cast<Screen*>(w)->btnFind_Click(); });
 }
 
 } // namespace
 
 void registerReportScreens()
 {
-    registerList<frm_S_Report_Sangsan>(ScreenNames::ResultsList, &ResultPrintouts::attach);
+    // The results list prints through the printouts' service.
+    registerList<frm_S_Report_Sangsan>(ScreenNames::ResultsList,
+                                       [] { return new frm_S_Report_Sangsan(ResultPrintouts::service(ScreenNames::ResultsList)); });
     registerList<frm_S_Report_badqty>(ScreenNames::DefectList);
     registerList<frm_S_Report_bigadong>(ScreenNames::DowntimeList);
 }

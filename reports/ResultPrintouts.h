@@ -1,18 +1,19 @@
 #pragma once
 
-#include "reports/ProductionResultRow.h"
+#include "base/reports/ProductionResultRow.h"
 #include "reports/PrintoutSql.h"
 #include "reports/frm_S_BoxLabel.h"
 
-class frm_S_Report_Sangsan;
+#include "reports/ResultPrinting.h"
 
-// The printouts started from the production results list: the part ticket of the selected
-// row ("공정이동표 출력"), the box labels of a row's label cells, and the "라벨 출력" target
-// (btnLabel) that opens the label dialog for the selected row and keeps the packing
-// quantities and counts the worker left there in the row.
+
+// The printouts of the production results list, as the printing service the screen is made
+// with: the part ticket of a row ("공정이동표 출력"), the box label of a row's label cell, and
+// the label dialog ("라벨 출력").
 namespace ResultPrintouts {
 
-void attach(frm_S_Report_Sangsan* screen);
+// `location` names the screen in the error log.
+ResultPrinting service(const QString& location);
 
 // A row as the part ticket and the label dialog take it.
 PrintoutSql::TicketRow ticketRow(const ProductionResultRow& row);

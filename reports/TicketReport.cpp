@@ -1,5 +1,6 @@
 #include "reports/TicketReport.h"
 
+#include "base/PrintGate.h"
 #include "core/Reporter.h"
 #include "db/Db.h"
 #include "db/SqlValue.h"
@@ -79,7 +80,7 @@ void drawTicket(QPainter& painter, const QRectF& box, const Ticket& t)
     const QRectF title(inner.left(), inner.top(), inner.width() * 0.36, titleHeight);
     PrintOutput::fitText(painter, QRectF(title.left(), title.top(), title.width(), 40), QStringLiteral("부품식별표"), 24,
                          true, Qt::AlignLeft | Qt::AlignVCenter);
-    PrintOutput::fitText(painter, QRectF(title.left(), title.top() + 38, title.width(), 20), QStringLiteral("(주)ORN"), 12,
+    PrintOutput::fitText(painter, QRectF(title.left(), title.top() + 38, title.width(), 20), CompanyName, 12,
                          false, Qt::AlignLeft | Qt::AlignVCenter);
     const QRectF code(title.right() + 4, inner.top(), inner.right() - title.right() - 4, titleHeight);
     QString data = t.barcode;
@@ -99,7 +100,7 @@ void drawTicket(QPainter& painter, const QRectF& box, const Ticket& t)
     const double sideWidth = 104;
     const double valueWidth = inner.width() - captionWidth - sideWidth;
     const std::pair<const char*, QString> rows[] = {
-        {"차 종", t.carName},          {"납품장소", QStringLiteral("(주)ORN")}, {"품 번", t.partNo},
+        {"차 종", t.carName},          {"납품장소", CompanyName}, {"품 번", t.partNo},
         {"수량", quantityText(t.containerQty)}, {"생산일자", t.workDate},    {"LOT_NO", t.lotNo},
         {"작업자", t.worker},
     };
@@ -155,32 +156,35 @@ PrintOutput::Document document(const QList<Band>& bands)
     return d;
 }
 
-Outcome print(const PrintoutSql::TicketRow& row, const QString& location)
+Data load(const PrintoutSql::TicketRow& row, const QString& location)
 {
-    auto refuse = [](const QString& message) {
-        Reporter::report(message, QStringLiteral("오류"), Reporter::Icon::Critical);
-        return Outcome::Refused;
+    Data d;
+    auto refuse = [&d](const QString& message) {
+        d.outcome = Outcome::Refused;
+        d.message = message;
+        return d;
     };
+
+    // The quality gate tells the worker itself what is missing.
+    if (!PrintGate::allowed(row.resultNo, location)) {
+        d.outcome = Outcome::Refused;
+        return d;
+    }
 
     // Completion: the production result exists.
     const QVariant quantity = DbGetValue(PrintoutSql::completionCheck(row.resultNo), DbConnection(), location);
     if (!quantity.isValid())
-        return Outcome::Failed;
+        return d;
     if (quantity.toString().isEmpty())
         return refuse(NotCompleted);
 
     // Its lot.
-    ResultSet& rs = SharedResultSet();
-    if (!DbOpenQuery(PrintoutSql::resultLot(row.resultNo), DbConnection(), false, location)) {
-        const bool failed = !rs.isOpen();
-        rs.close();
-        return failed ? Outcome::Failed : refuse(NoLot);
-    }
-    const QVariant lotValue = rs.value(QStringLiteral("lot_no"));
-    rs.close();
-    if (lotValue.isNull())
+    const auto lotRows = DbGetRows(PrintoutSql::resultLot(row.resultNo), DbConnection(), location);
+    if (!lotRows)
+        return d;
+    if (lotRows->rows.isEmpty() || lotRows->rows.first().value(0).isNull())
         return refuse(NoLot);
-    const QString lot = lotValue.toString();
+    const QString lot = lotRows->rows.first().value(0).toString();
 
     PrintoutSql::TicketRow values = row;
     if (!values.good.trimmed().isEmpty()) {
@@ -196,10 +200,22 @@ Outcome print(const PrintoutSql::TicketRow& row, const QString& location)
                                  PrintoutSql::emptyWorkTable()};
     const auto data = DbExecuteBatchReading(statements, 3, DbConnection(), location);
     if (!data) {
-        Reporter::report(QStringLiteral("저장실패"), QStringLiteral("오류"), Reporter::Icon::Critical);
-        return Outcome::Failed;
+        d.message = QStringLiteral("저장실패");
+        return d;
     }
-    const PrintOutput::Result printed = PrintOutput::print(document(bandsFrom(*data)));
+    d.outcome = Outcome::Printed;
+    d.bands = bandsFrom(*data);
+    return d;
+}
+
+Outcome print(const PrintoutSql::TicketRow& row, const QString& location)
+{
+    const Data data = load(row, location);
+    if (!data.message.isEmpty())
+        Reporter::report(data.message, QStringLiteral("오류"), Reporter::Icon::Critical);
+    if (data.outcome != Outcome::Printed)
+        return data.outcome;
+    const PrintOutput::Result printed = PrintOutput::print(document(data.bands));
     PrintOutput::tell(printed);
     return printed.ok() ? Outcome::Printed : Outcome::Failed;
 }

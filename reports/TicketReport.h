@@ -49,10 +49,23 @@ PrintOutput::Document document(const QList<Band>& bands);
 
 enum class Outcome { Printed, Refused, Failed };
 
-// The print of one results-list row: the completion and lot checks (a refusal leaves the
-// work table untouched), the work table's round trip and the page. Messages go to the
-// worker through the reporter; `location` names the screen in the error log.
+// The data of one results-list row's tickets: the completion and lot checks (a refusal
+// leaves the work table untouched) and the work table's round trip. `message` is what the
+// worker is to be told (empty when the helpers have reported the failure already, or when
+// the bands were read).
+struct Data {
+    Outcome outcome = Outcome::Failed;  // Printed: the bands are there to print
+    QString message;
+    QList<Band> bands;
+};
+Data load(const PrintoutSql::TicketRow& row, const QString& location);
+
+// The print of one results-list row: its data, then the page. Messages go to the worker
+// through the reporter; `location` names the screen in the error log.
 Outcome print(const PrintoutSql::TicketRow& row, const QString& location);
+
+// The company the tickets name as maker and delivery place.
+inline const QString CompanyName = QStringLiteral("(주)ORN");
 
 // The messages of the checks.
 inline const QString NotCompleted = QStringLiteral("생산이 완료된 품번이 아닙니다. 확인후 다시 출력하세요.");

@@ -1,35 +1,41 @@
 #include "reports/frm_S_Report_Sangsan.h"
 
 #include "net/LocalAddress.h"
-#include "reports/ReportSql.h"
+#include "base/reports/ReportSql.h"
 #include "ui/Keypads.h"
 #include "ui/TouchDatePicker.h"
 #include "ui/TouchLook.h"
 #include "ui/frm_MSG_001.h"
 
 #include <QHBoxLayout>
-#include <QMetaMethod>
 #include <QPushButton>
 
 #include <cmath>
 
 namespace {
 
-// Grid quantities are whole numbers; an empty cell counts 0.
+// Quantities and counts are whole numbers; an empty text counts 0.
 qint64 wholeNumber(const QString& value)
 {
     return std::llround(value.toDouble());
 }
 
+// A packing quantity as the dialog shows it: 0 stands for none.
+QString quantityText(qint64 q)
+{
+    return q == 0 ? QString() : QString::number(q);
+}
+
 } // namespace
 
-frm_S_Report_Sangsan::frm_S_Report_Sangsan(QWidget* parent)
+frm_S_Report_Sangsan::frm_S_Report_Sangsan(ResultPrinting printing, QWidget* parent)
     : ReportListScreen(QStringLiteral("frm_S_Report_Sangsan"), QStringLiteral("실적내역"),
                        NavigationBar::Target::ResultsList, QStringLiteral("실적내역 전체조회"), parent)
+    , m_printing(std::move(printing))
 {
     // Quantities of up to 60 digits without decimals, their captions on two lines so the
     // shown columns fit the panel; the packing, print-count and label columns stay hidden on
-    // this screen but keep their values for the label printing.
+    // this screen (the rows hold the packing quantities and counts).
     const auto Number = SpreadCellType::Number;
     const auto Button = SpreadCellType::Button;
     const auto Right = SpreadHAlign::Right;
@@ -79,6 +85,13 @@ frm_S_Report_Sangsan::frm_S_Report_Sangsan(QWidget* parent)
     print.minWidth = 200;
     btn_gongjung = TouchLook::button(this, QStringLiteral("btn_gongjung"), QStringLiteral("공정이동표 출력"), print);
     commands->addWidget(btn_gongjung);
+    if (m_printing.labelDialog) {
+        TouchLook::ButtonStyle label = print;
+        label.minWidth = 160;
+        btnLabel = TouchLook::button(this, QStringLiteral("btnLabel"), QStringLiteral("라벨 출력"), label);
+        commands->addWidget(btnLabel);
+        connect(btnLabel, &QPushButton::clicked, this, &frm_S_Report_Sangsan::btnLabel_Click);
+    }
 
     connect(btn_gongjung, &QPushButton::clicked, this, &frm_S_Report_Sangsan::btn_gongjung_Click);
     connect(&spread(), &clsSpread::Click, this, &frm_S_Report_Sangsan::ss_Click);
@@ -97,27 +110,23 @@ QString frm_S_Report_Sangsan::listStatement() const
     return ReportSql::productionResults(dtpSt_date->dateText(), TerminalAddress(), processCode());
 }
 
+void frm_S_Report_Sangsan::rowsLoaded(const QList<QVariantList>& records)
+{
+    m_rows.clear();
+    m_rows.reserve(size_t(records.size()));
+    for (const QVariantList& record : records) {
+        ProductionResultRow r = ProductionResultRow::fromRecord(record);
+        // Labels to print for the good pieces at the packing quantities (none set yet: 0).
+        r.smallPrintCount = ProductionResultRules::boxCount(QString::number(r.goodQty), quantityText(r.smallBoxQty));
+        r.largePrintCount = ProductionResultRules::boxCount(QString::number(r.goodQty), quantityText(r.largeBoxQty));
+        m_rows.push_back(std::move(r));
+    }
+}
+
 void frm_S_Report_Sangsan::afterQuery()
 {
     spread().SetCellText(QStringLiteral("바코드소포장"), clsSpread::AllRows, QStringLiteral("출력"));
     spread().SetCellText(QStringLiteral("바코드대포장"), clsSpread::AllRows, QStringLiteral("출력"));
-    computePrintCounts();
-}
-
-void frm_S_Report_Sangsan::computePrintCounts()
-{
-    clsSpread& s = spread();
-    const struct {
-        const char* quantity;
-        const char* count;
-    } boxes[] = {{"소포장수량", "소출력수"}, {"대포장수량", "대출력수"}};
-    for (int r = 1; r <= s.MaxRows(); ++r) {
-        const QString good = s.ValueWithColID(QStringLiteral("양품수량"), r);
-        for (const auto& box : boxes) {
-            const qint64 count = ProductionResultRules::boxCount(good, s.GetCellText(QString::fromUtf8(box.quantity), r));
-            s.setValueWithColID(QString::fromUtf8(box.count), r, QString::number(count));
-        }
-    }
 }
 
 void frm_S_Report_Sangsan::ss_Click(int col, int row)
@@ -125,65 +134,36 @@ void frm_S_Report_Sangsan::ss_Click(int col, int row)
     const QString id = spread().GetColID(col);
     if (id != QStringLiteral("소출력수") && id != QStringLiteral("대출력수"))
         return;
-    if (row < 1 || row > spread().MaxRows())
+    if (row < 1 || row > int(m_rows.size()))
         return;
-    spread().setValueWithColID(id, row, frmKey2::ask(this).value_or(QString()));
+    const QString typed = frmKey2::ask(this).value_or(QString());
+    spread().setValueWithColID(id, row, typed);
+    ProductionResultRow& r = m_rows[size_t(row - 1)];
+    (id == QStringLiteral("소출력수") ? r.smallPrintCount : r.largePrintCount) = wholeNumber(typed);
 }
 
 void frm_S_Report_Sangsan::ss_ButtonClicked(int col, int row, int buttonDown)
 {
-    if (buttonDown != 0 || row < 1 || row > spread().MaxRows())
+    if (buttonDown != 0 || row < 1 || row > int(m_rows.size()) || !m_printing.boxLabel)
         return;
     const QString id = spread().GetColID(col);
     if (id == QStringLiteral("바코드소포장"))
-        emit boxLabelRequested(this->row(row), Box::Small);
+        m_printing.boxLabel(this->row(row), Box::Small);
     else if (id == QStringLiteral("바코드대포장"))
-        emit boxLabelRequested(this->row(row), Box::Large);
+        m_printing.boxLabel(this->row(row), Box::Large);
 }
 
 ProductionResultRow frm_S_Report_Sangsan::row(int r) const
 {
-    const clsSpread& s = spread();
-    const auto text = [&](const char* id) { return s.TextWithColID(QString::fromUtf8(id), r); };
-    const auto number = [&](const char* id) { return wholeNumber(s.ValueWithColID(QString::fromUtf8(id), r)); };
-    ProductionResultRow out;
-    out.workOrderKey = text("작업지시번호");
-    out.resultKey = text("생산실적순번");
-    out.processCode = text("공정코드");
-    out.processName = text("공정명");
-    out.equipmentName = text("설비명");
-    out.productCode = text("product_code");
-    out.pumbun = text("품번");
-    out.revNo = text("Rev.No");
-    out.productName = text("품명");
-    out.planQty = number("계획수량");
-    out.producedQty = number("생산수량");
-    out.goodQty = number("양품수량");
-    out.defectQty = number("불량수량");
-    out.smallBoxQty = number("소포장수량");
-    out.smallPrintCount = number("소출력수");
-    out.largeBoxQty = number("대포장수량");
-    out.largePrintCount = number("대출력수");
-    out.employeeNo = text("사번");
-    out.employeeName = text("성명");
-    out.carName = text("차종명");
-    out.endDate = text("종료날짜");
-    return out;
+    return r >= 1 && r <= int(m_rows.size()) ? m_rows[size_t(r - 1)] : ProductionResultRow();
 }
 
 std::optional<ProductionResultRow> frm_S_Report_Sangsan::selectedRow() const
 {
-    const clsSpread& s = spread();
-    const int r = s.ActiveRow();
-    if (r < 1 || r > s.MaxRows())
+    const int r = spread().ActiveRow();
+    if (r < 1 || r > int(m_rows.size()))
         return std::nullopt;
-    return row(r);
-}
-
-void frm_S_Report_Sangsan::addCommandButton(QPushButton* button)
-{
-    QHBoxLayout* commands = toolRow();
-    commands->insertWidget(commands->indexOf(btn_gongjung) + 1, button);
+    return m_rows[size_t(r - 1)];
 }
 
 void frm_S_Report_Sangsan::btn_gongjung_Click()
@@ -193,9 +173,25 @@ void frm_S_Report_Sangsan::btn_gongjung_Click()
         frm_MSG_001::notify(QStringLiteral("출력할 생산실적을 선택하세요."), this);
         return;
     }
-    if (!isSignalConnected(QMetaMethod::fromSignal(&frm_S_Report_Sangsan::moveTicketRequested))) {
+    if (!m_printing.moveTicket) {
         frm_MSG_001::notify(QStringLiteral("공정이동표를 출력할 수 없습니다."), this);
         return;
     }
-    emit moveTicketRequested(*selected);
+    m_printing.moveTicket(*selected);
+}
+
+void frm_S_Report_Sangsan::btnLabel_Click()
+{
+    const int r = spread().ActiveRow();
+    const auto selected = selectedRow();
+    if (!selected) {
+        frm_MSG_001::notify(QStringLiteral("라벨을 출력할 생산실적을 선택하세요."), this);
+        return;
+    }
+    const LabelSettings left = m_printing.labelDialog(*selected, this);
+    ProductionResultRow& row = m_rows[size_t(r - 1)];
+    row.smallBoxQty = wholeNumber(left.smallQty);
+    row.smallPrintCount = wholeNumber(left.smallCount);
+    row.largeBoxQty = wholeNumber(left.largeQty);
+    row.largePrintCount = wholeNumber(left.largeCount);
 }

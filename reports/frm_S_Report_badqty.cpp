@@ -1,7 +1,7 @@
 #include "reports/frm_S_Report_badqty.h"
 
 #include "core/Clock.h"
-#include "reports/ReportSql.h"
+#include "base/reports/ReportSql.h"
 
 frm_S_Report_badqty::frm_S_Report_badqty(QWidget* parent)
     : ReportListScreen(QStringLiteral("frm_S_Report_badqty"), QStringLiteral("불량내역"),

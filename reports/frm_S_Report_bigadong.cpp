@@ -1,7 +1,7 @@
 #include "reports/frm_S_Report_bigadong.h"
 
 #include "core/Clock.h"
-#include "reports/ReportSql.h"
+#include "base/reports/ReportSql.h"
 #include "ui/TouchLook.h"
 
 #include <QPushButton>

@@ -13,8 +13,21 @@
 # update request and ends; this script then does what the package's systemd units do on a
 # panel PC: it runs the update service (download, gpgv, checks; the package is unpacked there
 # instead of installed with apt-get) and starts the session again.
+#
+# scripts/run-demo.sh --tds runs the terminal on the real SQL Server path instead: unixODBC
+# and FreeTDS ("SQL Server", the package's freetds.conf) to the loopback TDS peer
+# (build/talo-tdspeer, a test tool) on 127.0.0.1:1433, which runs the demo plant in
+# build/demo-data/tds/plant.sqlite. The terminal is built a second time in build-tds with the
+# server address 127.0.0.1, since it writes the built-in address into conf.ini at every
+# start. The peer's log (every request and statement it received) is
+# build/demo-data/tds/peer.log.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+tds=0
+if [[ "${1:-}" == "--tds" ]]; then
+    tds=1
+    shift
+fi
 bash scripts/install-deps.sh
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build build -j2
@@ -74,13 +87,48 @@ fi
 echo "demo update server on http://127.0.0.1:$port (log: build/demo-data/update-server.log)"
 
 data=build/demo-data
+data_args=(--demo)
+if [[ $tds == 1 ]]; then
+    cmake -S . -B build-tds -DCMAKE_BUILD_TYPE=RelWithDebInfo -DROVEZ_DB_SERVER=127.0.0.1
+    cmake --build build-tds -j2 --target rovez_talo
+    mkdir -p build/demo-data/tds
+    address=$(getent ahostsv4 "$(hostname)" | awk '{print $1}' | tail -n 1)
+    ./build/talo-tdspeer --database-file build/demo-data/tds/plant.sqlite --demo-plant "${address:-127.0.0.1}" \
+        --port 1433 > build/demo-data/tds/peer.log 2>&1 < /dev/null &
+    peer_pid=$!
+    stop_all() {
+        kill "$peer_pid" 2>/dev/null || true
+        wait "$peer_pid" 2>/dev/null || true
+        stop_server
+    }
+    trap stop_all EXIT
+    for _ in $(seq 100); do
+        grep -q '^listening' build/demo-data/tds/peer.log 2>/dev/null && break
+        if ! kill -0 "$peer_pid" 2>/dev/null; then
+            echo "the TDS peer did not start (is 127.0.0.1:1433 in use?):" >&2
+            cat build/demo-data/tds/peer.log >&2
+            exit 1
+        fi
+        sleep 0.05
+    done
+    echo "TDS peer on 127.0.0.1:1433 (log: build/demo-data/tds/peer.log)"
+    export FREETDSCONF=$PWD/packaging/freetds.conf
+    program=./build-tds/rovez_talo
+    data=build/demo-data/tds
+    data_args=()
+fi
+
 # The demo plant's press: a simulated PLC on a free loopback port, a part every 6 s, standing
 # still for three minutes after the 40th part and restarting after the 120th; the terminal
 # reads its counter through [MACHINE] in conf.ini (rewritten here for this run's port).
 sim_log=$data/machinesim.log
 ./build/talo-machinesim --modbus-port 0 --cycle-ms 6000 --script "stop@40=180000,reset@120" >"$sim_log" 2>&1 &
 sim_pid=$!
-stop_simulator() { kill "$sim_pid" 2>/dev/null || true; wait "$sim_pid" 2>/dev/null || true; stop_server; }
+stop_simulator() {
+    kill "$sim_pid" 2>/dev/null || true
+    wait "$sim_pid" 2>/dev/null || true
+    if declare -F stop_all >/dev/null; then stop_all; else stop_server; fi
+}
 trap stop_simulator EXIT
 for _ in $(seq 100); do grep -q '^READY' "$sim_log" 2>/dev/null && break; sleep 0.05; done
 sim_port=$(sed -n 's/^READY modbus=//p' "$sim_log")
@@ -97,7 +145,7 @@ fi
 extra=()
 while :; do
     status=0
-    "${launcher[@]}" "$program" --data-dir "$data" --demo --windowed --update-server "http://127.0.0.1:$port" \
+    "${launcher[@]}" "$program" --data-dir "$data" "${data_args[@]}" --windowed --update-server "http://127.0.0.1:$port" \
         "${extra[@]}" "$@" || status=$?
     # A session that ended with an update request: what rovez-talo-update.path and
     # rovez-talo-update.service do on a panel PC (there as root, with apt-get).

@@ -93,7 +93,8 @@ void count(Gathered& g, Direction direction, const QList<LotKey>& keys, const Lo
 {
     for (qsizetype from = 0; from < keys.size(); from += KeysPerStatement)
         for (const QVariantList& row : fetch(TraceSql::recordCounts(direction, keys.mid(from, KeysPerStatement))))
-            g.totals[norm(text(row, 0), text(row, 1))] = row.value(2).toInt();
+            if (const int n = row.value(2).toInt(); n > 0)
+                g.totals[norm(text(row, 0), text(row, 1))] = n;
 }
 
 Gathered gather(Direction direction, const QList<LotKey>& roots, const LotTrace::Fetch& fetch, qint64 afterIdx)

@@ -41,32 +41,30 @@ void selectRecords(SqlLines& s, int limit = 0)
       << QStringLiteral("LEFT JOIN B_EQUIPMENT B_E ON B_E.equipment_code = G.equipment_code");
 }
 
-// The key conditions of `keys`, one line each: "WHERE (" first, "   OR (" after.
-void keyConditions(SqlLines& s, Direction direction, const QList<LotKey>& keys, bool nights)
+// The conditions that find the records of `keys`, one per lot and, going down, two more per
+// day lot for the night results around its day.
+QStringList keyConditions(Direction direction, const QList<LotKey>& keys)
 {
     const bool down = direction == Direction::Down;
     const QString product = down ? QStringLiteral("G.product_code") : QStringLiteral("G.component_code");
     const QString lot = down ? QStringLiteral("G.out_lot_no") : QStringLiteral("G.lot_no");
-    bool first = true;
-    const auto add = [&](const QString& condition) {
-        s << (first ? QStringLiteral("WHERE (") : QStringLiteral("   OR (")) + condition + QStringLiteral(")");
-        first = false;
-    };
-    if (keys.isEmpty())
-        s << QStringLiteral("WHERE (1 = 0)");
+    QStringList conditions;
     for (const LotKey& k : keys) {
         const QString sameProduct = product + QStringLiteral(" = '") + q(k.productCode) + QStringLiteral("' AND ");
-        add(sameProduct + lot + QStringLiteral(" = '") + q(k.lotNo) + QStringLiteral("'"));
+        conditions << sameProduct + lot + QStringLiteral(" = '") + q(k.lotNo) + QStringLiteral("'");
         QString process;
         const QDate day = dayOfLot(k.lotNo, &process);
-        if (!nights || !day.isValid())
+        if (!down || !day.isValid())
             continue;
         const QString iso = q(day.toString(QStringLiteral("yyyy-MM-dd")));
-        add(sameProduct + lot + QStringLiteral(" = '") + q(dayLot(day.addDays(1), process))
-            + QStringLiteral("' AND P_SAN.Sdate = '") + iso + QStringLiteral("'"));
-        add(sameProduct + lot + QStringLiteral(" = '") + q(dayLot(day.addDays(-1), process))
-            + QStringLiteral("' AND G.reg_date = '") + iso + QStringLiteral("'"));
+        conditions << sameProduct + lot + QStringLiteral(" = '") + q(dayLot(day.addDays(1), process))
+                          + QStringLiteral("' AND P_SAN.Sdate = '") + iso + QStringLiteral("'");
+        conditions << sameProduct + lot + QStringLiteral(" = '") + q(dayLot(day.addDays(-1), process))
+                          + QStringLiteral("' AND G.reg_date = '") + iso + QStringLiteral("'");
     }
+    if (conditions.isEmpty())
+        conditions << QStringLiteral("1 = 0");
+    return conditions;
 }
 
 } // namespace
@@ -93,24 +91,44 @@ QString records(Direction direction, const QList<LotKey>& keys, const Page& page
 {
     SqlLines s;
     selectRecords(s, page.limit);
-    keyConditions(s, direction, keys, direction == Direction::Down);
-    if (page.afterIdx > 0)
-        s << QStringLiteral("  AND G.idx > ") + QString::number(page.afterIdx);
+    // Paging on, the record number bounds every condition: "WHERE (a) OR (b) AND idx > n"
+    // would bound only the last and read the first page again.
+    const bool after = page.afterIdx > 0;
+    if (after)
+        s << QStringLiteral("WHERE G.idx > ") + QString::number(page.afterIdx);
+    const QStringList conditions = keyConditions(direction, keys);
+    for (qsizetype i = 0; i < conditions.size(); ++i) {
+        const QString open = i > 0 ? QStringLiteral("   OR (") : after ? QStringLiteral("  AND ((") : QStringLiteral("WHERE (");
+        const bool last = i + 1 == conditions.size();
+        s << open + conditions.at(i) + (after && last ? QStringLiteral("))") : QStringLiteral(")"));
+    }
     s << QStringLiteral("ORDER BY G.idx");
     return s.joined();
 }
 
 QString recordCounts(Direction direction, const QList<LotKey>& keys)
 {
+    // The lots as a list of constants, each counted by a seek and a range of its own index:
+    // counted together under one OR, the matches of every lot would be gathered and sorted to
+    // be grouped, which for a coil of 200,000 uses costs far more than the count itself.
     const bool down = direction == Direction::Down;
-    const QString product = down ? QStringLiteral("G.product_code") : QStringLiteral("G.component_code");
-    const QString lot = down ? QStringLiteral("G.out_lot_no") : QStringLiteral("G.lot_no");
     SqlLines s;
-    s << QStringLiteral("SELECT ") + product + QStringLiteral(" AS [제품코드], ") + lot
-             + QStringLiteral(" AS [LOT NO], COUNT(*) AS [건수]")
-      << QStringLiteral("FROM P_LOT_GENEALOGY G");
-    keyConditions(s, direction, keys, false);
-    s << QStringLiteral("GROUP BY ") + product + QStringLiteral(", ") + lot;
+    s << QStringLiteral("SELECT K.product_code AS [제품코드], K.lot_no AS [LOT NO],")
+      << QStringLiteral("    (SELECT COUNT(*) FROM P_LOT_GENEALOGY G WHERE ")
+             + (down ? QStringLiteral("G.product_code = K.product_code AND G.out_lot_no = K.lot_no")
+                     : QStringLiteral("G.component_code = K.product_code AND G.lot_no = K.lot_no"))
+             + QStringLiteral(") AS [건수]")
+      << QStringLiteral("FROM (");
+    if (keys.isEmpty())
+        s << QStringLiteral("    SELECT '' AS product_code, '' AS lot_no WHERE 1 = 0");
+    bool first = true;
+    for (const LotKey& k : keys) {
+        s << (first ? QStringLiteral("    SELECT '") : QStringLiteral("    UNION ALL SELECT '")) + q(k.productCode)
+                 + (first ? QStringLiteral("' AS product_code, '") : QStringLiteral("', '")) + q(k.lotNo)
+                 + (first ? QStringLiteral("' AS lot_no") : QStringLiteral("'"));
+        first = false;
+    }
+    s << QStringLiteral(") K");
     return s.joined();
 }
 

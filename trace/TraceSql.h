@@ -43,7 +43,8 @@ struct Page {
 // and recorded the day before's, since a night job's parts carry either day.
 QString records(Direction direction, const QList<LotKey>& keys, const Page& page = {});
 
-// How many records each of `keys` has in one direction: 제품코드, LOT NO, 건수.
+// How many records each of `keys` has in one direction: 제품코드, LOT NO (as given), 건수 (0
+// for a lot without records). Each lot is counted on its own range of the lot index.
 QString recordCounts(Direction direction, const QList<LotKey>& keys);
 
 // The records of one production result, in the same fields, by idx.

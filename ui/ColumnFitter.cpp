@@ -4,7 +4,6 @@
 
 #include <QEvent>
 #include <QFontMetrics>
-#include <QHash>
 #include <QHeaderView>
 #include <QTableView>
 
@@ -79,26 +78,48 @@ void ColumnFitter::fit()
 // rows): texts are measured in the grid's font, each distinct text once, and the delegate
 // sizes the cell with the widest text and the first cell (a column of check boxes or
 // pictures is as wide in every row).
-int ColumnFitter::contentWidth(int column) const
+size_t ColumnFitter::TextHash::operator()(const QString& text) const noexcept
+{
+    quint64 h = 14695981039346656037ULL;
+    for (const QChar c : text) {
+        h ^= c.unicode();
+        h *= 1099511628211ULL;
+    }
+    return size_t(h);
+}
+
+int ColumnFitter::advance(const QFontMetrics& metrics, const QString& text)
+{
+    const auto it = m_advances.find(text);
+    if (it != m_advances.end())
+        return it->second;
+    const int width = metrics.horizontalAdvance(text);
+    m_advances.emplace(text, width);
+    return width;
+}
+
+int ColumnFitter::contentWidth(int column)
 {
     const QAbstractItemModel* model = m_grid->model();
     const int rows = model ? model->rowCount(m_grid->rootIndex()) : 0;
     int first = -1;
     int widestRow = -1;
     int widest = -1;
-    const QFontMetrics metrics(m_grid->font());
-    QHash<QString, int> measured;
+    const QFont font = m_grid->font();
+    constexpr size_t MaxKept = 50000;
+    if (font != m_advanceFont || m_advances.size() > MaxKept) {
+        m_advances.clear();
+        m_advanceFont = font;
+    }
+    const QFontMetrics metrics(font);
     for (int r = 0; r < rows; ++r) {
         if (m_grid->isRowHidden(r))
             continue;
         if (first < 0)
             first = r;
-        const QString text = model->index(r, column, m_grid->rootIndex()).data(Qt::DisplayRole).toString();
-        auto it = measured.constFind(text);
-        if (it == measured.constEnd())
-            it = measured.insert(text, metrics.horizontalAdvance(text));
-        if (it.value() > widest) {
-            widest = it.value();
+        const int width = advance(metrics, model->index(r, column, m_grid->rootIndex()).data(Qt::DisplayRole).toString());
+        if (width > widest) {
+            widest = width;
             widestRow = r;
         }
     }

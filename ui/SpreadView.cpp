@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QTableView>
 
 #include <cmath>
 
@@ -34,7 +35,7 @@ QSize SpreadHeaderView::sizeHint() const
 {
     QSize s = QHeaderView::sizeHint();
     const SpreadModel* m = spreadModel();
-    s.setHeight(m_rowHeight * (m ? m->headerRowCount() : 1));
+    s.setHeight(m_rowHeight * (m ? m->headerRowCount() : 1));  // another model: one header row
     return s;
 }
 
@@ -49,15 +50,18 @@ void SpreadHeaderView::paintCell(QPainter& painter, const QRect& rect, const QSt
 
 void SpreadHeaderView::paintEvent(QPaintEvent*)
 {
+    // A grid of typed rows has one header row with its model's captions and no joins.
     const SpreadModel* m = spreadModel();
-    if (!m)
+    if (!model())
         return;
     QPainter painter(viewport());
     painter.setFont(m_font);
-    const int rows = m->headerRowCount();
+    const int rows = m ? m->headerRowCount() : 1;
+    static const QList<SpreadModel::HeaderSpan> noSpans;
+    const QList<SpreadModel::HeaderSpan>& spans = m ? m->headerSpans() : noSpans;
     // Cells covered by a join but not its first cell are not drawn on their own.
     auto covered = [&](int hr, int col) {
-        for (const auto& s : m->headerSpans()) {
+        for (const auto& s : spans) {
             if (hr >= s.headerRow && hr < s.headerRow + s.rowCount && col >= s.col && col < s.col + s.colCount
                 && !(hr == s.headerRow && col == s.col))
                 return true;
@@ -71,7 +75,7 @@ void SpreadHeaderView::paintEvent(QPaintEvent*)
             if (covered(hr, col))
                 continue;
             QRect rect(sectionViewportPosition(col), hr * m_rowHeight, sectionSize(col), m_rowHeight);
-            for (const auto& s : m->headerSpans()) {
+            for (const auto& s : spans) {
                 if (s.headerRow == hr && s.col == col) {
                     int width = 0;
                     for (int c = col; c < col + s.colCount && c < count(); ++c)
@@ -80,7 +84,7 @@ void SpreadHeaderView::paintEvent(QPaintEvent*)
                     rect.setHeight(m_rowHeight * std::max(1, s.rowCount));
                 }
             }
-            paintCell(painter, rect, m->headerText(hr, col));
+            paintCell(painter, rect, m ? m->headerText(hr, col) : model()->headerData(col, Qt::Horizontal).toString());
         }
     }
 }
@@ -188,4 +192,54 @@ bool SpreadDelegate::editorEvent(QEvent* event, QAbstractItemModel* model, const
         return false;
     }
     return QStyledItemDelegate::editorEvent(event, model, option, index);
+}
+
+void shapeSpreadGrid(QTableView* grid, SpreadHeaderView* header, const SpreadShape& shape)
+{
+    switch (shape.operationMode) {
+    case 1: // read only
+        grid->setSelectionBehavior(QAbstractItemView::SelectItems);
+        grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        break;
+    case 2: // whole rows
+    case 3:
+    case 4:
+    case 5:
+        grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+        grid->setSelectionMode(shape.operationMode == 4   ? QAbstractItemView::MultiSelection
+                               : shape.operationMode == 5 ? QAbstractItemView::ExtendedSelection
+                                                          : QAbstractItemView::SingleSelection);
+        break;
+    default: // single cells selected and edited
+        grid->setSelectionBehavior(QAbstractItemView::SelectItems);
+        grid->setSelectionMode(QAbstractItemView::ExtendedSelection);
+        break;
+    }
+    if (shape.operationMode != 1 && shape.operationMode != 3)
+        grid->setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::DoubleClicked
+                              | QAbstractItemView::EditKeyPressed);
+    else
+        grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+
+    QPalette palette = grid->palette();
+    palette.setColor(QPalette::Base, TouchLook::Locked);
+    grid->setPalette(palette);
+    grid->setStyleSheet(QStringLiteral("QTableView { gridline-color: rgb(192, 192, 255); background: white; }"));
+    grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    grid->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    grid->setTabKeyNavigation(true);
+
+    header->setSectionResizeMode(shape.colUserResize ? QHeaderView::Interactive : QHeaderView::Fixed);
+    header->setSectionsClickable(shape.userColAction);
+
+    QHeaderView* rows = grid->verticalHeader();
+    rows->setSectionResizeMode(QHeaderView::Fixed);
+    rows->setMinimumSectionSize(1);
+    rows->setDefaultSectionSize(shape.rowHeight);
+    rows->setFixedWidth(5 * TouchLook::GridUnitPixels);
+    rows->setDefaultAlignment(Qt::AlignCenter);
+
+    grid->setFont(TouchLook::arial(shape.fontSize, shape.fontBold));
+    header->setRowHeight(shape.rowHeight);
+    header->setHeaderFont(TouchLook::arial(shape.fontSize, shape.fontBold));
 }

@@ -5,6 +5,8 @@
 #include <QHeaderView>
 #include <QStyledItemDelegate>
 
+class QTableView;
+
 // Column headers of a grid: one or two header rows, each as tall as a data row, with
 // joined header cells (SPCellSpan over the rows -1000 and -999).
 class SpreadHeaderView : public QHeaderView {
@@ -54,3 +56,20 @@ private:
     QPersistentModelIndex m_pressed;
     mutable int m_openEditors = 0;
 };
+
+// How a grid is operated and drawn (clsSpread::SetInit's arguments): operation mode 0 cells
+// selected and edited, 1 read only, 2-5 whole rows; row height in pixels; the Arial font size
+// of cells and headers.
+struct SpreadShape {
+    int operationMode = 0;
+    int rowHeight = 35;
+    int fontSize = 12;
+    bool fontBold = true;
+    bool userColAction = false;
+    bool colUserResize = true;
+};
+// The header font size of a grid whose header rows are initialised (SetInit's argHeadInit).
+inline constexpr int SpreadHeaderFontSize = 12;
+// Gives a grid and its header the terminal's look: selection and editing by the operation
+// mode, the locked-cell palette and grid lines, fixed rows of the row height, the fonts.
+void shapeSpreadGrid(QTableView* grid, SpreadHeaderView* header, const SpreadShape& shape);

@@ -1,5 +1,7 @@
 #include "ui/TouchGuard.h"
 
+#include "ui/TouchButton.h"
+
 #include <QApplication>
 #include <QInputEvent>
 #include <QPointer>
@@ -56,18 +58,6 @@ void installFilter()
     qApp->installEventFilter(filter);
 }
 
-class TouchButton : public QPushButton {
-public:
-    using QPushButton::QPushButton;
-
-protected:
-    void mouseReleaseEvent(QMouseEvent* event) override
-    {
-        Busy busy;
-        QPushButton::mouseReleaseEvent(event);
-    }
-};
-
 } // namespace
 
 Busy::Busy()
@@ -111,3 +101,9 @@ bool isStale(const QEvent* event)
 }
 
 } // namespace TouchGuard
+
+void TouchButton::mouseReleaseEvent(QMouseEvent* event)
+{
+    TouchGuard::Busy busy;
+    QPushButton::mouseReleaseEvent(event);
+}

@@ -5,6 +5,7 @@
 
 #include <QDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 
 namespace TouchLook {
@@ -90,26 +91,56 @@ QString buttonSheet(const ButtonStyle& style)
     return sheet;
 }
 
-QPushButton* button(QWidget* parent, const QString& name, const QString& caption, const ButtonStyle& style)
+void styleButton(QPushButton* b, const ButtonStyle& style)
 {
-    // Touches on it while its work runs are not taken twice.
-    QPushButton* b = TouchGuard::newButton(caption, parent);
-    b->setObjectName(name);
     b->setFont(nanumGothic(style.points, true));
     b->setMinimumSize(style.minWidth, style.minHeight);
     b->setAutoDefault(false);
     if (style.expanding)
         b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     b->setStyleSheet(buttonSheet(style));
+}
+
+QPushButton* button(QWidget* parent, const QString& name, const QString& caption, const ButtonStyle& style)
+{
+    // Touches on it while its work runs are not taken twice.
+    QPushButton* b = TouchGuard::newButton(caption, parent);
+    b->setObjectName(name);
+    styleButton(b, style);
     return b;
+}
+
+void styleLabel(QLabel* label, int pointSize)
+{
+    label->setFont(nanumGothic(pointSize, true));
 }
 
 QLabel* label(QWidget* parent, const QString& name, int pointSize)
 {
     auto* l = new QLabel(parent);
     l->setObjectName(name);
-    l->setFont(nanumGothic(pointSize, true));
+    styleLabel(l, pointSize);
     return l;
+}
+
+void styleField(QLineEdit* field, bool editable, int pointSize)
+{
+    field->setFont(nanumGothic(pointSize, true));
+    field->setMinimumHeight(MinTouchTarget);
+    field->setReadOnly(!editable);
+    field->setStyleSheet(QStringLiteral("QLineEdit { background: %1; border: 2px solid %2; }")
+                             .arg(editable ? colourText(Unlocked) : QStringLiteral("white"),
+                                  colourText(editable ? Edge : GridLine)));
+}
+
+QString screenSheet(const QString& screenName)
+{
+    return QStringLiteral("%1 { background: %2; }").arg(screenName, colourText(ScreenBackground));
+}
+
+QString colourText(const QColor& colour)
+{
+    return QStringLiteral("rgb(%1,%2,%3)").arg(colour.red()).arg(colour.green()).arg(colour.blue());
 }
 
 QString headingSheet()

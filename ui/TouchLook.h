@@ -6,6 +6,7 @@
 
 class QDialog;
 class QLabel;
+class QLineEdit;
 class QPushButton;
 class QWidget;
 
@@ -30,6 +31,7 @@ inline const QColor OtherScreenButton(250, 250, 252);
 // Dialog picture buttons.
 inline const QColor ConfirmBlue(40, 90, 200);
 inline const QColor CancelPink(240, 120, 170);
+inline const QColor CloseGrey(110, 110, 130);
 
 // Grid palette.
 inline const QColor Unlocked(255, 255, 192);
@@ -78,9 +80,19 @@ ButtonStyle pictureButton(const QColor& face);
 // dark ones.
 QPushButton* button(QWidget* parent, const QString& name, const QString& caption, const ButtonStyle& style);
 QString buttonSheet(const ButtonStyle& style);
+// Gives a button made elsewhere (a screen's .ui file) the style.
+void styleButton(QPushButton* button, const ButtonStyle& style);
 
 // A bold header or clock label named after its control.
 QLabel* label(QWidget* parent, const QString& name, int pointSize);
+void styleLabel(QLabel* label, int pointSize);
+// A one-line entry field of a screen: editable ones light yellow with a blue edge (a touch
+// opens a keypad), read-only ones white with a light edge.
+void styleField(QLineEdit* field, bool editable, int pointSize = 18);
+// The style sheet that gives a screen (by its class name) the screens' background.
+QString screenSheet(const QString& screenName);
+// A colour as style sheets write it: rgb(r,g,b).
+QString colourText(const QColor& colour);
 // The blue heading band of dialogs and screens: bold white text centred on blue.
 QString headingSheet();
 QLabel* heading(QWidget* parent, const QString& name, const QString& text, int pointSize, int minHeight);

@@ -149,58 +149,15 @@ void clsSpread::SetInit(int argMaxRow, int argMaxCol, int argRowHeight, int argO
     m_model->reset(0, 0, argColHeaderRows.toInt());
     m_widths.clear();
 
-    switch (argOperationMode) {
-    case 1: // read only
-        m_grid->setSelectionBehavior(QAbstractItemView::SelectItems);
-        m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-        break;
-    case 2: // whole rows
-    case 3:
-    case 4:
-    case 5:
-        m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-        m_grid->setSelectionMode(argOperationMode == 4   ? QAbstractItemView::MultiSelection
-                                 : argOperationMode == 5 ? QAbstractItemView::ExtendedSelection
-                                                         : QAbstractItemView::SingleSelection);
-        break;
-    default: // single cells selected and edited
-        m_grid->setSelectionBehavior(QAbstractItemView::SelectItems);
-        m_grid->setSelectionMode(QAbstractItemView::ExtendedSelection);
-        break;
-    }
-    if (argOperationMode != 1 && argOperationMode != 3)
-        m_grid->setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::DoubleClicked
-                                | QAbstractItemView::EditKeyPressed);
-    else
-        m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-
-    QPalette palette = m_grid->palette();
-    palette.setColor(QPalette::Base, TouchLook::Locked);
-    m_grid->setPalette(palette);
-    m_grid->setStyleSheet(QStringLiteral("QTableView { gridline-color: rgb(192, 192, 255); background: white; }"));
-    m_grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    m_grid->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    m_grid->setTabKeyNavigation(true);
-
-    m_header->setSectionResizeMode(argColUserResize ? QHeaderView::Interactive : QHeaderView::Fixed);
-    m_header->setSectionsClickable(argUserColAction);
-
     m_rowHeight = argRowHeight;
     m_model->setColumnCount(argMaxCol);
     m_model->setRowCount(argMaxRow);
     m_widths = QList<double>(argMaxCol, 8.0);
-    QHeaderView* rows = m_grid->verticalHeader();
-    rows->setSectionResizeMode(QHeaderView::Fixed);
-    rows->setMinimumSectionSize(1);
-    rows->setDefaultSectionSize(argRowHeight);
-    rows->setFixedWidth(5 * TouchLook::GridUnitPixels);
-    rows->setDefaultAlignment(Qt::AlignCenter);
-
-    m_grid->setFont(TouchLook::arial(argFontSize, argFontBold));
-    m_header->setRowHeight(argRowHeight);
-    m_header->setHeaderFont(TouchLook::arial(argFontSize, argFontBold));
+    shapeSpreadGrid(m_grid, m_header, {.operationMode = argOperationMode, .rowHeight = argRowHeight,
+                                       .fontSize = argFontSize, .fontBold = argFontBold,
+                                       .userColAction = argUserColAction, .colUserResize = argColUserResize});
     if (argHeadInit)
-        SetHeadInitRow(0, 12, true, 0);
+        SetHeadInitRow(0, SpreadHeaderFontSize, true, 0);
     resumeDrawing();
 }
 
@@ -273,12 +230,15 @@ void clsSpread::SetColType(int argCol, const QString& argHeadName, const QString
 
 long clsSpread::SetbindRS(const QString& argSql, const QString& argCaption)
 {
-    return DbFillGrid(argSql, argCaption, [this](QList<QVariantList>&& rows) {
-        suspendDrawing();
-        m_model->takeRows(std::move(rows));
-        resumeDrawing();
-        return long(m_model->rowCount());
-    });
+    return DbFillGrid(argSql, argCaption, [this](QList<QVariantList>&& rows) { return takeRows(std::move(rows)); });
+}
+
+long clsSpread::takeRows(QList<QVariantList>&& rows)
+{
+    suspendDrawing();
+    m_model->takeRows(std::move(rows));
+    resumeDrawing();
+    return long(m_model->rowCount());
 }
 
 QString clsSpread::TextWithColID(const QString& argColID, int argRow) const

@@ -60,6 +60,9 @@ public:
                     const QColor& argColor, const QString& argSpreadHeader);
     // Row count; -99 with the connection closed; 0 after an error (reported).
     long SetbindRS(const QString& argSql, const QString& argCaption);
+    // Replaces the rows with a statement's records (field k into column k), as SetbindRS does
+    // with the records it fetched; the row count.
+    long takeRows(QList<QVariantList>&& rows);
 
     QString TextWithColID(const QString& argColID, int argRow) const;
     void setTextWithColID(const QString& argColID, int argRow, const QString& value);

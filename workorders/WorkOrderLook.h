@@ -1,8 +1,8 @@
 #pragma once
 
-#include <QColor>
+#include "base/workorders/WorkOrderLists.h"
 
-class clsSpread;
+#include <QColor>
 
 // The status colours of the work-order lists' rows.
 namespace WorkOrderLook {
@@ -11,7 +11,11 @@ namespace WorkOrderLook {
 inline const QColor Finished(255, 128, 128);
 inline const QColor Running(0, 192, 0);
 
-// Paints every row by its 완료여부 text; other texts stay unpainted.
-void paintRowsByStatus(clsSpread& spread);
+// The colour of a row of that status; other rows stay unpainted (an invalid colour).
+QColor statusColour(WorkOrderLists::Status status);
+
+// The grid shape both lists share: cells selected one by one, rows 35 pixels high, Arial 12 bold.
+inline constexpr int RowHeight = 35;
+inline constexpr int FontSize = 12;
 
 } // namespace WorkOrderLook

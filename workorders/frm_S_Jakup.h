@@ -1,12 +1,15 @@
 #pragma once
 
-#include "ui/clsSpread.h"
+#include "base/workorders/WorkOrderLists.h"
 
 #include <QWidget>
 
+#include <memory>
+
 class QLineEdit;
-class QPushButton;
-class QTableView;
+namespace Ui {
+class frm_S_Jakup;
+}
 
 // Work-order registration: the worker picks one of the products a process and a machine
 // may produce and registers a work order for it with the day's next number.
@@ -14,8 +17,10 @@ class frm_S_Jakup : public QWidget {
     Q_OBJECT
 public:
     explicit frm_S_Jakup(QWidget* parent = nullptr);
+    ~frm_S_Jakup() override;
 
-    clsSpread& spread() { return m_spread; }
+    // The listed products, one row per line of the grid "ss".
+    const WorkOrderLists::ProductModel& rows() const { return *m_rows; }
 
     // Writes the four header boxes (the opener passes empty texts).
     void setHeader(const QString& processCode, const QString& processName, const QString& equipmentCode,
@@ -36,16 +41,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void defineGrid();
     void typeCode(QLineEdit* code, QLineEdit* name);
 
-    QLineEdit* txtprocess_code = nullptr;
-    QLineEdit* txtprocess_name = nullptr;
-    QLineEdit* txtequipment_code = nullptr;
-    QLineEdit* txtequipment_name = nullptr;
-    QPushButton* cmd_query = nullptr;
-    QPushButton* cmdSave = nullptr;
-    QPushButton* Command14 = nullptr;
-    QTableView* ss = nullptr;
-    clsSpread m_spread;
+    std::unique_ptr<Ui::frm_S_Jakup> m_ui;
+    WorkOrderLists::ProductModel* m_rows = nullptr;
 };

@@ -1,86 +1,40 @@
 #include "workorders/frm_S_jakupjisi_list.h"
+#include "ui_frm_S_jakupjisi_list.h"
 
-#include "db/Db.h"
-#include "db/NumberedBatch.h"
-#include "db/SqlValue.h"
+#include "base/workorders/JobStart.h"
+#include "core/Clock.h"
 #include "core/Reporter.h"
 #include "core/Session.h"
+#include "db/Db.h"
+#include "db/GridFill.h"
+#include "ui/ColumnFitter.h"
 #include "ui/NavigationBar.h"
+#include "ui/RowGrid.h"
 #include "ui/ScreenKeys.h"
 #include "ui/ScreenRegistry.h"
-#include "workorders/WorkOrderLook.h"
-#include "workorders/WorkOrderSql.h"
-#include "ui/frm_MSG_001.h"
-#include "workorders/frm_S_Jakup.h"
-#include "core/Clock.h"
 #include "ui/TouchLook.h"
-#include "ui/ColumnFitter.h"
+#include "ui/frm_MSG_001.h"
+#include "workorders/WorkOrderLook.h"
+#include "workorders/frm_S_Jakup.h"
 
-#include <QDate>
-#include <QHBoxLayout>
-#include <QLabel>
-#include <QPushButton>
-#include <QTableView>
-#include <QVBoxLayout>
-
-namespace {
-
-// The row's cells a job start needs, checked before anything is written.
-struct StartRow {
-    QString workOrderKey;
-    QString stepKey;
-    QString stepOrder;
-    QString processCode;
-    QString productCode;
-    QString orderQty;
-    QString okQty;
-    QString jisiDate;
-    QString day8;
-    QString employeeNo;
-    QString employeeSu;
-};
-
-// A number cell as decimal text; the notice to show when it is none.
-std::optional<QString> numberCell(const clsSpread& spread, const QString& id, int row, QString* notice)
-{
-    const auto n = SqlValue::sqlNumber(spread.ValueWithColID(id, row));
-    if (!n)
-        *notice = id + QStringLiteral(" 값이 숫자가 아닙니다.");
-    return n;
-}
-
-} // namespace
+using WorkOrderLists::Status;
+using WorkOrderLists::StepRow;
+using WorkOrderSql::StepColumn;
 
 frm_S_jakupjisi_list::frm_S_jakupjisi_list(QWidget* parent)
     : QWidget(parent)
+    , m_ui(std::make_unique<Ui::frm_S_jakupjisi_list>())
+    , m_rows(new WorkOrderLists::StepModel(this))
 {
-    setObjectName(QStringLiteral("frm_S_jakupjisi_list"));
-    setWindowTitle(QStringLiteral("작업지시목록"));
-    setStyleSheet(QStringLiteral("frm_S_jakupjisi_list { background: rgb(236,239,252); }"));
+    m_ui->setupUi(this);
+    setStyleSheet(TouchLook::screenSheet(objectName()));
     setAttribute(Qt::WA_StyledBackground);
-
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(8, 8, 8, 8);
-    layout->setSpacing(8);
-
-    auto* top = new QHBoxLayout;
-    lblWC_name = TouchLook::label(this, QStringLiteral("lblWC_name"), 20);
-    lblWC_name->setText(QStringLiteral("작업지시목록"));
-    lblWC_name->setMinimumWidth(260);
-    top->addWidget(lblWC_name, 1);
-    btnFind = TouchLook::button(this, QStringLiteral("btnFind"), QStringLiteral("작업 전체조회"), TouchLook::commandButton());
-    btnJakup = TouchLook::button(this, QStringLiteral("btnJakup"), QStringLiteral("작업등록"), TouchLook::commandButton());
-    btnCancel = TouchLook::button(this, QStringLiteral("btnCancel"), QStringLiteral("작업취소"), TouchLook::commandButton());
-    btnStart = TouchLook::button(this, QStringLiteral("btnStart"), QStringLiteral("작업시작"), TouchLook::commandButton());
-    btnStart->setStyleSheet(btnStart->styleSheet()
-                            + QStringLiteral("QPushButton { background: rgb(40,90,200); color: white; }"));
-    for (QPushButton* b : {btnFind, btnJakup, btnCancel, btnStart})
-        top->addWidget(b);
-    layout->addLayout(top);
-
-    ss = new QTableView(this);
-    ss->setObjectName(QStringLiteral("ss"));
-    layout->addWidget(ss, 1);
+    TouchLook::styleLabel(m_ui->lblWC_name, 20);
+    for (QPushButton* b : {m_ui->btnFind, m_ui->btnJakup, m_ui->btnCancel, m_ui->btnStart})
+        TouchLook::styleButton(b, TouchLook::commandButton());
+    m_ui->btnStart->setStyleSheet(m_ui->btnStart->styleSheet()
+                                  + QStringLiteral("QPushButton { background: %1; color: white; }")
+                                        .arg(TouchLook::colourText(TouchLook::ConfirmBlue)));
 
     // The shared bar: its first button returns to the overview here ("작업목록"), and
     // "생산작업현황" opens the selected running step.
@@ -88,61 +42,65 @@ frm_S_jakupjisi_list::frm_S_jakupjisi_list(QWidget* parent)
     m_navigation->setCaption(NavigationBar::Target::WorkOrders, QStringLiteral("작업목록"));
     m_navigation->setAction(NavigationBar::Target::ProductionStatus, [this] { btnDayReport_Click(); });
     m_navigation->setAction(NavigationBar::Target::WorkOrders, [this] { btnJakupJisi_Click(); });
-    layout->addWidget(m_navigation);
+    m_ui->layout->addWidget(m_navigation);
 
-    connect(btnFind, &QPushButton::clicked, this, &frm_S_jakupjisi_list::btnFind_Click);
-    connect(btnJakup, &QPushButton::clicked, this, &frm_S_jakupjisi_list::btnJakup_Click);
-    connect(btnCancel, &QPushButton::clicked, this, &frm_S_jakupjisi_list::btnCancel_Click);
-    connect(btnStart, &QPushButton::clicked, this, &frm_S_jakupjisi_list::btnStart_Click);
+    connect(m_ui->btnFind, &QPushButton::clicked, this, &frm_S_jakupjisi_list::btnFind_Click);
+    connect(m_ui->btnJakup, &QPushButton::clicked, this, &frm_S_jakupjisi_list::btnJakup_Click);
+    connect(m_ui->btnCancel, &QPushButton::clicked, this, &frm_S_jakupjisi_list::btnCancel_Click);
+    connect(m_ui->btnStart, &QPushButton::clicked, this, &frm_S_jakupjisi_list::btnStart_Click);
 
     move(0, 0);
-    m_spread.Spr(ss);
-    defineGrid();
-    connect(&m_spread, &clsSpread::Click, this, &frm_S_jakupjisi_list::rowTouched);
-    m_fitter = new ColumnFitter(ss);
+    // Texts of up to 60 characters; the counts are numbers with thousands separators.
+    const auto Right = SpreadHAlign::Right;
+    const auto Centre = SpreadHAlign::Center;
+    using C = StepColumn;
+    RowGrid::show<StepRow, StepColumn>(
+        m_ui->ss, m_rows, {.rowHeight = WorkOrderLook::RowHeight, .fontSize = WorkOrderLook::FontSize},
+        {
+            {.column = C::JisiDate, .caption = "지시일자", .width = 10, .hidden = true},
+            {.column = C::StepKey, .caption = "작업번호", .width = 13, .halign = Centre, .hidden = true},
+            {.column = C::StepOrder, .caption = "작업순서", .width = 12},
+            {.column = C::ProcessCode, .caption = "공정코드", .width = 6, .hidden = true},
+            {.column = C::ProcessName, .caption = "공정명", .width = 14, .halign = Centre},
+            {.column = C::ProductCode, .caption = "제품코드", .width = 6, .hidden = true},
+            {.column = C::Kind, .caption = "구분", .width = 8, .halign = Centre},
+            {.column = C::PartNo, .caption = "품번", .width = 32},
+            {.column = C::ProductName, .caption = "품명", .width = 34},
+            {.column = C::Spec, .caption = "규격", .width = 14, .hidden = true},
+            {.column = C::Unit, .caption = "단위", .width = 6, .halign = Centre},
+            {.column = C::OrderQty, .caption = "지시\n수량", .width = 7, .halign = Right},
+            {.column = C::GoodQty, .caption = "양품\n수량", .width = 7, .halign = Right},
+            {.column = C::Workers, .caption = "작업인원", .width = 5, .halign = Centre},
+            {.column = C::EmployeeNo, .caption = "작업자코드", .width = 10, .hidden = true},
+            {.column = C::Employee, .caption = "작업자", .width = 10},
+            {.column = C::OrderNo, .caption = "수주번호", .width = 13, .halign = Centre, .hidden = true},
+            {.column = C::OrderLine, .caption = "No", .width = 13, .halign = Centre, .hidden = true},
+            {.column = C::WorkOrderKey, .caption = "전체작업지시번호", .width = 13, .halign = Centre, .hidden = true},
+            {.column = C::LastNo, .caption = "LastNo", .width = 13, .halign = Centre, .hidden = true},
+            {.column = C::FinishedFlag, .caption = "완제품유무", .width = 10, .halign = Centre, .hidden = true},
+            {.column = C::Status, .caption = "완료\n여부", .width = 7, .halign = Centre},
+        });
+    m_rows->setRowColour([](const StepRow& r) { return WorkOrderLook::statusColour(r.status); });
+    connect(m_ui->ss, &QAbstractItemView::clicked, this, &frm_S_jakupjisi_list::rowTouched);
+    m_fitter = new ColumnFitter(m_ui->ss);
     m_fitter->capture();
 }
 
-void frm_S_jakupjisi_list::defineGrid()
+frm_S_jakupjisi_list::~frm_S_jakupjisi_list() = default;
+
+StepRow frm_S_jakupjisi_list::chosenStep() const
 {
-    // Texts of up to 60 characters; the counts are numbers with thousands separators.
-    const auto Number = SpreadCellType::Number;
-    const auto Right = SpreadHAlign::Right;
-    const auto Centre = SpreadHAlign::Center;
-    const SpreadColumnTable columns = {
-        {.id = "지시일자", .caption = "지시일자", .width = 10, .maxLength = 60, .hidden = true},
-        {.id = "작업지시번호", .caption = "작업번호", .width = 13, .halign = Centre, .maxLength = 60, .hidden = true},
-        {.id = "작업순서", .caption = "작업순서", .width = 12, .maxLength = 60},
-        {.id = "공정코드", .caption = "공정코드", .width = 6, .maxLength = 60, .hidden = true},
-        {.id = "공정명", .caption = "공정명", .width = 14, .halign = Centre, .maxLength = 60},
-        {.id = "제품코드", .caption = "제품코드", .width = 6, .maxLength = 60, .hidden = true},
-        {.id = "구분", .caption = "구분", .width = 8, .halign = Centre, .maxLength = 60},
-        {.id = "품번", .caption = "품번", .width = 32, .maxLength = 60},
-        {.id = "제품명", .caption = "품명", .width = 34, .maxLength = 60},
-        {.id = "규격", .caption = "규격", .width = 14, .maxLength = 60, .hidden = true},
-        {.id = "단위", .caption = "단위", .width = 6, .halign = Centre, .maxLength = 60},
-        {.id = "작업지시수량", .caption = "지시\n수량", .width = 7, .type = Number, .halign = Right, .separators = true},
-        {.id = "양품수량", .caption = "양품\n수량", .width = 7, .type = Number, .halign = Right, .separators = true},
-        {.id = "작업인원", .caption = "작업인원", .width = 5, .type = Number, .halign = Centre, .separators = true},
-        {.id = "작업자코드", .caption = "작업자코드", .width = 10, .maxLength = 60, .hidden = true},
-        {.id = "작업자", .caption = "작업자", .width = 10, .maxLength = 60},
-        {.id = "수주번호", .caption = "수주번호", .width = 13, .halign = Centre, .maxLength = 60, .hidden = true},
-        {.id = "No", .caption = "No", .width = 13, .halign = Centre, .maxLength = 60, .hidden = true},
-        {.id = "전체작업지시번호", .caption = "전체작업지시번호", .width = 13, .halign = Centre, .maxLength = 60,
-         .hidden = true},
-        {.id = "LastNo", .caption = "LastNo", .width = 13, .halign = Centre, .maxLength = 60, .hidden = true},
-        {.id = "완제품유무", .caption = "완제품유무", .width = 10, .halign = Centre, .maxLength = 60, .hidden = true},
-        {.id = "완료여부", .caption = "완료\n여부", .width = 7, .halign = Centre, .maxLength = 60},
-    };
-    m_spread.SetInit(0, int(columns.size()), 35, 0, 12, true, true, false, QStringLiteral("1"), true);
-    m_spread.SetColumns(columns);
+    const StepRow* chosen = RowGrid::chosenRow(m_ui->ss, *m_rows);
+    return chosen ? *chosen : StepRow();
 }
 
 void frm_S_jakupjisi_list::lsQuery()
 {
-    m_spread.SetbindRS(WorkOrderSql::stepList(Clock::todayText(), lvSeq), objectName());
-    lblWC_name->setText(btnFind->text());
-    WorkOrderLook::paintRowsByStatus(m_spread);
+    DbFillGrid(WorkOrderSql::stepList(Clock::todayText(), lvSeq), objectName(), [this](QList<QVariantList>&& records) {
+        m_rows->setRows(WorkOrderLists::stepRows(records));
+        return long(m_rows->rowCount());
+    });
+    m_ui->lblWC_name->setText(m_ui->btnFind->text());
     m_fitter->fit();
 }
 
@@ -151,160 +109,56 @@ void frm_S_jakupjisi_list::btnFind_Click()
     lsQuery();
 }
 
-void frm_S_jakupjisi_list::rowTouched(int col, int row)
+void frm_S_jakupjisi_list::rowTouched(const QModelIndex& index)
 {
-    Q_UNUSED(col);
-    lblWC_name->setText(QStringLiteral("공정명 : ") + m_spread.TextWithColID(QStringLiteral("공정명"), row));
+    const StepRow* row = m_rows->row(index.row());
+    m_ui->lblWC_name->setText(QStringLiteral("공정명 : ") + (row ? row->processName : QString()));
 }
 
 void frm_S_jakupjisi_list::btnStart_Click()
 {
-    const int row = m_spread.ActiveRow();
-    if (row < 1 || row > m_spread.MaxRows()) {
+    const StepRow* chosen = RowGrid::chosenRow(m_ui->ss, *m_rows);
+    if (!chosen) {
         frm_MSG_001::notify(QStringLiteral("작업을 시작할 공정을 선택하세요."), this);
         return;
     }
-    const QString status = m_spread.TextWithColID(QStringLiteral("완료여부"), row);
-    if (status == QStringLiteral("진행중")) {
-        frm_MSG_001::notify(QStringLiteral("이미 진행중인 작업입니다."), this);
-        return;
-    }
-    if (status == QStringLiteral("완료")) {
-        frm_MSG_001::notify(QStringLiteral("이미 완료된 작업입니다."), this);
-        return;
-    }
+    JobStart::Request request;
+    request.step = *chosen;
+    request.today = Clock::todayText();
+    request.stime = Clock::nowHHMM();
+    request.lastTime = Clock::nowHHMMSS();
+    request.userId = Session::current().userId();
+    const JobStart::Result started = JobStart::run(DbConnection(), request, objectName());
 
-    StartRow r;
-    r.workOrderKey = m_spread.TextWithColID(QStringLiteral("전체작업지시번호"), row);
-    r.stepKey = m_spread.TextWithColID(QStringLiteral("작업지시번호"), row);
-    r.stepOrder = m_spread.TextWithColID(QStringLiteral("작업순서"), row).trimmed();
-
-    // Every earlier step of the order must be finished. A failing check has been reported
-    // and counts as none open: the start goes on.
-    const QVariant earlier = DbGetValue(WorkOrderSql::earlierOpenStep(r.workOrderKey, r.stepOrder), DbConnection(),
-                                        windowTitle());
-    if (earlier.isValid() && !earlier.toString().isEmpty()) {
-        frm_MSG_001::notify(QStringLiteral("이전 공정작업이 완료되지 않았습니다.\r\n이전 공정을 마무리 하세요."), this);
-        return;
-    }
-
-    QString notice;
-    r.processCode = m_spread.TextWithColID(QStringLiteral("공정코드"), row);
-    r.productCode = m_spread.TextWithColID(QStringLiteral("제품코드"), row);
-    r.jisiDate = m_spread.TextWithColID(QStringLiteral("지시일자"), row).trimmed();
-    r.employeeNo = m_spread.TextWithColID(QStringLiteral("작업자코드"), row);
-    const auto orderQty = numberCell(m_spread, QStringLiteral("작업지시수량"), row, &notice);
-    const auto okQty = numberCell(m_spread, QStringLiteral("양품수량"), row, &notice);
-    const auto workers = numberCell(m_spread, QStringLiteral("작업인원"), row, &notice);
-    const QDate day = QDate::fromString(r.jisiDate.left(10), QStringLiteral("yyyy-MM-dd"));
-    if (notice.isEmpty() && !day.isValid())
-        notice = QStringLiteral("지시일자가 올바르지 않습니다: ") + r.jisiDate;
-    if (notice.isEmpty() && (workers->toDouble() < -32768 || workers->toDouble() > 32767))
-        notice = QStringLiteral("작업인원 값이 너무 큽니다.");
-    if (!notice.isEmpty()) {
-        frm_MSG_001::notify(notice, this);
-        return;
-    }
-    r.orderQty = *orderQty;
-    r.okQty = *okQty;
-    r.employeeSu = QString::number(qRound(workers->toDouble()));
-    r.day8 = day.toString(QStringLiteral("yyyyMMdd"));
-
-    // The production result records the step's machine.
-    const QVariant equipment = DbGetValue(WorkOrderSql::stepEquipment(r.stepKey), DbConnection(), objectName());
-    if (!equipment.isValid()) {
-        Reporter::report(QStringLiteral("저장실패"), QStringLiteral("오류"), Reporter::Icon::Critical);
-        return;
-    }
-
-    WorkOrderSql::ResultStart start;
-    start.workOrderKey = r.workOrderKey;
-    start.stepKey = r.stepKey;
-    start.processCode = r.processCode;
-    start.equipmentCode = equipment.toString();
-    start.productCode = r.productCode;
-    start.orderQty = r.orderQty;
-    start.today = Clock::todayText();
-    start.stime = Clock::nowHHMM();
-    start.jisiDate = r.jisiDate;
-    start.employeeSu = r.employeeSu;
-    start.employeeNo = r.employeeNo;
-    start.lastTime = Clock::nowHHMMSS();
-    start.userId = Session::current().userId();
-
-    Connection& connection = DbConnection();
-    QString staleStatus;
-    const auto result = NumberedBatch::run(
-        connection, WorkOrderSql::nextResultNumber(r.day8, NumberedBatch::rangeLockHint(connection)), r.day8,
-        [&](const QString& number) -> std::optional<QStringList> {
-            start.opSeq = number;
-            start.opSeqSub = number + QStringLiteral("001");
-            return QStringList{WorkOrderSql::insertProductionResult(start), WorkOrderSql::markStepRunning(r.stepKey)};
-        },
-        objectName(), std::nullopt,
-        // The list may be stale: another terminal can have started or finished this step
-        // since it was loaded. Looked at again inside the transaction, so one step never
-        // gets two production results.
-        [&](Connection& c) {
-            const QueryResult now = c.execute(WorkOrderSql::stepStatus(r.stepKey));
-            const QString stored = now.rows.isEmpty() ? QString() : now.rows.first().value(0).toString().trimmed();
-            if (stored == QLatin1String("2"))
-                staleStatus = QStringLiteral("이미 진행중인 작업입니다.");
-            else if (stored == QLatin1String("3"))
-                staleStatus = QStringLiteral("이미 완료된 작업입니다.");
-            return staleStatus.isEmpty();
-        });
-
-    switch (result.outcome) {
-    case NumberedBatch::Outcome::Refused:
-        frm_MSG_001::notify(staleStatus, this);
-        lsQuery();
-        return;
-    case NumberedBatch::Outcome::DayFull:
-        frm_MSG_001::notify(QStringLiteral("지시일자 ") + r.jisiDate
-                                + QStringLiteral("의 생산실적 번호 999개를 모두 사용했습니다.\r\n"
-                                                 "작업을 시작할 수 없습니다."),
-                            this);
-        return;
-    case NumberedBatch::Outcome::Failed:
-        Reporter::report(QStringLiteral("저장실패"), QStringLiteral("오류"), Reporter::Icon::Critical);
-        return;
-    case NumberedBatch::Outcome::Done:
+    switch (started.outcome) {
+    case JobStart::Outcome::Started:
         break;
+    case JobStart::Outcome::Failed:
+        Reporter::report(started.notice, QStringLiteral("오류"), Reporter::Icon::Critical);
+        return;
+    default:
+        frm_MSG_001::notify(started.notice, this);
+        if (started.listStale)
+            lsQuery();
+        return;
     }
-
     if (!ScreenRegistry::isRegistered(ScreenNames::ProductionResult)) {
         // Without the result screen the start ends here; the list shows the step running.
         frm_MSG_001::notify(QStringLiteral("작업이 시작되었습니다."), this);
         lsQuery();
         return;
     }
-    RunningJobKey key = runningJobKey(row);
-    key.resultKey = start.opSeqSub;
-    key.good = r.okQty;
-    ScreenRegistry::open(ScreenNames::ProductionResult, key);
-}
-
-RunningJobKey frm_S_jakupjisi_list::runningJobKey(int row) const
-{
-    RunningJobKey key;
-    key.stepKey = m_spread.TextWithColID(QStringLiteral("작업지시번호"), row);
-    key.processCode = m_spread.TextWithColID(QStringLiteral("공정코드"), row);
-    key.finishedFlag = m_spread.TextWithColID(QStringLiteral("완제품유무"), row);
-    key.orderNo = m_spread.TextWithColID(QStringLiteral("수주번호"), row);
-    key.orderLine = m_spread.TextWithColID(QStringLiteral("No"), row);
-    return key;
+    ScreenRegistry::open(ScreenNames::ProductionResult, started.job);
 }
 
 void frm_S_jakupjisi_list::btnDayReport_Click()
 {
-    const int row = m_spread.ActiveRow();
-    const QString status = m_spread.TextWithColID(QStringLiteral("완료여부"), row);
-    if (status == QStringLiteral("미완료")) {
+    const StepRow step = chosenStep();
+    if (step.status == Status::Open) {
         frm_MSG_001::notify(QStringLiteral("미완료인 품번은 작업시작을 눌러주세요."), this);
         return;
     }
-    if (status == QStringLiteral("완료")) {
+    if (step.status == Status::Finished) {
         frm_MSG_001::notify(QStringLiteral("완료된 품번입니다."), this);
         return;
     }
@@ -313,7 +167,7 @@ void frm_S_jakupjisi_list::btnDayReport_Click()
         return;
     }
     // The step's running production result; without one the screen goes on with its job.
-    RunningJobKey key = runningJobKey(row);
+    RunningJobKey key = JobStart::jobKey(step);
     const QVariant result = DbGetValue(WorkOrderSql::runningResultKey(key.stepKey), DbConnection(), QString());
     if (result.isValid())
         key.resultKey = result.toString();
@@ -322,14 +176,13 @@ void frm_S_jakupjisi_list::btnDayReport_Click()
 
 void frm_S_jakupjisi_list::btnCancel_Click()
 {
-    const int row = m_spread.ActiveRow();
-    if (m_spread.TextWithColID(QStringLiteral("완료여부"), row) != QStringLiteral("미완료")) {
+    const StepRow step = chosenStep();
+    if (step.status != Status::Open) {
         frm_MSG_001::notify(QStringLiteral("이미 진행,완료 된 품번입니다."), this);
         return;
     }
     // Exactly the selected step row: its step key (held in PROD_NO) within its work order.
-    const QStringList statements{WorkOrderSql::cancelStep(m_spread.TextWithColID(QStringLiteral("작업지시번호"), row),
-                                                          m_spread.TextWithColID(QStringLiteral("전체작업지시번호"), row))};
+    const QStringList statements{WorkOrderSql::cancelStep(step.stepKey, step.workOrderKey)};
     if (DbExecuteBatchCount(statements, DbConnection(), objectName(), 1)) {
         frm_MSG_001::notify(QStringLiteral("작업취소가 완료되었습니다."), this);
         btnFind_Click();

@@ -1,18 +1,15 @@
 #pragma once
 
-#include "base/JobKeys.h"
-#include "ui/ScreenKeys.h"
-#include "ui/clsSpread.h"
-#include "ui/ColumnFitter.h"
+#include "base/workorders/WorkOrderLists.h"
 
 #include <QWidget>
 
-class NavigationBar;
-class QLabel;
-class QPushButton;
-class QTableView;
-namespace WorkOrderLook {
+#include <memory>
+
 class ColumnFitter;
+class NavigationBar;
+namespace Ui {
+class frm_S_jakupjisi_list;
 }
 
 // The steps of one work order (작업지시목록), where a worker starts the next step of the
@@ -22,18 +19,19 @@ class frm_S_jakupjisi_list : public QWidget {
     Q_OBJECT
 public:
     explicit frm_S_jakupjisi_list(QWidget* parent = nullptr);
+    ~frm_S_jakupjisi_list() override;
 
     // The work order whose steps are listed; set by the overview.
     QString lvSeq;
 
-    clsSpread& spread() { return m_spread; }
+    // The listed steps, one row per line of the grid "ss".
+    const WorkOrderLists::StepModel& rows() const { return *m_rows; }
     NavigationBar* navigationBar() const { return m_navigation; }
 
 public slots:
     void lsQuery();
     void btnFind_Click();
-    // Starts the selected step: earlier steps finished, a new production result, the step
-    // running, then the result screen on it.
+    // Starts the selected step (JobStart) and opens the result screen on it.
     void btnStart_Click();
     void btnCancel_Click();
     void btnDayReport_Click();
@@ -41,19 +39,12 @@ public slots:
     void btnJakupJisi_Click();
 
 private:
-    void defineGrid();
-    void rowTouched(int col, int row);
-    // The result screen's key for a step row: its line, process, finished-goods flag and
-    // sales-order line (the production result and counts are the caller's).
-    RunningJobKey runningJobKey(int row) const;
+    void rowTouched(const QModelIndex& index);
+    // The chosen line's step; an empty step when none is chosen.
+    WorkOrderLists::StepRow chosenStep() const;
 
-    QLabel* lblWC_name = nullptr;
-    QPushButton* btnFind = nullptr;
-    QPushButton* btnJakup = nullptr;
-    QPushButton* btnCancel = nullptr;
-    QPushButton* btnStart = nullptr;
-    QTableView* ss = nullptr;
+    std::unique_ptr<Ui::frm_S_jakupjisi_list> m_ui;
+    WorkOrderLists::StepModel* m_rows = nullptr;
     NavigationBar* m_navigation = nullptr;
-    clsSpread m_spread;
     ColumnFitter* m_fitter = nullptr;
 };

@@ -1,68 +1,38 @@
 #include "workorders/frm_S_jakupjisi_list_Total.h"
+#include "ui_frm_S_jakupjisi_list_Total.h"
 
 #include "core/Clock.h"
-#include "db/Db.h"
+#include "db/GridFill.h"
+#include "ui/ColumnFitter.h"
+#include "ui/RowGrid.h"
 #include "ui/ScreenKeys.h"
 #include "ui/ScreenRegistry.h"
-#include "workorders/WorkOrderLook.h"
-#include "workorders/WorkOrderSql.h"
-#include "ui/frm_MSG_002.h"
-#include "workorders/frm_S_jakupjisi_list.h"
 #include "ui/TouchLook.h"
-#include "ui/ColumnFitter.h"
+#include "ui/frm_MSG_002.h"
+#include "workorders/WorkOrderLook.h"
+#include "workorders/frm_S_jakupjisi_list.h"
 
-#include <QFrame>
-#include <QHBoxLayout>
-#include <QLabel>
-#include <QPushButton>
-#include <QTableView>
 #include <QTimer>
-#include <QVBoxLayout>
+
+using WorkOrderSql::OverviewColumn;
 
 frm_S_jakupjisi_list_Total::frm_S_jakupjisi_list_Total(QWidget* parent)
     : QWidget(parent)
+    , m_ui(std::make_unique<Ui::frm_S_jakupjisi_list_Total>())
+    , m_rows(new WorkOrderLists::OverviewModel(this))
 {
-    setObjectName(QStringLiteral("frm_S_jakupjisi_list_Total"));
-    setWindowTitle(QStringLiteral("작업지시목록"));
-    setStyleSheet(QStringLiteral("frm_S_jakupjisi_list_Total { background: rgb(236,239,252); }"));
+    m_ui->setupUi(this);
+    setStyleSheet(TouchLook::screenSheet(objectName()));
     setAttribute(Qt::WA_StyledBackground);
+    TouchLook::styleLabel(m_ui->lblWC_name, 22);
+    TouchLook::styleLabel(m_ui->lblDate, 15);
+    TouchLook::styleLabel(m_ui->lblTime, 15);
+    for (QPushButton* b : {m_ui->btnFind, m_ui->btnStart, m_ui->btnExit})
+        TouchLook::styleButton(b, TouchLook::commandButton());
 
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(8, 8, 8, 8);
-    layout->setSpacing(8);
-
-    auto* header = new QHBoxLayout;
-    lblWC_name = TouchLook::label(this, QStringLiteral("lblWC_name"), 22);
-    lblWC_name->setText(QStringLiteral("작업지시목록"));
-    header->addWidget(lblWC_name, 1);
-    auto* clock = new QVBoxLayout;
-    lblDate = TouchLook::label(this, QStringLiteral("lblDate"), 15);
-    lblTime = TouchLook::label(this, QStringLiteral("lblTime"), 15);
-    for (QLabel* l : {lblDate, lblTime}) {
-        l->setAlignment(Qt::AlignCenter);
-        l->setMinimumWidth(140);
-        clock->addWidget(l);
-    }
-    header->addLayout(clock);
-    layout->addLayout(header);
-
-    ss = new QTableView(this);
-    ss->setObjectName(QStringLiteral("ss"));
-    layout->addWidget(ss, 1);
-
-    auto* buttons = new QHBoxLayout;
-    btnFind = TouchLook::button(this, QStringLiteral("btnFind"), QStringLiteral("작업 전체조회"), TouchLook::commandButton());
-    btnStart = TouchLook::button(this, QStringLiteral("btnStart"), QStringLiteral("지시 세부현황"), TouchLook::commandButton());
-    btnExit = TouchLook::button(this, QStringLiteral("btnExit"), QStringLiteral("종료"), TouchLook::commandButton());
-    buttons->addWidget(btnFind);
-    buttons->addWidget(btnStart);
-    buttons->addStretch(1);
-    buttons->addWidget(btnExit);
-    layout->addLayout(buttons);
-
-    connect(btnFind, &QPushButton::clicked, this, &frm_S_jakupjisi_list_Total::btnFind_Click);
-    connect(btnStart, &QPushButton::clicked, this, &frm_S_jakupjisi_list_Total::btnStart_Click);
-    connect(btnExit, &QPushButton::clicked, this, &frm_S_jakupjisi_list_Total::btnExit_Click);
+    connect(m_ui->btnFind, &QPushButton::clicked, this, &frm_S_jakupjisi_list_Total::btnFind_Click);
+    connect(m_ui->btnStart, &QPushButton::clicked, this, &frm_S_jakupjisi_list_Total::btnStart_Click);
+    connect(m_ui->btnExit, &QPushButton::clicked, this, &frm_S_jakupjisi_list_Total::btnExit_Click);
 
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
@@ -72,40 +42,40 @@ frm_S_jakupjisi_list_Total::frm_S_jakupjisi_list_Total(QWidget* parent)
     Timer1_Timer();
 
     move(0, 0);
-    m_spread.Spr(ss);
-    defineGrid();
-    m_fitter = new ColumnFitter(ss);
+    // Texts of up to 60 characters.
+    const auto Centre = SpreadHAlign::Center;
+    using C = OverviewColumn;
+    RowGrid::show<WorkOrderLists::OverviewRow, OverviewColumn>(
+        m_ui->ss, m_rows, {.rowHeight = WorkOrderLook::RowHeight, .fontSize = WorkOrderLook::FontSize},
+        {
+            {.column = C::OrderNo, .caption = "수주번호", .width = 13, .halign = Centre},
+            {.column = C::OrderLine, .caption = "No", .width = 13, .halign = Centre},
+            {.column = C::JisiDate, .caption = "지시일자", .width = 10, .hidden = true},
+            {.column = C::WorkOrderKey, .caption = "작업번호", .width = 13, .halign = Centre, .hidden = true},
+            {.column = C::ProductCode, .caption = "품번코드", .width = 6, .hidden = true},
+            {.column = C::Kind, .caption = "구분", .width = 8, .halign = Centre},
+            {.column = C::PartNo, .caption = "품번", .width = 32},
+            {.column = C::ProductName, .caption = "품명", .width = 34},
+            {.column = C::Spec, .caption = "규격", .width = 14, .hidden = true},
+            {.column = C::Unit, .caption = "단위", .width = 6, .halign = Centre},
+            {.column = C::StepOrder, .caption = "작업순서", .width = 10},
+            {.column = C::ProcessName, .caption = "작업공정", .width = 12},
+            {.column = C::Status, .caption = "완료\n여부", .width = 7, .halign = Centre},
+        });
+    m_rows->setRowColour([](const WorkOrderLists::OverviewRow& r) { return WorkOrderLook::statusColour(r.status); });
+    m_fitter = new ColumnFitter(m_ui->ss);
     m_fitter->capture();
 }
 
-void frm_S_jakupjisi_list_Total::defineGrid()
-{
-    // Texts of up to 60 characters.
-    const auto Centre = SpreadHAlign::Center;
-    const SpreadColumnTable columns = {
-        {.id = "수주번호", .caption = "수주번호", .width = 13, .halign = Centre, .maxLength = 60},
-        {.id = "No", .caption = "No", .width = 13, .halign = Centre, .maxLength = 60},
-        {.id = "지시일자", .caption = "지시일자", .width = 10, .maxLength = 60, .hidden = true},
-        {.id = "작업번호", .caption = "작업번호", .width = 13, .halign = Centre, .maxLength = 60, .hidden = true},
-        {.id = "품번코드", .caption = "품번코드", .width = 6, .maxLength = 60, .hidden = true},
-        {.id = "구분", .caption = "구분", .width = 8, .halign = Centre, .maxLength = 60},
-        {.id = "품번", .caption = "품번", .width = 32, .maxLength = 60},
-        {.id = "품명", .caption = "품명", .width = 34, .maxLength = 60},
-        {.id = "규격", .caption = "규격", .width = 14, .maxLength = 60, .hidden = true},
-        {.id = "단위", .caption = "단위", .width = 6, .halign = Centre, .maxLength = 60},
-        {.id = "작업순서", .caption = "작업순서", .width = 10, .maxLength = 60},
-        {.id = "공정", .caption = "작업공정", .width = 12, .maxLength = 60},
-        {.id = "완료여부", .caption = "완료\n여부", .width = 7, .halign = Centre, .maxLength = 60},
-    };
-    m_spread.SetInit(0, int(columns.size()), 35, 0, 12, true, true, false, QStringLiteral("1"), true);
-    m_spread.SetColumns(columns);
-}
+frm_S_jakupjisi_list_Total::~frm_S_jakupjisi_list_Total() = default;
 
 void frm_S_jakupjisi_list_Total::lsQuery()
 {
-    m_spread.SetbindRS(WorkOrderSql::overviewList(Clock::todayText()), objectName());
-    lblWC_name->setText(btnFind->text());
-    WorkOrderLook::paintRowsByStatus(m_spread);
+    DbFillGrid(WorkOrderSql::overviewList(Clock::todayText()), objectName(), [this](QList<QVariantList>&& records) {
+        m_rows->setRows(WorkOrderLists::overviewRows(records));
+        return long(m_rows->rowCount());
+    });
+    m_ui->lblWC_name->setText(m_ui->btnFind->text());
     m_fitter->fit();
 }
 
@@ -119,7 +89,8 @@ void frm_S_jakupjisi_list_Total::btnStart_Click()
     auto* steps = qobject_cast<frm_S_jakupjisi_list*>(ScreenRegistry::show(ScreenNames::WorkOrderSteps));
     if (!steps)
         return;
-    steps->lvSeq = m_spread.TextWithColID(QStringLiteral("작업번호"), m_spread.ActiveRow());
+    const WorkOrderLists::OverviewRow* chosen = RowGrid::chosenRow(m_ui->ss, *m_rows);
+    steps->lvSeq = chosen ? chosen->workOrderKey : QString();
     steps->lsQuery();
 }
 
@@ -132,6 +103,6 @@ void frm_S_jakupjisi_list_Total::btnExit_Click()
 void frm_S_jakupjisi_list_Total::Timer1_Timer()
 {
     const QDateTime now = Clock::now();
-    lblDate->setText(now.toString(QStringLiteral("yyyy-MM-dd")));
-    lblTime->setText(now.toString(QStringLiteral("HH:mm:ss")));
+    m_ui->lblDate->setText(now.toString(QStringLiteral("yyyy-MM-dd")));
+    m_ui->lblTime->setText(now.toString(QStringLiteral("HH:mm:ss")));
 }

@@ -1,16 +1,15 @@
 #pragma once
 
-#include "ui/clsSpread.h"
-#include "ui/ColumnFitter.h"
+#include "base/workorders/WorkOrderLists.h"
 
 #include <QWidget>
 
-class QLabel;
-class QPushButton;
-class QTableView;
-class QTimer;
-namespace WorkOrderLook {
+#include <memory>
+
 class ColumnFitter;
+class QTimer;
+namespace Ui {
+class frm_S_jakupjisi_list_Total;
 }
 
 // The work-order overview (작업지시목록): every work order of the plant that is open or was
@@ -20,11 +19,13 @@ class frm_S_jakupjisi_list_Total : public QWidget {
     Q_OBJECT
 public:
     explicit frm_S_jakupjisi_list_Total(QWidget* parent = nullptr);
+    ~frm_S_jakupjisi_list_Total() override;
 
-    clsSpread& spread() { return m_spread; }
+    // The listed work orders, one row per line of the grid "ss".
+    const WorkOrderLists::OverviewModel& rows() const { return *m_rows; }
 
 public slots:
-    // Loads the list and paints the rows by status.
+    // Loads the list; rows are coloured by status.
     void lsQuery();
     void btnFind_Click();
     // Opens the step list of the selected work order.
@@ -33,17 +34,10 @@ public slots:
     void btnExit_Click();
 
 private:
-    void defineGrid();
     void Timer1_Timer();
 
-    QLabel* lblWC_name = nullptr;
-    QLabel* lblDate = nullptr;
-    QLabel* lblTime = nullptr;
-    QPushButton* btnFind = nullptr;
-    QPushButton* btnStart = nullptr;
-    QPushButton* btnExit = nullptr;
-    QTableView* ss = nullptr;
+    std::unique_ptr<Ui::frm_S_jakupjisi_list_Total> m_ui;
+    WorkOrderLists::OverviewModel* m_rows = nullptr;
     QTimer* Timer1 = nullptr;
-    clsSpread m_spread;
     ColumnFitter* m_fitter = nullptr;
 };

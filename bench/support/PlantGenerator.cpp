@@ -1,5 +1,7 @@
 #include "support/PlantGenerator.h"
 
+#include "db/SqlValue.h"
+
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -47,11 +49,6 @@ bool prepare(QSqlQuery& q, const QString& sql, QString* error)
 QString productCode(int p)
 {
     return QStringLiteral("PR-%1").arg(p, 4, 10, QLatin1Char('0'));
-}
-
-QString isoDate(const QDate& d)
-{
-    return d.toString(QStringLiteral("yyyy-MM-dd"));
 }
 
 bool fillMasters(QSqlQuery& q, QString* error)
@@ -157,7 +154,7 @@ bool fill(const QString& qtConnectionName, const Plant& plant, QString* error)
     qint64 resultNo = 0;
     for (int i = 0; i < plant.orders; ++i) {
         const QDate day = plant.instructionDay(i);
-        const QString jisi = isoDate(day);
+        const QString jisi = SqlValue::isoDate(day);
         if (day != counterDay) {
             counterDay = day;
             orderCounter = counter = 0;
@@ -165,7 +162,7 @@ bool fill(const QString& qtConnectionName, const Plant& plant, QString* error)
         const QString day8 = day.toString(QStringLiteral("yyyyMMdd"));
         const bool open = plant.isOpen(i);
         const bool finishedToday = !open && i >= plant.orders - plant.openOrders - plant.finishedToday;
-        const QString endDate = open ? QString() : isoDate(finishedToday ? todayDate : std::min(day.addDays(1), todayDate));
+        const QString endDate = open ? QString() : SqlValue::isoDate(finishedToday ? todayDate : std::min(day.addDays(1), todayDate));
         const QString key = plant.orderKey(i);
         const QString product = productCode(i % Products);
         order.bindValue(0, key);
@@ -254,7 +251,7 @@ bool fillLedger(const QString& qtConnectionName, const Ledger& ledger, QString* 
         row.bindValue(1, QString(no + QStringLiteral("001")));
         row.bindValue(2, product);
         row.bindValue(3, balance);
-        row.bindValue(4, isoDate(ledger.today.addDays(dayOffset)));
+        row.bindValue(4, SqlValue::isoDate(ledger.today.addDays(dayOffset)));
         return run(row, error);
     };
     // Other products: their rows in the order they were booked, two a day.
@@ -308,7 +305,7 @@ ProductionSql::JobEnd jobEnd(const Ledger& ledger, bool finalProcess)
     j.finishedFlag = finalProcess ? ProductionSql::FinishedProduct : QString();
     j.orderNo = QStringLiteral("SO-1002");
     j.orderLine = QStringLiteral("2");
-    j.startDate = isoDate(ledger.today);
+    j.startDate = SqlValue::isoDate(ledger.today);
     j.startTime = QStringLiteral("08:10");
     j.now = QDateTime(ledger.today, QTime(9, 45, 30));
     return j;

@@ -7,9 +7,11 @@
 #   print/                 the printing module: like ui/, the lower folders, ui/ and itself
 #   a feature folder       includes the lower folders, ui/, print/, base/ (its own subfolder
 #                          there, none of another feature) and itself, never another feature or app/
-# and one rule beside the direction:
-#   nothing compiled into the Widgets-free library (core/, db/, net/, base/) includes a Qt
-#   Widgets header (the library does not link Qt Widgets either);
+# and two rules beside the direction:
+#   - nothing compiled into the Widgets-free library (core/, db/, net/, base/) includes a Qt
+#     Widgets header (the library does not link Qt Widgets either);
+#   - a feature folder never addresses the grid cells of another screen (`x->spread()`,
+#     `x.spread()`): screens hand each other values, not their grids.
 # Usage: cmake -DSOURCE_DIR=<checkout> [-DWIDGETS_INCLUDE_DIR=<QtWidgets headers>] -P check_layers.cmake
 cmake_policy(SET CMP0057 NEW)
 set(features workorders production reports quality trace)
@@ -63,6 +65,13 @@ foreach(folder core db net base ui print ${features})
                 if(line MATCHES "<QtWidgets" OR header IN_LIST widget_headers)
                     string(APPEND violations "  ${rel}: ${line} (a widget in the Widgets-free library)\n")
                 endif()
+            endforeach()
+        endif()
+        if(folder IN_LIST features)
+            file(STRINGS ${file} reaches REGEX "[A-Za-z0-9_)][ \t]*(->|[.])[ \t]*spread[(][)]")
+            foreach(line IN LISTS reaches)
+                string(STRIP "${line}" line)
+                string(APPEND violations "  ${rel}: ${line} (another screen's grid cells)\n")
             endforeach()
         endif()
     endforeach()

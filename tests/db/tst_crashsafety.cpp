@@ -10,7 +10,7 @@
 #include "db/NumberedBatch.h"
 #include "production/ProductionSql.h"
 #include "support/TestSupport.h"
-#include "workorders/WorkOrderSql.h"
+#include "base/workorders/WorkOrderSql.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>

@@ -6,8 +6,8 @@
 #include "db/TsqlPushDown.h"
 #include "production/LotSql.h"
 #include "production/ProductionSql.h"
-#include "reports/ReportSql.h"
-#include "workorders/WorkOrderSql.h"
+#include "base/reports/ReportSql.h"
+#include "base/workorders/WorkOrderSql.h"
 
 #include <QFile>
 #include <QRandomGenerator>

@@ -11,8 +11,8 @@
 #include "production/ProductionSql.h"
 #include "quality/QualitySql.h"
 #include "reports/PrintoutSql.h"
-#include "reports/ReportSql.h"
-#include "workorders/WorkOrderSql.h"
+#include "base/reports/ReportSql.h"
+#include "base/workorders/WorkOrderSql.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -699,7 +699,7 @@ convert(char(8),getdate(),114) as STIME)")}, 1);
         QStringLiteral("SELECT process_bad_su * 2 FROM Q_CHOJUNGJONGTEST_RESULT WHERE seq = '{T8}001001001'"),
         QStringLiteral("25"));
     add("inspection delete", inserted + QualitySql::inspectionDelete(inspection), 1,
-        QStringLiteral("SELECT COUNT(*) FROM Q_CHOJUNGJONGTEST_RESULT_SUB"), QStringLiteral("0"));
+        QStringLiteral("SELECT COUNT(*) FROM Q_CHOJUNGJONGTEST_RESULT_SUB WHERE seq = '{T8}001001001'"), QStringLiteral("0"));
 
     // Mold test conditions.
     add("mold test load", {QualitySql::moldLoad(T8 + QStringLiteral("002001001"))}, 1, QString(), QStringLiteral("230"));

@@ -302,7 +302,7 @@ void TestTaloSql::silentServerEndsWithinLoginTimeout()
     const qint64 elapsed = timer.elapsed();
     ::close(listener);
     QCOMPARE(r.exitCode, 1);
-    QVERIFY2(r.err.contains(DbText::OpenFailed), qPrintable(r.err));
+    QVERIFY2(r.err.startsWith(DbText::OpenFailed), qPrintable(r.err));  // no warning in front of it
     QVERIFY2(elapsed < 30000, qPrintable(QString::number(elapsed)));  // ended, not hung
 }
 

@@ -40,6 +40,8 @@ private slots:
     void barcodesReadBack_data();
     void barcodesReadBack();
     void unencodableDataDrawsNothing();
+    void code39CanDraw_data();
+    void code39CanDraw();
     void pdfCompleteUnderItsOwnName();
     void pdfNotices_data();
     void pdfNotices();
@@ -90,6 +92,26 @@ void TestPrintOutput::unencodableDataDrawsNothing()
     painter.end();
     QCOMPARE(image.pixel(100, 50), qRgb(255, 255, 255));
     QCOMPARE(Barcode::modules(Barcode::Symbology::Code39, QStringLiteral("품번")), 0);
+}
+
+void TestPrintOutput::code39CanDraw_data()
+{
+    QTest::addColumn<QString>("data");
+    QTest::addColumn<bool>("drawable");
+    QTest::newRow("ticket of a product code") << "20130510/1000$SF-2003" << true;
+    QTest::newRow("small letters, drawn as capitals") << "20130510/1000$sf-lc" << true;
+    QTest::newRow("underscore") << "20130510/1000$SF_LC" << false;
+    QTest::newRow("hash") << "20130510/1000$A#1" << false;
+    QTest::newRow("Hangul") << "20130510/1000$브래킷" << false;
+    QTest::newRow("nothing") << "" << false;
+}
+
+void TestPrintOutput::code39CanDraw()
+{
+    QFETCH(QString, data);
+    QFETCH(bool, drawable);
+    QCOMPARE(Barcode::canDraw(Barcode::Symbology::Code39, data), drawable);
+    QCOMPARE(Barcode::modules(Barcode::Symbology::Code39, data) > 0, drawable);
 }
 
 void TestPrintOutput::pdfCompleteUnderItsOwnName()

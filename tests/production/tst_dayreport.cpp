@@ -2,7 +2,9 @@
 // way the work-order list opens it, driven through its touch fields, keypads and dialogs,
 // with the clock pinned.
 #include "core/Clock.h"
+#include "core/Config.h"
 #include "app/Style.h"
+#include "print/PrintOutput.h"
 #include "db/Db.h"
 #include "production/ProductionScreens.h"
 #include "production/frm_S_dayReport.h"
@@ -10,6 +12,7 @@
 #include "production/frm_S_starttime.h"
 #include "support/JobFixture.h"
 #include "support/ModalAnswer.h"
+#include "support/PrintedOutput.h"
 #include "support/TestSupport.h"
 #include "ui/ScreenRegistry.h"
 #include "ui/Screenshot.h"
@@ -90,6 +93,10 @@ private slots:
     void countsSurviveRestart();
     void reopenedWithoutResultKeepsJob();
     void workerStartsAndEndsEveryStep();
+    void nightShiftKeepsOneLot();
+    void goodQuantityBounds_data();
+    void goodQuantityBounds();
+    void reopenedJobConsumes();
     void pictures();
 
 private:
@@ -324,7 +331,7 @@ void TestDayReport::intermediateEnd()
     QCOMPARE(value(QStringLiteral("SELECT COUNT(*) FROM P_PRODUCT_STORE")), ledgerBefore);
     QCOMPARE(firstRow(QStringLiteral("SELECT lot_no, Order_No, Edate, Etime, Sdate FROM P_SANGSAN_MASTER WHERE Op_Seq_sub = '%1'")
                           .arg(j.result)),
-             (QStringList{QStringLiteral("0"), QString(), Today, QStringLiteral("10:45"), Today}));
+             (QStringList{QStringLiteral("20240311/2000"), QString(), Today, QStringLiteral("10:45"), Today}));
     QVERIFY(!m_screen->isVisible());
     QVERIFY(f("lblOp_seq_sub").isEmpty());
     QCOMPARE(f("lblOk_Cnt"), QStringLiteral("0"));
@@ -385,7 +392,7 @@ void TestDayReport::finalEnd()
     QCOMPARE(rows(QStringLiteral("SELECT Qty, Bad_Qty, Sdate, Stime, Min, employee_Su, Order_No, No, lot_no "
                                  "FROM P_SANGSAN_MASTER WHERE Op_Seq_sub = '%1'").arg(j.result)),
              (QList<QVariantList>{{40, 2, Today, QStringLiteral("08:59"), 106, 1, QStringLiteral("SO-9001"),
-                                   QStringLiteral("7"), QStringLiteral("0")}}));
+                                   QStringLiteral("7"), QStringLiteral("20240311/5000")}}));
 }
 
 void TestDayReport::failedEndWritesNothing()
@@ -749,16 +756,18 @@ void TestDayReport::workerStartsAndEndsEveryStep()
     list->lvSeq = order;
     list->btnFind_Click();
     const auto rowOf = [list](const QString& step) {
-        for (int r = 1; r <= list->spread().MaxRows(); ++r)
-            if (list->spread().TextWithColID(QStringLiteral("작업지시번호"), r) == step)
-                return r;
+        const auto& steps = list->rows().rows();
+        for (size_t r = 0; r < steps.size(); ++r)
+            if (steps[r].stepKey == step)
+                return int(r) + 1;
         return 0;
     };
+    auto* grid = list->findChild<QTableView*>(QStringLiteral("ss"));
     for (int n = 1; n <= 4; ++n) {
         const QString step = order + QStringLiteral("%1").arg(n, 3, 10, QLatin1Char('0'));
         const int row = rowOf(step);
         QVERIFY2(row > 0, qPrintable(step));
-        list->spread().SetFocus(1, row);
+        grid->setCurrentIndex(grid->model()->index(row - 1, 2));
         list->btnStart_Click();
         m_screen = qobject_cast<frm_S_dayReport*>(ScreenRegistry::screen(QStringLiteral("frm_S_dayReport")));
         QVERIFY(m_screen && m_screen->isVisible());
@@ -781,7 +790,7 @@ void TestDayReport::workerStartsAndEndsEveryStep()
         QCOMPARE(end(), QStringList{QStringLiteral("저장이 완료되었습니다.")});
         QVERIFY(!m_screen->isVisible());
         QVERIFY(list->isVisible());
-        QCOMPARE(list->spread().TextWithColID(QStringLiteral("완료여부"), rowOf(step)), QStringLiteral("완료"));
+        QCOMPARE(list->rows().row(rowOf(step) - 1)->statusText, QStringLiteral("완료"));
         Clock::advance(60 * 1000);
     }
     QCOMPARE(value(QStringLiteral("SELECT end_yn FROM B_JAKUPJISI_MASTER WHERE seq = '%1'").arg(order)),
@@ -791,8 +800,101 @@ void TestDayReport::workerStartsAndEndsEveryStep()
     QCOMPARE(value(QStringLiteral("SELECT JEGO_SU FROM P_PRODUCT_STORE WHERE PRODUCT_CODE = 'FG-1003' ORDER BY idx DESC")),
              QStringLiteral("100"));
     QCOMPARE(value(QStringLiteral("SELECT COUNT(*) FROM P_SANGSAN_MASTER WHERE Prod_no = '%1' AND Stime = '10:00' AND "
-                                  "employee_No = 'E1006' AND lot_no = '0'").arg(order)),
+                                  "employee_No = 'E1006' AND lot_no = '20240311/' + Process_Code").arg(order)),
              QStringLiteral("4"));
+}
+
+void TestDayReport::nightShiftKeepsOneLot()
+{
+    // Started at 23:10, tickets printed at 23:30 and at 00:10, ended at 00:30: the tickets,
+    // the result's lot and the genealogy all carry the lot of the day the job started.
+    JobFixture j;
+    j.startTime = QStringLiteral("23:10");
+    insertJob(j);
+    Config().PrintOutput = QStringLiteral("PDF");
+    Clock::setFixed(QDateTime(QDate(2024, 3, 11), QTime(23, 30)));
+    open(j.result, j.flag);
+    MessageRecorder messages;
+    m_screen->btnGongJung_Last_Click();
+    Clock::setFixed(QDateTime(QDate(2024, 3, 12), QTime(0, 10)));
+    m_screen->btnGongJung_Last_Click();
+    QStringList scanned;
+    for (const QString& pdf : PrintedOutput::pdfsIn(PrintOutput::folder()))
+        scanned << PrintedOutput::pageBarcodes(pdf);
+    const QString lot = QStringLiteral("20240311/5000");
+    QCOMPARE(scanned, QStringList(2, lot + QStringLiteral("$FG-1001")));
+
+    Clock::setFixed(QDateTime(QDate(2024, 3, 12), QTime(0, 30)));
+    enterGood(QStringLiteral("100"));
+    chooseLot(m_screen->CS1(), rowOf(m_screen->CS1(), QStringLiteral("SF-2002")), QStringLiteral("20240310/1000"),
+              QStringLiteral("500"));
+    QCOMPARE(end(), QStringList{QStringLiteral("저장이 완료되었습니다.")});
+    QCOMPARE(rows(QStringLiteral("SELECT DISTINCT out_lot_no, reg_date FROM P_LOT_GENEALOGY WHERE op_seq_sub = '%1'")
+                      .arg(j.result)),
+             (QList<QVariantList>{{lot, QStringLiteral("2024-03-12")}}));
+    QCOMPARE(firstRow(QStringLiteral("SELECT lot_no, Sdate, Edate FROM P_SANGSAN_MASTER WHERE Op_Seq_sub = '%1'")
+                          .arg(j.result)),
+             (QStringList{lot, QStringLiteral("2024-03-11"), QStringLiteral("2024-03-12")}));
+}
+
+void TestDayReport::goodQuantityBounds_data()
+{
+    // A job of 200: what the keypad gave, the notice shown (none: taken), the good quantity
+    // stored and shown afterwards.
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("notice");
+    QTest::addColumn<QString>("good");
+    const QString tooLarge = QStringLiteral("양품수량은 0부터 999,999,999까지 입력할 수 있습니다.");
+    QTest::newRow("eighteen nines") << "999999999999999999" << tooLarge << "0";
+    QTest::newRow("carton EAN-13") << "8801234567893" << tooLarge << "0";
+    QTest::newRow("EAN-8 into a job of 200")
+        << "12345670" << QStringLiteral("양품수량 12,345,670은(는)\n지시수량 200의 10배를 넘습니다.\n다시 확인하십시오.") << "0";
+    QTest::newRow("ten times the job") << "2000" << QString() << "2000";
+}
+
+void TestDayReport::goodQuantityBounds()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, notice);
+    QFETCH(QString, good);
+    JobFixture j;
+    insertJob(j);
+    open(j.result, j.flag);
+    ModalAnswer answer;
+    answer.type(QStringLiteral("frmKey2"), typed);
+    if (!notice.isEmpty())
+        answer.press(QStringLiteral("frm_MSG_001"), {QStringLiteral("Command14")});
+    touch("lblOk_Cnt");
+    QVERIFY2(answer.wait(), qPrintable(answer.error()));
+    QCOMPARE(answer.messages(), notice.isEmpty() ? QStringList() : QStringList{notice});
+    QCOMPARE(f("lblOk_Cnt"), good);
+    QCOMPARE(value(QStringLiteral("SELECT Qty FROM P_SANGSAN_MASTER WHERE Op_Seq_sub = '%1'").arg(j.result)), good);
+    // The sheet needs what the good parts took (the bracket twice), never a wrapped number.
+    const clsSpread* cs = m_screen->CS1();
+    QCOMPARE(cs->ValueWithColID(QStringLiteral("투입수량"), rowOf(m_screen->CS1(), QStringLiteral("SF-2002"))),
+             QString::number(2 * good.toLongLong()));
+}
+
+void TestDayReport::reopenedJobConsumes()
+{
+    // 20 good parts stored before the screen was opened again: the sheet needs 40 of the
+    // bracket, a lot of 30 splits the row, and the job end records 30 and 10.
+    JobFixture j;
+    j.storedGood = 20;
+    insertJob(j);
+    open(j.result, j.flag);
+    clsSpread* cs = m_screen->CS1();
+    const int bracket = rowOf(cs, QStringLiteral("SF-2002"));
+    QCOMPARE(cs->ValueWithColID(QStringLiteral("투입수량"), bracket), QStringLiteral("40"));
+    QCOMPARE(cs->ValueWithColID(QStringLiteral("투입수량"), rowOf(cs, QStringLiteral("RM-3003"))), QStringLiteral("80"));
+    chooseLot(cs, bracket, QStringLiteral("20240309/1000"), QStringLiteral("30"));
+    m_screen->lsChk_Lot();
+    chooseLot(cs, bracket + 1, QStringLiteral("20240310/1000"), QStringLiteral("500"));
+    m_screen->lsChk_Lot();
+    QCOMPARE(end(), QStringList{QStringLiteral("저장이 완료되었습니다.")});
+    QCOMPARE(rows(QStringLiteral("SELECT lot_no, use_qty FROM P_LOT_GENEALOGY WHERE op_seq_sub = '%1' ORDER BY lot_no")
+                      .arg(j.result)),
+             (QList<QVariantList>{{QStringLiteral("20240309/1000"), 30}, {QStringLiteral("20240310/1000"), 10}}));
 }
 
 void TestDayReport::pictures()

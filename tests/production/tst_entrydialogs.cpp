@@ -136,6 +136,7 @@ private slots:
     void defectTotalsOnOpening();
     void defectsWithoutCodes();
     void failedDefectSaveKeepsDialog();
+    void untouchedDefectsKept();
     void downtimeSaved();
     void downtimeNeedsWholeWorkerCount();
     void lotList_data();
@@ -144,6 +145,8 @@ private slots:
     void lotScans();
     void scannedLotSplitsRow();
     void lotInUse();
+    void lotInUseWhateverTheCase_data();
+    void lotInUseWhateverTheCase();
     void pictures();
 
 private:
@@ -395,6 +398,39 @@ void TestEntryDialogs::failedDefectSaveKeepsDialog()
 }
 
 // ---- downtime ---------------------------------------------------------------------------------
+
+void TestEntryDialogs::untouchedDefectsKept()
+{
+    // B01 holds 2.5 (entered by the office) beside the job's B02 3. Only B04 is entered: the
+    // codes the worker did not touch keep their stored rows, decimals included.
+    exec(QStringLiteral("INSERT INTO P_BADQTY (Op_seq, Op_seq_sub, ProcessBad_code, Bad_Qty, Process_Code, Bigo, "
+                        "Last_Date, Last_Time) VALUES ('20240311005', '%1', 'B01', 2.5, '1000', '사무실', '2024-03-10', "
+                        "'170000')").arg(PressJob));
+    exec(QStringLiteral("UPDATE P_SANGSAN_MASTER SET Bad_Qty = 5.5 WHERE Op_seq_sub = '%1'").arg(PressJob));
+    const QString stored = QStringLiteral("SELECT ProcessBad_code, Bad_Qty, Bigo, Last_Time FROM P_BADQTY "
+                                          "WHERE Op_seq_sub = '%1' AND ProcessBad_code <> 'B04' ORDER BY ProcessBad_code")
+                               .arg(PressJob);
+    const QList<QVariantList> before = rows(stored);
+    open(PressJob);
+    QString entered;
+    ModalAnswer answer;
+    answer.handle(QStringLiteral("frm_S_badqty"), closing([&](QWidget* d) {
+        entered = text(d, "txtBad_Total_cnt");
+        tap(d, QStringLiteral("수량"), rowOf(spreadOf(d), QStringLiteral("부적합코드"), QStringLiteral("B04")));
+        ModalAnswer::click(d, QStringLiteral("cmdSave"));
+    }));
+    answer.type(QStringLiteral("frmKey2"), QStringLiteral("2"));
+    touch("lblBad_Cnt");
+    QVERIFY2(answer.wait(), qPrintable(answer.error()));
+    QCOMPARE(entered, QStringLiteral("5.5"));
+    QCOMPARE(rows(stored), before);
+    QCOMPARE(value(QStringLiteral("SELECT Bad_Qty FROM P_BADQTY WHERE Op_seq_sub = '%1' AND ProcessBad_code = 'B04'")
+                       .arg(PressJob)),
+             QStringLiteral("2"));
+    QCOMPARE(value(QStringLiteral("SELECT Bad_Qty FROM P_SANGSAN_MASTER WHERE Op_seq_sub = '%1'").arg(PressJob)),
+             QStringLiteral("7.5"));
+    QCOMPARE(m_screen->field(QStringLiteral("lblBad_Cnt"))->text(), QStringLiteral("7.5"));
+}
 
 void TestEntryDialogs::downtimeSaved()
 {
@@ -698,6 +734,49 @@ void TestEntryDialogs::lotInUse()
             lots << m.productCode + QLatin1Char(' ') + m.lotNo + QLatin1Char(' ') + m.lotStock.toString() + QLatin1Char(' ')
                         + m.input.toString();
     QCOMPARE(lots, (QStringList{"P-100 L-SHARED 4 4", "P-100 0 0 6", "P-200 L-SHARED 30 10"}));
+}
+
+void TestEntryDialogs::lotInUseWhateverTheCase_data()
+{
+    // The stock holds lot "coil-a7" (4) of P-100; Code 39 carries capitals only, and a
+    // scanner may add a blank. The database holds all of these as the one stored lot.
+    QTest::addColumn<QString>("scanned");
+    QTest::newRow("scanned in capitals") << "COIL-A7$P-100";
+    QTest::newRow("trailing blank, product in small letters") << "coil-a7 $p-100";
+}
+
+void TestEntryDialogs::lotInUseWhateverTheCase()
+{
+    QFETCH(QString, scanned);
+    insertLotPlant();
+    exec(QStringLiteral("INSERT INTO S_PRODUCT_STORE (product_code, lot_no, ipgo_su, culgo_su, reg_date) VALUES "
+                        "('P-100', 'coil-a7', 4, 0, '2024-03-10')"));
+    JobFixture j;
+    j.product = QStringLiteral("FG-9000");
+    insertJob(j);
+    open(j.result);
+    enterGood(QStringLiteral("10"));
+    ModalAnswer taken;
+    onLotDialog(QStringLiteral("P-100"), [&](QWidget*) {
+        typeKeys(QApplication::focusWidget(), scanned);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    }, taken);
+    QVERIFY2(taken.allAnswered(), qPrintable(taken.error()));
+    QCOMPARE(taken.messages(), QStringList());
+
+    // The rest of P-100 picked from the list: the lot is on the sheet already.
+    ModalAnswer picked;
+    onLotDialog(QStringLiteral("P-100"), [](QWidget* d) {
+        tap(d, QStringLiteral("LOT NO"), rowOf(spreadOf(d), QStringLiteral("LOT NO"), QStringLiteral("coil-a7")));
+        ModalAnswer::click(d, QStringLiteral("cmdSave"));
+    }, picked, 1);
+    QVERIFY2(picked.wait(), qPrintable(picked.error()));
+    QCOMPARE(picked.messages(), QStringList{QStringLiteral("이미 등록 된 LOT 입니다.\n다시확인하세요.")});
+    QStringList lots;
+    for (const MaterialRow& m : m_screen->materialRows())
+        if (m.productCode == QLatin1String("P-100"))
+            lots << m.lotNo + QLatin1Char(' ') + m.lotStock.toString() + QLatin1Char(' ') + m.input.toString();
+    QCOMPARE(lots, (QStringList{"coil-a7 4 4", "0 0 6"}));
 }
 
 void TestEntryDialogs::pictures()

@@ -57,6 +57,8 @@ private slots:
     void barcodes_data();
     void barcodes();
     void lotsInUse();
+    void lotsInUseAsTheDatabaseCompares_data();
+    void lotsInUseAsTheDatabaseCompares();
 };
 
 void TestEntrySql::texts_data()
@@ -372,6 +374,30 @@ void TestEntrySql::lotsInUse()
     QCOMPARE(MaterialLots::findLot(rows, QStringLiteral("RM-3002"), QStringLiteral("L1")), -1);  // another component
     QCOMPARE(MaterialLots::findLot(rows, QStringLiteral("RM-3002"), QStringLiteral("L2")), 2);
     QVERIFY(!rows[1].hasLot());
+}
+
+void TestEntrySql::lotsInUseAsTheDatabaseCompares_data()
+{
+    // The sheet holds lot "coil-a7" of component "sf-lc"; the lot asked for.
+    QTest::addColumn<QString>("product");
+    QTest::addColumn<QString>("lot");
+    QTest::addColumn<int>("row");
+    QTest::newRow("as stored") << "sf-lc" << "coil-a7" << 0;
+    QTest::newRow("scanned in capitals") << "SF-LC" << "COIL-A7" << 0;
+    QTest::newRow("trailing blanks") << "sf-lc  " << "coil-a7 " << 0;
+    QTest::newRow("leading blank is another lot") << "sf-lc" << " coil-a7" << -1;
+    QTest::newRow("another lot") << "SF-LC" << "COIL-A8" << -1;
+}
+
+void TestEntrySql::lotsInUseAsTheDatabaseCompares()
+{
+    QFETCH(QString, product);
+    QFETCH(QString, lot);
+    QFETCH(int, row);
+    QList<MaterialRow> rows(1);
+    rows[0].productCode = QStringLiteral("sf-lc");
+    rows[0].lotNo = QStringLiteral("coil-a7");
+    QCOMPARE(MaterialLots::findLot(rows, product, lot), row);
 }
 
 QTEST_APPLESS_MAIN(TestEntrySql)

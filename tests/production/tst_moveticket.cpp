@@ -10,6 +10,7 @@
 #include "production/ProductionScreens.h"
 #include "production/frm_MSG_GongJung_JunPyo.h"
 #include "production/frm_S_dayReport.h"
+#include "support/JobFixture.h"
 #include "support/ModalAnswer.h"
 #include "support/PrintedOutput.h"
 #include "support/TestSupport.h"
@@ -49,6 +50,9 @@ private slots:
     void printsTheAskedCopies_data();
     void printsTheAskedCopies();
     void remainderTicketWithoutAsking();
+    void ticketWithoutBarcodeTold_data();
+    void ticketWithoutBarcodeTold();
+    void lotOfTheStartDay();
     void pictures();
 
 private:
@@ -122,6 +126,8 @@ void TestMoveTicket::copiesDialog_data()
     QTest::newRow("three") << QStringList{"3"} << true << 3 << 0;
     QTest::newRow("zero keeps the count") << QStringList{"4", "0"} << true << 4 << 1;
     QTest::newRow("empty keypad keeps the count") << QStringList{"2", ""} << true << 2 << 1;
+    QTest::newRow("a hundred") << QStringList{"100"} << true << 100 << 0;
+    QTest::newRow("beyond a hundred keeps the count") << QStringList{"4", "101", "2147483647"} << true << 4 << 2;
     QTest::newRow("cancelled") << QStringList{"5"} << false << 5 << 0;
 }
 
@@ -149,7 +155,7 @@ void TestMoveTicket::copiesDialog()
             answer.press(QStringLiteral("frmKey2"), {QStringLiteral("Command14")});  // the keypad's 취소
         else
             answer.type(QStringLiteral("frmKey2"), e);
-        if (e.isEmpty() || e == QLatin1String("0"))
+        if (e.isEmpty() || e == QLatin1String("0") || e.toLongLong() > 100)
             answer.press(QStringLiteral("frm_MSG_001"), {QStringLiteral("Command14")});
     }
     const auto copies = frm_MSG_GongJung_JunPyo::ask();
@@ -233,6 +239,57 @@ void TestMoveTicket::remainderTicketWithoutAsking()
     QCOMPARE(PrintedOutput::pdfPages(pdfs.first()), 1);
     QCOMPARE(PrintedOutput::pageBarcodes(pdfs.first()), QStringList({QStringLiteral("20130510/1000$SF-2003")}));
     QCOMPARE(messages.shown().size(), 1);
+}
+
+void TestMoveTicket::ticketWithoutBarcodeTold_data()
+{
+    QTest::addColumn<QString>("product");
+    QTest::addColumn<bool>("barcode");
+    QTest::newRow("plain code") << "SF-9001" << true;
+    QTest::newRow("small letters") << "sf-lc" << true;
+    QTest::newRow("underscore") << "SF_LC" << false;
+    QTest::newRow("hash") << "SF#2" << false;
+    QTest::newRow("Hangul") << "브래킷-1" << false;
+}
+
+void TestMoveTicket::ticketWithoutBarcodeTold()
+{
+    QFETCH(QString, product);
+    QFETCH(bool, barcode);
+    // The press job's step makes the product of the row.
+    TestSql::exec(QStringLiteral("INSERT INTO B_PRODUCT_MASTER (product_code, pumbun, product_name, type, use_yn) "
+                                 "VALUES ('%1', 'X-1', '시험품', '반제품', 1)").arg(product));
+    TestSql::exec(QStringLiteral("UPDATE B_JAKUPJISI_MASTER_SUB SET product_code = '%1' WHERE seq_SUB = "
+                                 "(SELECT Seq FROM P_SANGSAN_MASTER WHERE Op_Seq_sub = '%2')").arg(product, PressJob));
+    frm_S_dayReport* screen = openPressJob();
+    QCOMPARE(screen->runningJob().productCode, product);
+    MessageRecorder pdfNotice;
+    ModalAnswer answer;
+    if (!barcode)
+        answer.press(QStringLiteral("frm_MSG_001"), {QStringLiteral("Command14")});
+    QTest::mouseClick(screen->findChild<QPushButton*>(QStringLiteral("btnGongJung_Last")), Qt::LeftButton);
+    QVERIFY2(answer.wait(), qPrintable(answer.error()));
+    // Told before the ticket is printed, which the PDF notice afterwards shows.
+    QCOMPARE(answer.messages(),
+             barcode ? QStringList()
+                     : QStringList{QStringLiteral("제품코드를 바코드로 만들 수 없습니다: ") + product
+                                   + QStringLiteral("\n공정이동표가 바코드 없이 출력됩니다.")});
+    const QStringList pdfs = PrintedOutput::pdfsIn(printFolder());
+    QCOMPARE(pdfs.size(), 1);
+    QCOMPARE(pdfNotice.shown().size(), 1);
+    QCOMPARE(PrintedOutput::pageBarcodes(pdfs.first()),
+             QStringList{barcode ? QStringLiteral("20130510/1000$") + product.toUpper() : QString()});
+}
+
+void TestMoveTicket::lotOfTheStartDay()
+{
+    // A ticket printed after midnight for a job started the evening before carries the lot of
+    // the start day; the date line is the day of printing.
+    const MoveTicketSource source{QStringLiteral("A-1"), QStringLiteral("브래킷"), QStringLiteral("공정명 : 프레스"),
+                                  QStringLiteral("1000"), QStringLiteral("P-100")};
+    const MoveTicket t = MoveTicketRules::make(source, QDate(2013, 5, 11), QDate(2013, 5, 10));
+    QCOMPARE(QStringList({t.lotNo, t.dateLine, t.barcodeData()}),
+             (QStringList{"20130510/1000", "2013년 05월 11일 토요일", "20130510/1000$P-100"}));
 }
 
 void TestMoveTicket::pictures()

@@ -342,6 +342,13 @@ void TestProductionSql::quantities_data()
     QTest::newRow("0.18 x 25 = 4.5 exactly") << "25" << "0.18" << "4.5" << "24.82";
     QTest::newRow("server numeric form") << "1,200" << "3.2000" << "3840" << "1196.8";
     QTest::newRow("exponent form") << "100" << "1e-05" << "0.001" << "99.99999";
+    // Beyond 18 digits nothing wraps around to a negative need.
+    QTest::newRow("18 digits x usage: last decimal rounded")
+        << "999999999999999999" << "0.35" << "349999999999999999.7" << "999999999999999999";
+    QTest::newRow("whole part beyond 64 bits is held at the bound")
+        << "999999999999999999" << "1000" << "9223372036854775807" << "999999999999998999";
+    QTest::newRow("18-digit usage")
+        << "1999999998" << "0.12345678901234567" << "246913577.777777762" << "1999999997.876543211";
 }
 
 void TestProductionSql::quantities()

@@ -16,6 +16,12 @@ private slots:
     void progress();
     void elapsed_data();
     void elapsed();
+    void typedCounts_data();
+    void typedCounts();
+    void plausibleGood_data();
+    void plausibleGood();
+    void lotDay_data();
+    void lotDay();
 };
 
 void TestRunningJob::fromRow_data()
@@ -127,6 +133,68 @@ void TestRunningJob::elapsed()
     QFETCH(QDateTime, now);
     QFETCH(qint64, minutes);
     QCOMPARE(RunningJobRules::elapsedMinutes(date, time, now).value_or(-1), minutes);
+}
+
+void TestRunningJob::typedCounts_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<qint64>("count");  // -1: refused
+    QTest::newRow("zero") << "0" << qint64(0);
+    QTest::newRow("largest, with separators") << "999,999,999" << qint64(999999999);
+    QTest::newRow("one beyond") << "1000000000" << qint64(-1);
+    QTest::newRow("eighteen nines") << "999999999999999999" << qint64(-1);
+    QTest::newRow("carton EAN-13") << "8801234567893" << qint64(-1);
+    QTest::newRow("negative") << "-1" << qint64(-1);
+    QTest::newRow("decimals") << "2.5" << qint64(-1);
+}
+
+void TestRunningJob::typedCounts()
+{
+    QFETCH(QString, typed);
+    QFETCH(qint64, count);
+    QCOMPARE(RunningJobRules::count(typed).value_or(-1), count);
+}
+
+void TestRunningJob::plausibleGood_data()
+{
+    QTest::addColumn<QString>("remaining");
+    QTest::addColumn<qint64>("good");
+    QTest::addColumn<bool>("plausible");
+    QTest::newRow("ten times a job of 200") << "200" << qint64(2000) << true;
+    QTest::newRow("one more") << "200" << qint64(2001) << false;
+    QTest::newRow("an EAN-8 into a job of 200") << "200" << qint64(12345670) << false;
+    QTest::newRow("half a part left") << "0.5" << qint64(6) << false;
+    QTest::newRow("nothing left to make") << "0" << qint64(999999999) << true;
+}
+
+void TestRunningJob::plausibleGood()
+{
+    QFETCH(QString, remaining);
+    QFETCH(qint64, good);
+    QFETCH(bool, plausible);
+    RunningJob job;
+    job.remaining = *Quantity::parse(remaining);
+    QCOMPARE(RunningJobRules::plausibleGood(job, good), plausible);
+}
+
+void TestRunningJob::lotDay_data()
+{
+    QTest::addColumn<QString>("startDate");
+    QTest::addColumn<QDate>("lotDay");
+    const QDate today(2024, 3, 11);
+    QTest::newRow("night shift started yesterday") << "2024-03-10" << QDate(2024, 3, 10);
+    QTest::newRow("with a time part") << "2024-03-09 00:00:00" << QDate(2024, 3, 9);
+    QTest::newRow("no job loaded") << "" << today;
+    QTest::newRow("unreadable") << "10/03/2024" << today;
+}
+
+void TestRunningJob::lotDay()
+{
+    QFETCH(QString, startDate);
+    QFETCH(QDate, lotDay);
+    RunningJob job;
+    job.startDate = startDate;
+    QCOMPARE(RunningJobRules::lotDay(job, QDate(2024, 3, 11)), lotDay);
 }
 
 QTEST_APPLESS_MAIN(TestRunningJob)

@@ -1,6 +1,6 @@
 // The judging of inspection readings as a table: bounds, single-bound rows decided by the
 // last reading, texts in any letter case; completion, overall verdict and the shift.
-#include "quality/InspectionRules.h"
+#include "base/quality/InspectionRules.h"
 
 #include <QTest>
 

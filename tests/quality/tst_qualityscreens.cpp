@@ -112,6 +112,9 @@ void TestQualityScreens::init()
     Clock::setFixed(Now);
     m_db = std::make_unique<EmbeddedTestDb>(EmbeddedTestDb::Content::DemoPlant);
     QVERIFY(m_db->ok());
+    // These tests count the rows the screens write: the demo's earlier inspections go first.
+    QVERIFY(DbConnection().execute(QStringLiteral("DELETE FROM Q_CHOJUNGJONGTEST_RESULT_SUB")).ok());
+    QVERIFY(DbConnection().execute(QStringLiteral("DELETE FROM Q_CHOJUNGJONGTEST_RESULT")).ok());
     registerProductionScreens();
     registerQualityScreens();
 }

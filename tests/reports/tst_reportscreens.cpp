@@ -10,6 +10,7 @@
 #include "production/DefectSql.h"
 #include "production/DowntimeSql.h"
 #include "production/frm_S_dayReport.h"
+#include "reports/ResultPrinting.h"
 #include "reports/frm_S_Report_Sangsan.h"
 #include "reports/frm_S_Report_badqty.h"
 #include "reports/frm_S_Report_bigadong.h"
@@ -27,7 +28,6 @@
 #include <QDir>
 #include <QLabel>
 #include <QPushButton>
-#include <QSignalSpy>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
@@ -237,8 +237,11 @@ void TestReportScreens::resultsOfThisMachine()
     QCOMPARE(s.ValueWithColID(QStringLiteral("생산수량"), press), QStringLiteral("300"));
     QCOMPARE(s.ValueWithColID(QStringLiteral("양품수량"), press), QStringLiteral("298"));
     // Print counts are 0 after a query (no packing quantity), the label cells say "출력".
-    QCOMPARE(column(s, "소출력수"), QStringList(5, QStringLiteral("0")));
-    QCOMPARE(column(s, "대출력수"), QStringList(5, QStringLiteral("0")));
+    for (int r = 1; r <= s.MaxRows(); ++r) {
+        QCOMPARE(screen->row(r).smallPrintCount, 0);
+        QCOMPARE(screen->row(r).largePrintCount, 0);
+        QCOMPARE(screen->row(r).resultKey, s.TextWithColID(QStringLiteral("생산실적순번"), r));
+    }
     QCOMPARE(column(s, "바코드대포장"), QStringList(5, QStringLiteral("출력")));
 
     QCOMPARE(screen->datePicker()->dateText(), T);
@@ -361,6 +364,18 @@ void TestReportScreens::printCountKeypad()
 
 void TestReportScreens::selectedRowForPrinting()
 {
+    // The list made with a printing service that records what it is asked to print.
+    QList<ProductionResultRow> tickets;
+    QList<QPair<ProductionResultRow, ResultBox>> labels;
+    ScreenRegistry::registerScreen(
+        ScreenNames::ResultsList,
+        [&] {
+            ResultPrinting printing;
+            printing.moveTicket = [&tickets](const ProductionResultRow& r) { tickets << r; };
+            printing.boxLabel = [&labels](const ProductionResultRow& r, ResultBox box) { labels << qMakePair(r, box); };
+            return new frm_S_Report_Sangsan(printing);
+        },
+        [](QWidget* w) { static_cast<frm_S_Report_Sangsan*>(w)->btnFind_Click(); });
     frm_S_Report_Sangsan* screen = results();
     {
         ModalAnswer answer;
@@ -369,13 +384,12 @@ void TestReportScreens::selectedRowForPrinting()
         QVERIFY2(answer.wait(), qPrintable(answer.error()));
         QCOMPARE(answer.messages(), QStringList{QStringLiteral("출력할 생산실적을 선택하세요.")});
     }
-    QSignalSpy tickets(screen, &frm_S_Report_Sangsan::moveTicketRequested);
     clsSpread& s = screen->spread();
     const int r = findRow(s, "생산실적순번", T8 + "002001");
     touchRow(s, r);
     touch(screen, QStringLiteral("btn_gongjung"));
     QCOMPARE(tickets.size(), 1);
-    const auto row = tickets.first().first().value<ProductionResultRow>();
+    const ProductionResultRow row = tickets.first();
     QCOMPARE(row, *screen->selectedRow());
     QCOMPARE(row.resultKey, T8 + "002001");
     QCOMPARE(row.workOrderKey, T8 + "001001");
@@ -390,10 +404,13 @@ void TestReportScreens::selectedRowForPrinting()
     QCOMPARE(row.employeeNo, QStringLiteral("E1001"));
     QCOMPARE(row.endDate, T);
 
-    // A printing command takes its place after the move ticket.
-    auto* label = new QPushButton(QStringLiteral("라벨 출력"));
-    screen->addCommandButton(label);
-    QCOMPARE(label->parentWidget(), screen->findChild<QWidget*>(QStringLiteral("toolRow")));
+    // A box label cell hands over its row and box; a service without the label dialog shows
+    // no "라벨 출력".
+    emit s.ButtonClicked(s.ColByID(QStringLiteral("바코드대포장")), r, 0);
+    QCOMPARE(labels.size(), 1);
+    QCOMPARE(labels.first().first, row);
+    QVERIFY(labels.first().second == ResultBox::Large);
+    QVERIFY(!screen->findChild<QPushButton*>(QStringLiteral("btnLabel")));
 }
 
 void TestReportScreens::defectList()
@@ -514,7 +531,17 @@ void TestReportScreens::endToEnd()
     auto* steps = qobject_cast<frm_S_jakupjisi_list*>(ScreenRegistry::show(ScreenNames::WorkOrderSteps));
     steps->lvSeq = order;
     steps->lsQuery();
-    touchRow(steps->spread(), findRow(steps->spread(), "작업지시번호", order + QStringLiteral("001")));
+    {
+        // The step's line of the list, touched.
+        auto* grid = steps->findChild<QTableView*>(QStringLiteral("ss"));
+        const auto& listed = steps->rows().rows();
+        int line = 0;
+        while (line < int(listed.size()) && listed[size_t(line)].stepKey != order + QStringLiteral("001"))
+            ++line;
+        QVERIFY(line < int(listed.size()));
+        const QModelIndex index = grid->model()->index(line, 2);
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(index).center());
+    }
     touch(steps, QStringLiteral("btnStart"));
     auto* job = qobject_cast<frm_S_dayReport*>(ScreenRegistry::screen(ScreenNames::ProductionResult));
     QVERIFY(job && job->isVisible());

@@ -1,7 +1,7 @@
 // The result lists' statements, line by line as the screens send them, and the print-count
 // rule of the results list.
-#include "reports/ProductionResultRow.h"
-#include "reports/ReportSql.h"
+#include "base/reports/ProductionResultRow.h"
+#include "base/reports/ReportSql.h"
 
 #include <QTest>
 

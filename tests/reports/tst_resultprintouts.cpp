@@ -142,15 +142,18 @@ void TestResultPrintouts::labelTargetOpensTheDialog()
     const QByteArray label = pty.readAll();
     QVERIFY(label.contains(QByteArray("^FD>;" + Press.toLatin1() + "^FS\n")));
     QVERIFY(label.endsWith("^FD40^FS\n^PQ8,0,1,Y^XZ\n"));
-    // The row keeps the packing quantity and the count.
-    QCOMPARE(s.ValueWithColID(QStringLiteral("소포장수량"), row), QStringLiteral("40"));
-    QCOMPARE(s.ValueWithColID(QStringLiteral("소출력수"), row), QStringLiteral("8"));
+    // The row keeps the packing quantity and the count: the next label of the row prints
+    // with them.
+    QCOMPARE(screen->row(row).smallBoxQty, 40);
+    QCOMPARE(screen->row(row).smallPrintCount, 8);
+    emit s.ButtonClicked(s.ColByID(QStringLiteral("바코드소포장")), row, 0);
+    QVERIFY(pty.readAll().endsWith("^FD40^FS\n^PQ8,0,1,Y^XZ\n"));
 }
 
 void TestResultPrintouts::labelCellsOfTheGrid()
 {
-    // The hidden label cells still print: count 0 after a query refuses, a count typed into
-    // the row prints.
+    // The label cells print: count 0 after a query refuses, a count typed into the row
+    // (a touch on its print-count cell, the keypad) prints.
     PtyPair pty;
     Config().LabelPort = pty.slavePath();
     frm_S_Report_Sangsan* screen = results();
@@ -161,7 +164,12 @@ void TestResultPrintouts::labelCellsOfTheGrid()
     emit s.ButtonClicked(large, row, 0);
     QCOMPARE(m_messages->texts(), QStringList({QStringLiteral("대포장출력수가 0 입니다.\n출력할 수 없습니다.")}));
     QVERIFY(pty.readAll(50).isEmpty());
-    s.setValueWithColID(QStringLiteral("대출력수"), row, QStringLiteral("2"));
+    {
+        ModalAnswer answer;
+        answer.type(QStringLiteral("frmKey2"), QStringLiteral("2"));
+        emit s.Click(s.ColByID(QStringLiteral("대출력수")), row);
+        QVERIFY2(answer.wait(), qPrintable(answer.error()));
+    }
     emit s.ButtonClicked(large, row, 0);
     QVERIFY(pty.readAll().endsWith("^PQ2,0,1,Y^XZ"));
 }

@@ -118,6 +118,8 @@ private slots:
     void init();
     void cleanup();
 
+    void statements_data();
+    void statements();
     void twoLevelsDown();
     void twoLevelsUpToEveryUse();
     void otherCodes_data();
@@ -127,6 +129,7 @@ private slots:
     void nightJobFoundByEitherDay();
     void keysFollowTheDatabaseRule();
     void chainOfAnyDepth();
+    void wideUseIsPagedWithMore_data();
     void wideUseIsPagedWithMore();
     void demoPlantHoldsAGenealogy();
     void screenTracesAScan();
@@ -158,6 +161,79 @@ void TestLotTrace::cleanup()
     ScreenRegistry::clear();
     m_db.reset();
     Clock::reset();
+}
+
+void TestLotTrace::statements_data()
+{
+    // The statements as they go to SQL Server: conditions of a day lot paged on, and counts.
+    const QString select = QStringLiteral(
+        "SELECT TOP 1001\n"
+        "    G.op_seq_sub AS [생산실적번호],\n"
+        "    G.product_code AS [제품코드],\n"
+        "    ISNULL(B_PM.pumbun,'') AS [품번],\n"
+        "    ISNULL(B_PM.product_name,'') AS [품명],\n"
+        "    G.out_lot_no AS [LOT NO],\n"
+        "    G.component_code AS [자재코드],\n"
+        "    ISNULL(B_CM.pumbun,'') AS [자재품번],\n"
+        "    ISNULL(B_CM.product_name,'') AS [자재품명],\n"
+        "    G.lot_no AS [자재LOT],\n"
+        "    G.use_qty AS [투입수량],\n"
+        "    ISNULL(B_CM.unit_code,'') AS [단위],\n"
+        "    ISNULL(P_SAN.Qty,0) AS [양품수량],\n"
+        "    ISNULL(B_PR.process_name,G.process_code) AS [공정명],\n"
+        "    ISNULL(B_E.equipment_name,G.equipment_code) AS [설비명],\n"
+        "    G.reg_date AS [일자],\n"
+        "    G.reg_time AS [시간],\n"
+        "    G.idx AS [순번],\n"
+        "    ISNULL(P_SAN.Sdate,'') AS [시작일자]\n"
+        "FROM P_LOT_GENEALOGY G\n"
+        "LEFT JOIN P_SANGSAN_MASTER P_SAN ON P_SAN.Op_Seq_sub = G.op_seq_sub\n"
+        "LEFT JOIN B_PRODUCT_MASTER B_PM ON B_PM.product_code = G.product_code\n"
+        "LEFT JOIN B_PRODUCT_MASTER B_CM ON B_CM.product_code = G.component_code\n"
+        "LEFT JOIN B_PROCESS B_PR ON B_PR.process_code = G.process_code\n"
+        "LEFT JOIN B_EQUIPMENT B_E ON B_E.equipment_code = G.equipment_code\n");
+    QTest::addColumn<QString>("statement");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("a day lot paged on")
+        << TraceSql::records(TraceSql::Direction::Down, {{"SF-1", "20240305/1000"}}, {1001, 42})
+        << select + QStringLiteral(
+               "WHERE G.idx > 42\n"
+               "  AND ((G.product_code = 'SF-1' AND G.out_lot_no = '20240305/1000')\n"
+               "   OR (G.product_code = 'SF-1' AND G.out_lot_no = '20240306/1000' AND P_SAN.Sdate = '2024-03-05')\n"
+               "   OR (G.product_code = 'SF-1' AND G.out_lot_no = '20240304/1000' AND G.reg_date = '2024-03-05'))\n"
+               "ORDER BY G.idx");
+    QTest::newRow("lots read up from the first")
+        << TraceSql::records(TraceSql::Direction::Up, {{"RM-1", "C-1"}, {"RM-1", "C'2"}}, {1001, 0})
+        << select + QStringLiteral(
+               "WHERE (G.component_code = 'RM-1' AND G.lot_no = 'C-1')\n"
+               "   OR (G.component_code = 'RM-1' AND G.lot_no = 'C''2')\n"
+               "ORDER BY G.idx");
+    QTest::newRow("counts, one range per lot")
+        << TraceSql::recordCounts(TraceSql::Direction::Up, {{"RM-1", "C-1"}, {"RM-1", "C'2"}})
+        << QStringLiteral(
+               "SELECT K.product_code AS [제품코드], K.lot_no AS [LOT NO],\n"
+               "    (SELECT COUNT(*) FROM P_LOT_GENEALOGY G WHERE G.component_code = K.product_code AND G.lot_no = K.lot_no) AS [건수]\n"
+               "FROM (\n"
+               "    SELECT 'RM-1' AS product_code, 'C-1' AS lot_no\n"
+               "    UNION ALL SELECT 'RM-1', 'C''2'\n"
+               ") K");
+    QTest::newRow("counts of no lot")
+        << TraceSql::recordCounts(TraceSql::Direction::Down, {})
+        << QStringLiteral(
+               "SELECT K.product_code AS [제품코드], K.lot_no AS [LOT NO],\n"
+               "    (SELECT COUNT(*) FROM P_LOT_GENEALOGY G WHERE G.product_code = K.product_code AND G.out_lot_no = K.lot_no) AS [건수]\n"
+               "FROM (\n"
+               "    SELECT '' AS product_code, '' AS lot_no WHERE 1 = 0\n"
+               ") K");
+}
+
+void TestLotTrace::statements()
+{
+    QFETCH(QString, statement);
+    QFETCH(QString, expected);
+    QCOMPARE(statement, expected);
+    // And the embedded database runs it.
+    QVERIFY2(DbConnection().execute(statement).ok(), qPrintable(statement));
 }
 
 void TestLotTrace::twoLevelsDown()
@@ -260,15 +336,16 @@ void result(const QString& key, const QString& product, const QDate& start)
              .arg(key, product, start.toString(QStringLiteral("yyyy-MM-dd"))));
 }
 
-// Genealogy rows in bulk: `count` results R<first>.. each taking `quantity` of one lot.
-void manyUses(int first, int count, const QString& component, const QString& lot)
+// Genealogy rows in bulk: `count` results R<first>.. each taking 1 of one lot, each making a
+// lot of its own B<n>, or all of them `outLot` when given.
+void manyUses(int first, int count, const QString& component, const QString& lot, const QString& outLot = {})
 {
     for (int from = 0; from < count; from += 400) {
         QStringList values;
         for (int i = from; i < qMin(count, from + 400); ++i)
-            values << QStringLiteral("('R%1', 'SF-1', 'B%1', '1000', 'P-01', '%2', '%3', 1, '2024-03-05', '120000', '')")
+            values << QStringLiteral("('R%1', 'SF-1', '%4', '1000', 'P-01', '%2', '%3', 1, '2024-03-05', '120000', '')")
                           .arg(first + i)
-                          .arg(component, lot);
+                          .arg(component, lot, outLot.isEmpty() ? QStringLiteral("B%1").arg(first + i) : outLot);
         exec(QStringLiteral("INSERT INTO P_LOT_GENEALOGY (op_seq_sub, product_code, out_lot_no, process_code, "
                             "equipment_code, component_code, lot_no, use_qty, reg_date, reg_time, user_id) VALUES ")
              + values.join(QLatin1Char(',')));
@@ -369,19 +446,36 @@ void TestLotTrace::chainOfAnyDepth()
     QVERIFY(!outline(up.up).join('\n').contains(QStringLiteral("(cut)")));
 }
 
+void TestLotTrace::wideUseIsPagedWithMore_data()
+{
+    QTest::addColumn<bool>("down");
+    QTest::addColumn<QString>("scan");
+    QTest::newRow("a coil taken by many results") << false << "C-WIDE$RM-1";
+    QTest::newRow("the coil scanned in small letters") << false << "c-wide$rm-1";
+    // A day lot is read with the night results around its day: the page goes on after the
+    // last record shown under each of its conditions.
+    QTest::newRow("a day lot made by many results") << true << "20240305/1000$SF-1";
+}
+
 void TestLotTrace::wideUseIsPagedWithMore()
 {
-    // One coil taken by more results than a trace reads: the first page, and a line that says
-    // how many are left and reads them.
+    // One lot with more records than a trace reads: the first page, and a line that says how
+    // many are left and reads them.
+    QFETCH(bool, down);
+    QFETCH(QString, scan);
     const int uses = LotTrace::MaxRecords + 250;
-    manyUses(0, uses, QStringLiteral("RM-1"), QStringLiteral("C-WIDE"));
-    const Trace t = LotTrace::trace(QStringLiteral("C-WIDE$RM-1"), LotTrace::databaseFetch());
-    QCOMPARE(t.up.first().children.size(), LotTrace::MaxRecords);
-    QCOMPARE(t.up.first().more, 250);
+    if (down)
+        manyUses(0, uses, QStringLiteral("RM-1"), QStringLiteral("C-DAY"), QStringLiteral("20240305/1000"));
+    else
+        manyUses(0, uses, QStringLiteral("RM-1"), QStringLiteral("C-WIDE"));
+    const Trace t = LotTrace::trace(scan, LotTrace::databaseFetch());
+    const TraceNode& lot = down ? t.down.first() : t.up.first();
+    QCOMPARE(lot.children.size(), LotTrace::MaxRecords);
+    QCOMPARE(lot.more, 250);
 
     auto* screen = qobject_cast<frm_S_LotTrace*>(ScreenRegistry::open(ScreenNames::LotTrace));
-    screen->traceCode(QStringLiteral("C-WIDE$RM-1"));
-    auto* up = screen->findChild<QTreeWidget*>(QStringLiteral("tvUp"));
+    screen->traceCode(scan);
+    auto* up = screen->findChild<QTreeWidget*>(down ? QStringLiteral("tvDown") : QStringLiteral("tvUp"));
     QTreeWidgetItem* coil = up->topLevelItem(0);
     QCOMPARE(coil->childCount(), LotTrace::MaxRecords + 1);
     QTreeWidgetItem* more = coil->child(LotTrace::MaxRecords);

@@ -11,7 +11,7 @@
 #include "ui/ScreenRegistry.h"
 #include "core/Clock.h"
 #include "workorders/WorkOrderScreens.h"
-#include "workorders/WorkOrderSql.h"
+#include "base/workorders/WorkOrderSql.h"
 #include "workorders/frm_S_jakupjisi_list.h"
 
 #include <QApplication>
@@ -21,6 +21,7 @@
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QTableView>
 #include <QTest>
 
 #include <cstdio>
@@ -60,7 +61,8 @@ int runTerminal(const QString& mode, int part)
         for (int i = part * PerTerminal; i < (part + 1) * PerTerminal; ++i) {
             steps->lvSeq = orderKey(i);
             steps->lsQuery();
-            steps->spread().SetFocus(3, 1);
+            auto* grid = steps->findChild<QTableView*>(QStringLiteral("ss"));
+            grid->setCurrentIndex(grid->model()->index(0, 2));
             const int before = reported.size();
             QTest::mouseClick(steps->findChild<QPushButton*>(QStringLiteral("btnStart")), Qt::LeftButton);
             if (reported.size() != before)

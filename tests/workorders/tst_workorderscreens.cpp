@@ -1,5 +1,6 @@
 // The work-order screens on the demo plant, driven by touches: overview, step list with
 // job start and cancel, and registration.
+#include "base/workorders/WorkOrderSql.h"
 #include "core/Clock.h"
 #include "app/Style.h"
 #include "db/Db.h"
@@ -9,13 +10,13 @@
 #include "ui/ScreenKeys.h"
 #include "ui/ScreenRegistry.h"
 #include "ui/Screenshot.h"
-#include "ui/clsSpread.h"
 #include "workorders/WorkOrderScreens.h"
 #include "workorders/frm_S_Jakup.h"
 #include "workorders/frm_S_jakupjisi_list.h"
 #include "workorders/frm_S_jakupjisi_list_Total.h"
 
 #include <QApplication>
+#include <QBrush>
 #include <QDir>
 #include <QTemporaryDir>
 #include <QLabel>
@@ -32,6 +33,14 @@
 namespace {
 
 const QString T = QStringLiteral("20260309");  // the demo plant's day in these tests
+// The columns the tests read, as the lists show them.
+const int OverviewKey = int(WorkOrderSql::OverviewColumn::WorkOrderKey);
+const int OverviewStep = int(WorkOrderSql::OverviewColumn::StepOrder);
+const int OverviewProcess = int(WorkOrderSql::OverviewColumn::ProcessName);
+const int OverviewStatus = int(WorkOrderSql::OverviewColumn::Status);
+const int StepKey = int(WorkOrderSql::StepColumn::StepKey);
+const int StepStatus = int(WorkOrderSql::StepColumn::Status);
+const int PartNo = int(WorkOrderSql::ProductColumn::PartNo);
 const QColor Finished(255, 128, 128);
 const QColor Running(0, 192, 0);
 
@@ -81,18 +90,46 @@ void execNative(const QString& sql)
     QVERIFY2(q.exec(sql), qPrintable(q.lastError().text()));
 }
 
-int findRow(clsSpread& s, const QString& id, const QString& text)
+QTableView* grid(QWidget* screen)
 {
-    for (int r = 1; r <= s.MaxRows(); ++r)
-        if (s.TextWithColID(id, r) == text)
+    return screen->findChild<QTableView*>(QStringLiteral("ss"));
+}
+
+int lines(QWidget* screen)
+{
+    return grid(screen)->model()->rowCount();
+}
+
+// What line `row` (1-based) shows in `column`.
+QString cell(QWidget* screen, int column, int row)
+{
+    return grid(screen)->model()->index(row - 1, column).data().toString();
+}
+
+// The background of line `row` in `column`.
+QColor colour(QWidget* screen, int column, int row)
+{
+    return grid(screen)->model()->index(row - 1, column).data(Qt::BackgroundRole).value<QBrush>().color();
+}
+
+// The line (1-based) that shows `text` in `column`; 0 when none does.
+int findRow(QWidget* screen, int column, const QString& text)
+{
+    for (int r = 1; r <= lines(screen); ++r)
+        if (cell(screen, column, r) == text)
             return r;
     return 0;
 }
 
-// A finger on the row: the first visible cell.
-void touchRow(clsSpread& s, int row)
+int activeRow(QWidget* screen)
 {
-    QTableView* g = s.grid();
+    return grid(screen)->currentIndex().row() + 1;
+}
+
+// A finger on the row: the first visible cell.
+void touchRow(QWidget* screen, int row)
+{
+    QTableView* g = grid(screen);
     int col = 0;
     while (g->isColumnHidden(col))
         ++col;
@@ -159,6 +196,7 @@ private slots:
     void registrationNumbers();
     void registrationDayFull();
     void quitCancelledKeepsRunning();
+    void everyControlNamed();
     void pictures();
 
 private:
@@ -222,10 +260,10 @@ void TestWorkOrderScreens::overviewListsAndPaints()
     auto* overview = qobject_cast<frm_S_jakupjisi_list_Total*>(
         ScreenRegistry::open(QStringLiteral("frm_S_jakupjisi_list_Total")));
     QVERIFY(overview);
-    clsSpread& s = overview->spread();
-    QCOMPARE(s.MaxRows(), 6);
+    QWidget* s = overview;
+    QCOMPARE(lines(s), 6);
     QCOMPARE(overview->findChild<QLabel*>(QStringLiteral("lblWC_name"))->text(), QStringLiteral("작업 전체조회"));
-    QCOMPARE(findRow(s, QStringLiteral("작업번호"), QStringLiteral("20260308009001")), 0);
+    QCOMPARE(findRow(s, OverviewKey, QStringLiteral("20260308009001")), 0);
 
     struct Expect {
         QString seq, order, process, status;
@@ -238,13 +276,13 @@ void TestWorkOrderScreens::overviewListsAndPaints()
         {T + "009001", "", "", "미완료", QColor()},
     };
     for (const Expect& e : expected) {
-        const int row = findRow(s, QStringLiteral("작업번호"), e.seq);
+        const int row = findRow(s, OverviewKey, e.seq);
         QVERIFY2(row > 0, qPrintable(e.seq));
-        QCOMPARE(s.TextWithColID(QStringLiteral("작업순서"), row), e.order);
-        QCOMPARE(s.TextWithColID(QStringLiteral("공정"), row), e.process);
-        QCOMPARE(s.TextWithColID(QStringLiteral("완료여부"), row), e.status);
-        for (int col : {1, 7, 13}) {
-            const QColor c = s.GetColor(col, row);
+        QCOMPARE(cell(s, OverviewStep, row), e.order);
+        QCOMPARE(cell(s, OverviewProcess, row), e.process);
+        QCOMPARE(cell(s, OverviewStatus, row), e.status);
+        for (int col : {0, 6, 12}) {
+            const QColor c = colour(s, col, row);
             if (e.colour.isValid())
                 QCOMPARE(c, e.colour);
             else
@@ -258,21 +296,21 @@ void TestWorkOrderScreens::overviewOpensSteps()
 {
     auto* overview = qobject_cast<frm_S_jakupjisi_list_Total*>(
         ScreenRegistry::open(QStringLiteral("frm_S_jakupjisi_list_Total")));
-    touchRow(overview->spread(), findRow(overview->spread(), QStringLiteral("작업번호"), T + "003001"));
+    touchRow(overview, findRow(overview, OverviewKey, T + "003001"));
     touch(overview, QStringLiteral("btnStart"));
 
     auto* steps = qobject_cast<frm_S_jakupjisi_list*>(ScreenRegistry::screen(QStringLiteral("frm_S_jakupjisi_list")));
     QVERIFY(steps && steps->isVisible());
     QCOMPARE(steps->lvSeq, T + "003001");
-    clsSpread& s = steps->spread();
+    QWidget* s = steps;
     // Its four steps, and the steps of other orders finished today.
     QStringList keys;
-    for (int r = 1; r <= s.MaxRows(); ++r)
-        keys << s.TextWithColID(QStringLiteral("작업지시번호"), r);
+    for (int r = 1; r <= lines(s); ++r)
+        keys << cell(s, StepKey, r);
     QCOMPARE(keys, (QStringList{T + "001001001", T + "003001001", T + "003001002", T + "003001003", T + "003001004",
                                 T + "004001001", T + "004001002"}));
-    QCOMPARE(s.TextWithColID(QStringLiteral("완료여부"), 1), QStringLiteral("완료"));
-    QCOMPARE(s.GetColor(3, 1), Finished);
+    QCOMPARE(cell(s, StepStatus, 1), QStringLiteral("완료"));
+    QCOMPARE(colour(s, 2, 1), Finished);
 
     touchRow(s, 3);
     QCOMPARE(steps->findChild<QLabel*>(QStringLiteral("lblWC_name"))->text(), QStringLiteral("공정명 : 용접"));
@@ -306,9 +344,9 @@ void TestWorkOrderScreens::startRefused()
     const int results = count(QStringLiteral("SELECT COUNT(*) FROM P_SANGSAN_MASTER"));
     const QString status = value("SELECT end_yn FROM B_JAKUPJISI_MASTER_SUB WHERE seq_SUB = '" + step + "'").toString();
     auto* steps = openSteps(seq);
-    const int row = findRow(steps->spread(), QStringLiteral("작업지시번호"), step);
+    const int row = findRow(steps, StepKey, step);
     QVERIFY(row > 0);
-    touchRow(steps->spread(), row);
+    touchRow(steps, row);
     QCOMPARE(touchForNotice(steps, QStringLiteral("btnStart")), notice);
     QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM P_SANGSAN_MASTER")), results);
     QCOMPARE(value("SELECT end_yn FROM B_JAKUPJISI_MASTER_SUB WHERE seq_SUB = '" + step + "'").toString(), status);
@@ -320,7 +358,7 @@ void TestWorkOrderScreens::firstAndSecondStartOfInstructionDay()
     recordResultScreen();
 
     auto* steps = openSteps(QStringLiteral("20260201001001"));
-    touchRow(steps->spread(), findRow(steps->spread(), QStringLiteral("작업지시번호"), "20260201001001001"));
+    touchRow(steps, findRow(steps, StepKey, "20260201001001001"));
     touch(steps, QStringLiteral("btnStart"));
     QVERIFY(m_messages->shown().isEmpty());
 
@@ -348,7 +386,7 @@ void TestWorkOrderScreens::firstAndSecondStartOfInstructionDay()
     Clock::advance(24 * 3600 * 1000);
     steps->lvSeq = QStringLiteral("20260201002001");
     steps->lsQuery();
-    touchRow(steps->spread(), findRow(steps->spread(), QStringLiteral("작업지시번호"), "20260201002001001"));
+    touchRow(steps, findRow(steps, StepKey, "20260201002001001"));
     touch(steps, QStringLiteral("btnStart"));
     QCOMPARE(value("SELECT Op_Seq_sub FROM P_SANGSAN_MASTER WHERE Seq = '20260201002001001'").toString(),
              QStringLiteral("20260201002001"));
@@ -361,12 +399,12 @@ void TestWorkOrderScreens::firstAndSecondStartOfInstructionDay()
 void TestWorkOrderScreens::startWithoutResultScreen()
 {
     auto* steps = openSteps(T + "003001");
-    touchRow(steps->spread(), findRow(steps->spread(), QStringLiteral("작업지시번호"), T + "003001001"));
+    touchRow(steps, findRow(steps, StepKey, T + "003001001"));
     QCOMPARE(touchForNotice(steps, QStringLiteral("btnStart")), QStringLiteral("작업이 시작되었습니다."));
     // The demo day holds results 001..005 already.
     QCOMPARE(value("SELECT Op_Seq FROM P_SANGSAN_MASTER WHERE Seq = '" + T + "003001001'").toString(), T + "006");
-    const int row = findRow(steps->spread(), QStringLiteral("작업지시번호"), T + "003001001");
-    QCOMPARE(steps->spread().TextWithColID(QStringLiteral("완료여부"), row), QStringLiteral("진행중"));
+    const int row = findRow(steps, StepKey, T + "003001001");
+    QCOMPARE(cell(steps, StepStatus, row), QStringLiteral("진행중"));
 }
 
 void TestWorkOrderScreens::failedStartWritesNothing()
@@ -376,7 +414,7 @@ void TestWorkOrderScreens::failedStartWritesNothing()
                               "BEGIN SELECT RAISE(ABORT, 'step locked by the office'); END"));
     const int results = count(QStringLiteral("SELECT COUNT(*) FROM P_SANGSAN_MASTER"));
     auto* steps = openSteps(T + "003001");
-    touchRow(steps->spread(), findRow(steps->spread(), QStringLiteral("작업지시번호"), T + "003001001"));
+    touchRow(steps, findRow(steps, StepKey, T + "003001001"));
     touch(steps, QStringLiteral("btnStart"));
 
     QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM P_SANGSAN_MASTER")), results);
@@ -395,16 +433,16 @@ void TestWorkOrderScreens::staleListStartRefused()
     // The list was loaded before another terminal started the same step.
     auto* steps = openSteps(T + "003001");
     const QString step = T + "003001001";
-    touchRow(steps->spread(), findRow(steps->spread(), QStringLiteral("작업지시번호"), step));
-    QCOMPARE(steps->spread().TextWithColID(QStringLiteral("완료여부"), steps->spread().ActiveRow()),
+    touchRow(steps, findRow(steps, StepKey, step));
+    QCOMPARE(cell(steps, StepStatus, activeRow(steps)),
              QStringLiteral("미완료"));
     exec("UPDATE B_JAKUPJISI_MASTER_SUB SET end_yn = '2' WHERE seq_SUB = '" + step + "'");
     const int results = count(QStringLiteral("SELECT COUNT(*) FROM P_SANGSAN_MASTER"));
 
     QCOMPARE(touchForNotice(steps, QStringLiteral("btnStart")), QStringLiteral("이미 진행중인 작업입니다."));
     QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM P_SANGSAN_MASTER")), results);
-    QCOMPARE(steps->spread().TextWithColID(QStringLiteral("완료여부"),
-                                           findRow(steps->spread(), QStringLiteral("작업지시번호"), step)),
+    QCOMPARE(cell(steps, StepStatus,
+                                           findRow(steps, StepKey, step)),
              QStringLiteral("진행중"));
     QVERIFY(m_messages->shown().isEmpty());
 }
@@ -415,7 +453,7 @@ void TestWorkOrderScreens::dayOfResultsFull()
     exec(QStringLiteral("INSERT INTO P_SANGSAN_MASTER (Prod_no, Seq, Op_Seq, Op_Seq_sub, JISI_DATE) VALUES "
                         "('x', 'x', '20260201999', '20260201999001', '2026-02-01')"));
     auto* steps = openSteps(QStringLiteral("20260201001001"));
-    touchRow(steps->spread(), findRow(steps->spread(), QStringLiteral("작업지시번호"), "20260201001001001"));
+    touchRow(steps, findRow(steps, StepKey, "20260201001001001"));
     const QString notice = touchForNotice(steps, QStringLiteral("btnStart"));
     QVERIFY2(notice.contains(QStringLiteral("999")) && notice.contains(QStringLiteral("2026-02-01")), qPrintable(notice));
     QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM P_SANGSAN_MASTER WHERE Op_Seq LIKE '20260201%'")), 1);
@@ -428,15 +466,15 @@ void TestWorkOrderScreens::productionStatus()
 {
     recordResultScreen();
     auto* steps = openSteps(T + "002001");
-    clsSpread& s = steps->spread();
+    QWidget* s = steps;
 
-    touchRow(s, findRow(s, QStringLiteral("작업지시번호"), T + "002001002"));
+    touchRow(s, findRow(s, StepKey, T + "002001002"));
     QCOMPARE(touchForNotice(steps, QStringLiteral("btnDayReport")), QStringLiteral("미완료인 품번은 작업시작을 눌러주세요."));
-    touchRow(s, findRow(s, QStringLiteral("작업지시번호"), T + "004001001"));
+    touchRow(s, findRow(s, StepKey, T + "004001001"));
     QCOMPARE(touchForNotice(steps, QStringLiteral("btnDayReport")), QStringLiteral("완료된 품번입니다."));
     QVERIFY(m_opened.isEmpty());
 
-    touchRow(s, findRow(s, QStringLiteral("작업지시번호"), T + "002001001"));
+    touchRow(s, findRow(s, StepKey, T + "002001001"));
     touch(steps, QStringLiteral("btnDayReport"));
     QCOMPARE(m_opened, (QList<RunningJobKey>{jobKey(T + "002001001", T + "005001", QStringLiteral("1000"), QString(),
                                                     QStringLiteral("SO-1002"), QStringLiteral("2"))}));
@@ -473,14 +511,14 @@ void TestWorkOrderScreens::cancel()
     const QString all = QStringLiteral("SELECT COUNT(*) FROM B_JAKUPJISI_MASTER_SUB");
     const int before = count(all);
     auto* steps = openSteps(step.left(14));
-    const int row = findRow(steps->spread(), QStringLiteral("작업지시번호"), step);
+    const int row = findRow(steps, StepKey, step);
     QVERIFY(row > 0);
-    touchRow(steps->spread(), row);
+    touchRow(steps, row);
     QCOMPARE(touchForNotice(steps, QStringLiteral("btnCancel")), notice);
     QCOMPARE(count(all), before - deleted);
     if (deleted) {
         QCOMPARE(count("SELECT COUNT(*) FROM B_JAKUPJISI_MASTER_SUB WHERE seq_SUB = '" + step + "'"), 0);
-        QCOMPARE(findRow(steps->spread(), QStringLiteral("작업지시번호"), step), 0);  // reloaded
+        QCOMPARE(findRow(steps, StepKey, step), 0);  // reloaded
     }
 }
 
@@ -495,7 +533,7 @@ void TestWorkOrderScreens::registration()
     QCOMPARE(box("txtprocess_code")->text(), QStringLiteral("1000"));
     QCOMPARE(box("txtprocess_name")->text(), QStringLiteral("프레스"));
     QCOMPARE(box("txtequipment_code")->text(), QStringLiteral("P-01"));
-    QCOMPARE(jakup->spread().MaxRows(), 3);
+    QCOMPARE(lines(jakup), 3);
 
     // Another machine, typed on the keypad, then "조회".
     {
@@ -507,10 +545,10 @@ void TestWorkOrderScreens::registration()
     QCOMPARE(box("txtequipment_code")->text(), QStringLiteral("P-02"));
     QCOMPARE(box("txtequipment_name")->text(), QStringLiteral("프레스 2호기 (500톤)"));
     touch(jakup, QStringLiteral("cmd_query"));
-    clsSpread& s = jakup->spread();
-    QCOMPARE(s.MaxRows(), 4);
+    QWidget* s = jakup;
+    QCOMPARE(lines(s), 4);
 
-    touchRow(s, findRow(s, QStringLiteral("품번"), QStringLiteral("86632-GA120")));
+    touchRow(s, findRow(s, PartNo, QStringLiteral("86632-GA120")));
     QCOMPARE(touchForNotice(jakup, QStringLiteral("cmdSave")), QStringLiteral("저장이 완료되었습니다."));
     QVERIFY(!jakup->isVisible());
     const auto r = rows("SELECT prod_no, seq, process_code, jisi_date, equipment_code, cproduct_code, product_code, "
@@ -527,23 +565,25 @@ void TestWorkOrderScreens::registration()
 
 void TestWorkOrderScreens::registrationNumbers()
 {
-    // A day without work orders: 001, 002, then the IN3 process skips 003.
+    // A day without work orders: 001, 002, then the IN3 process skips 003; typed as "in3" on
+    // the keypad it is the same process and skips 005.
     Clock::advance(24 * 3600 * 1000);
     auto* steps = openSteps(T + "003001");
     const QString day = QStringLiteral("20260310");
-    const QStringList processes{"1000", "1000", "IN3"};
+    const QStringList processes{"1000", "1000", "IN3", "in3"};
     for (const QString& process : processes) {
         touch(steps, QStringLiteral("btnJakup"));
         auto* jakup = qobject_cast<frm_S_Jakup*>(ScreenRegistry::screen(QStringLiteral("frm_S_Jakup")));
         jakup->setHeader(process, QString(), QStringLiteral("P-01"), QString());
         jakup->lsQuery();
-        if (jakup->spread().MaxRows() > 0)
-            touchRow(jakup->spread(), 1);
+        if (lines(jakup) > 0)
+            touchRow(jakup, 1);
         QCOMPARE(touchForNotice(jakup, QStringLiteral("cmdSave")), QStringLiteral("저장이 완료되었습니다."));
     }
     QList<QVariantList> got = rows("SELECT prod_no, seq, process_code FROM B_JAKUPJISI_MASTER WHERE prod_no LIKE '" + day
                                    + "%' ORDER BY prod_no");
-    QCOMPARE(got.size(), 3);
+    QCOMPARE(got.size(), 4);
+    QCOMPARE(got.at(3).at(0).toString(), day + "006");
     QCOMPARE(got.at(0).at(1).toString(), day + "001001");
     QCOMPARE(got.at(1).at(0).toString(), day + "002");
     QCOMPARE(got.at(2).at(0).toString(), day + "004");
@@ -559,7 +599,7 @@ void TestWorkOrderScreens::registrationDayFull()
     auto* jakup = qobject_cast<frm_S_Jakup*>(ScreenRegistry::open(QStringLiteral("frm_S_Jakup")));
     jakup->prefillFromTerminal();
     jakup->lsQuery();
-    touchRow(jakup->spread(), 1);
+    touchRow(jakup, 1);
     const QString notice = touchForNotice(jakup, QStringLiteral("cmdSave"));
     QVERIFY2(notice.contains(QStringLiteral("999")), qPrintable(notice));
     QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM B_JAKUPJISI_MASTER")), before);
@@ -583,6 +623,31 @@ void TestWorkOrderScreens::quitCancelledKeepsRunning()
     QCOMPARE(m_quits, 1);
 }
 
+// Every value and control a worker reads or touches on the three screens has a name a screen
+// reader or a test tool finds: its caption, or the accessible name beside it.
+void TestWorkOrderScreens::everyControlNamed()
+{
+    auto* overview = ScreenRegistry::open(QStringLiteral("frm_S_jakupjisi_list_Total"));
+    auto* steps = openSteps(T + "001001");
+    auto* jakup = ScreenRegistry::show(QStringLiteral("frm_S_Jakup"));
+    for (QWidget* screen : {overview, static_cast<QWidget*>(steps), jakup}) {
+        QVERIFY(screen);
+        for (QWidget* w : screen->findChildren<QWidget*>()) {
+            const bool control = qobject_cast<QLabel*>(w) || qobject_cast<QLineEdit*>(w)
+                              || qobject_cast<QPushButton*>(w) || qobject_cast<QTableView*>(w);
+            if (!control || !w->isVisibleTo(screen) || w->objectName().isEmpty())
+                continue;
+            const auto* label = qobject_cast<QLabel*>(w);
+            const auto* button = qobject_cast<QPushButton*>(w);
+            const QString name = !w->accessibleName().isEmpty() ? w->accessibleName()
+                               : label                          ? label->text()
+                               : button                         ? button->text()
+                                                                : QString();
+            QVERIFY2(!name.isEmpty(), qPrintable(screen->objectName() + QLatin1Char('/') + w->objectName()));
+        }
+    }
+}
+
 // The three screens on the demo plant at the panel's size; with ROVEZ_SCREENSHOT_DIR set
 // they are written there (docs/screens).
 void TestWorkOrderScreens::pictures()
@@ -591,16 +656,16 @@ void TestWorkOrderScreens::pictures()
     const QDir dir(qEnvironmentVariable("ROVEZ_SCREENSHOT_DIR", temp.path()));
     auto* overview = qobject_cast<frm_S_jakupjisi_list_Total*>(
         ScreenRegistry::open(QStringLiteral("frm_S_jakupjisi_list_Total")));
-    touchRow(overview->spread(), findRow(overview->spread(), QStringLiteral("작업번호"), T + "003001"));
+    touchRow(overview, findRow(overview, OverviewKey, T + "003001"));
     QVERIFY(Screenshot::save(overview, dir.filePath(QStringLiteral("frm_S_jakupjisi_list_Total.png"))));
 
     auto* steps = openSteps(T + "001001");
-    touchRow(steps->spread(), findRow(steps->spread(), QStringLiteral("작업지시번호"), T + "001001003"));
+    touchRow(steps, findRow(steps, StepKey, T + "001001003"));
     QVERIFY(Screenshot::save(steps, dir.filePath(QStringLiteral("frm_S_jakupjisi_list.png"))));
 
     touch(steps, QStringLiteral("btnJakup"));
     auto* jakup = qobject_cast<frm_S_Jakup*>(ScreenRegistry::screen(QStringLiteral("frm_S_Jakup")));
-    touchRow(jakup->spread(), 1);
+    touchRow(jakup, 1);
     QVERIFY(Screenshot::save(jakup, dir.filePath(QStringLiteral("frm_S_Jakup.png"))));
     for (QWidget* w : {static_cast<QWidget*>(overview), static_cast<QWidget*>(steps), static_cast<QWidget*>(jakup)})
         QVERIFY(w->width() <= 1024 && w->height() <= 768);

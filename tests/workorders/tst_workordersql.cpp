@@ -1,5 +1,5 @@
 // The work-order statements, line by line as the screens send them, with values put in.
-#include "workorders/WorkOrderSql.h"
+#include "base/workorders/WorkOrderSql.h"
 
 #include <QTest>
 

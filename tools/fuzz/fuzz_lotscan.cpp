@@ -1,10 +1,12 @@
-// A scanned lot barcode: whatever the scanner sends, the reading either refuses it or gives
-// a lot and a product code that put back together are exactly the scanned text without its
-// start/stop stars and control characters, the product code never holds "$", and the lookup
-// statements built from them keep the shape they have for an ordinary lot: a scan can only
-// ever become the two string values, never SQL of its own.
+// A scanned lot barcode (LotBarcode): whatever the scanner sends, the reading either refuses
+// it or gives a lot and a product code that put back together are exactly the scanned text
+// without its start/stop stars and control characters, the product code never holds "$",
+// printing the value and scanning it again gives it back, the lot choice's own reading agrees
+// with it, and the lookup statements built from them keep the shape they have for an ordinary
+// lot: a scan can only ever become the two string values, never SQL of its own.
 #include "FuzzSupport.h"
 
+#include "base/LotBarcode.h"
 #include "db/TsqlBridge.h"
 #include "db/TsqlTokenizer.h"
 #include "production/LotSql.h"
@@ -49,7 +51,7 @@ Shape shapeOf(const QString& sql)
     return shape;
 }
 
-void checkLookup(LotSql::Store store, const MaterialLots::Barcode& code)
+void checkLookup(LotSql::Store store, const LotBarcode& code)
 {
     const QDate today(2026, 12, 13);
     const Shape ordinary = shapeOf(LotSql::lookup(store, QStringLiteral("P-100"), QStringLiteral("L1"), today));
@@ -72,23 +74,34 @@ void checkLookup(LotSql::Store store, const MaterialLots::Barcode& code)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const QString scanned = fuzzText(data, size);
-    const MaterialLots::BarcodeReading reading = MaterialLots::readBarcode(scanned);
+    const LotBarcode::Reading reading = LotBarcode::parse(scanned);
     const QString text = cleaned(scanned);
+
+    // The lot choice reads scans through its own function until it takes LotBarcode: the two
+    // must agree on every input.
+    const MaterialLots::BarcodeReading lotChoice = MaterialLots::readBarcode(scanned);
+    FUZZ_REQUIRE(bool(lotChoice.barcode) == bool(reading.barcode)
+                     && (reading.barcode ? lotChoice.barcode->lotNo == reading.barcode->lotNo
+                                               && lotChoice.barcode->productCode == reading.barcode->productCode
+                                         : int(lotChoice.problem) == int(reading.problem)),
+                 "the lot choice reads a scan differently");
+
     if (!reading.barcode) {
-        FUZZ_REQUIRE(text.isEmpty() ? reading.problem == MaterialLots::BarcodeProblem::Empty
-                                    : reading.problem == MaterialLots::BarcodeProblem::NoSeparator && !text.contains(QLatin1Char('$')),
+        FUZZ_REQUIRE(text.isEmpty() ? reading.problem == LotBarcode::Problem::Empty
+                                    : reading.problem == LotBarcode::Problem::NoSeparator && !text.contains(QLatin1Char('$')),
                      "a refusal for the wrong reason");
         return 0;
     }
-    const MaterialLots::Barcode& code = *reading.barcode;
-    FUZZ_REQUIRE(code.lotNo + QLatin1Char('$') + code.productCode == text, "lot and product do not rebuild the scan");
+    const LotBarcode& code = *reading.barcode;
+    FUZZ_REQUIRE(code.data() == text, "lot and product do not rebuild the scan");
     FUZZ_REQUIRE(!code.productCode.contains(QLatin1Char('$')), "a product code holding $");
     FUZZ_REQUIRE(!code.lotNo.contains(QLatin1Char('*')) && !code.productCode.contains(QLatin1Char('*')), "a star left in");
 
-    // Reading the two parts again as a material label gives them back unchanged.
-    const MaterialLots::BarcodeReading again = MaterialLots::readBarcode(code.lotNo + QLatin1Char('$') + code.productCode);
-    FUZZ_REQUIRE(again.barcode && again.barcode->lotNo == code.lotNo && again.barcode->productCode == code.productCode,
-                 "reading a reading's parts again changes them");
+    // Reading the value again, as printed under the bars and as the bars' data, gives it back.
+    for (const QString& printed : {code.text(), code.data()}) {
+        const LotBarcode::Reading again = LotBarcode::parse(printed);
+        FUZZ_REQUIRE(again.barcode && *again.barcode == code, "reading a reading's parts again changes them");
+    }
 
     checkLookup(LotSql::Store::Materials, code);
     checkLookup(LotSql::Store::FinishedGoods, code);

@@ -1,15 +1,45 @@
-#include "reports/ReportSql.h"
+#include "base/reports/ReportSql.h"
 
 #include "db/SqlLines.h"
 #include "db/SqlValue.h"
+
+#include <iterator>
 
 namespace ReportSql {
 
 namespace {
 
-QString quoted(const QString& value)
+const char16_t* const kResultAliases[] = {
+    u"작지번호",
+    u"생산실적번호",
+    u"공정코드",
+    u"공정명",
+    u"설비명",
+    u"제품코드",
+    u"품번",
+    u"Rev.No",
+    u"제품명",
+    u"지시수량",
+    u"작업수량",
+    u"양품수량",
+    u"불량수량",
+    u"소포장수량",
+    u"소포장출력수량",
+    u"바코드소포장",
+    u"포장단위수량",
+    u"출력수량",
+    u"바코드대포장",
+    u"사번",
+    u"성명",
+    u"차종명",
+    u"종료날짜",
+};
+static_assert(std::size(kResultAliases) == size_t(ResultColumn::Count));
+
+// "[alias]" as the statement writes it.
+QString field(ResultColumn column)
 {
-    return QLatin1Char('\'') + SqlValue::sqlText(value) + QLatin1Char('\'');
+    return QLatin1Char('[') + alias(column) + QLatin1Char(']');
 }
 
 // The condition a list puts after its statement for one process: `prefix` ends with the
@@ -28,41 +58,46 @@ QString processes(const QString& where, const QString& date)
       << QStringLiteral("JOiN B_PROCESS B_PR ON B_PR.process_code = B_JAK.process_code ")
       << QStringLiteral("left join b_equipment b_eq on b_eq.equipment_code = b_jak.equipment_code")
       << where
-      << QStringLiteral("and ((B_JAK.jisi_date <> ") + quoted(date) + QStringLiteral(" AND B_JAK.end_yn = '2') OR B_JAK.jisi_date = ")
-             + quoted(date) + QLatin1Char(')')
+      << QStringLiteral("and ((B_JAK.jisi_date <> ") + SqlValue::quoted(date) + QStringLiteral(" AND B_JAK.end_yn = '2') OR B_JAK.jisi_date = ")
+             + SqlValue::quoted(date) + QLatin1Char(')')
       << QStringLiteral("Order by B_PR.process_name");
     return s.text();
 }
 
 } // namespace
 
+QString alias(ResultColumn column)
+{
+    return QString::fromUtf16(kResultAliases[int(column)]);
+}
+
 QString productionResults(const QString& date, const QString& address, const QString& processCode)
 {
     SqlLines s;
-    s << QStringLiteral("SELECT  A.PROD_NO AS [작지번호],")
-      << QStringLiteral("        isnull(A.Op_Seq_sub,'') AS [생산실적번호],")
-      << QStringLiteral("        isnull(A.process_code ,'') AS [공정코드],")
-      << QStringLiteral("        isnull(C.process_name ,'' )AS [공정명],")
-      << QStringLiteral("        isnull(B_EQ.equipment_name ,'' )AS [설비명],")
+    s << QStringLiteral("SELECT  A.PROD_NO AS ") + field(ResultColumn::WorkOrderKey) + QStringLiteral(",")
+      << QStringLiteral("        isnull(A.Op_Seq_sub,'') AS ") + field(ResultColumn::ResultKey) + QStringLiteral(",")
+      << QStringLiteral("        isnull(A.process_code ,'') AS ") + field(ResultColumn::ProcessCode) + QStringLiteral(",")
+      << QStringLiteral("        isnull(C.process_name ,'' )AS ") + field(ResultColumn::ProcessName) + QStringLiteral(",")
+      << QStringLiteral("        isnull(B_EQ.equipment_name ,'' )AS ") + field(ResultColumn::EquipmentName) + QStringLiteral(",")
       << QStringLiteral("      ")
-      << QStringLiteral("        A.PRODUCT_CODE AS [제품코드],")
-      << QStringLiteral("        isnull(B.PUMBUN, '') AS [품번],")
-      << QStringLiteral("        isnull(B.EONO,'') AS [Rev.No],")
-      << QStringLiteral("        isnull(B.PRODUCT_NAME,'') AS [제품명],")
-      << QStringLiteral("        A.Jisiqty AS [지시수량],")
-      << QStringLiteral("        A.QTY + A.BAD_QTY AS [작업수량],")
-      << QStringLiteral("        A.QTY AS [양품수량],")
-      << QStringLiteral("        A.BAD_QTY AS [불량수량],")
-      << QStringLiteral("    '' as [소포장수량],")
-      << QStringLiteral("    '' AS [소포장출력수량],")
-      << QStringLiteral("    '' AS [바코드소포장],")
-      << QStringLiteral("    '' as [포장단위수량],")
-      << QStringLiteral("    '' AS [출력수량],")
-      << QStringLiteral("    '' AS [바코드대포장],")
-      << QStringLiteral("        isnull(A.EMPLOYEE_NO,'') AS [사번],")
-      << QStringLiteral("        isnull(D.EMPLOYEE_NAME,'') AS [성명],")
-      << QStringLiteral("        CAR.car_name AS [차종명],")
-      << QStringLiteral("        A.Edate AS [종료날짜]")
+      << QStringLiteral("        A.PRODUCT_CODE AS ") + field(ResultColumn::ProductCode) + QStringLiteral(",")
+      << QStringLiteral("        isnull(B.PUMBUN, '') AS ") + field(ResultColumn::PartNo) + QStringLiteral(",")
+      << QStringLiteral("        isnull(B.EONO,'') AS ") + field(ResultColumn::RevNo) + QStringLiteral(",")
+      << QStringLiteral("        isnull(B.PRODUCT_NAME,'') AS ") + field(ResultColumn::ProductName) + QStringLiteral(",")
+      << QStringLiteral("        A.Jisiqty AS ") + field(ResultColumn::PlanQty) + QStringLiteral(",")
+      << QStringLiteral("        A.QTY + A.BAD_QTY AS ") + field(ResultColumn::ProducedQty) + QStringLiteral(",")
+      << QStringLiteral("        A.QTY AS ") + field(ResultColumn::GoodQty) + QStringLiteral(",")
+      << QStringLiteral("        A.BAD_QTY AS ") + field(ResultColumn::DefectQty) + QStringLiteral(",")
+      << QStringLiteral("    '' as ") + field(ResultColumn::SmallBoxQty) + QStringLiteral(",")
+      << QStringLiteral("    '' AS ") + field(ResultColumn::SmallPrintCount) + QStringLiteral(",")
+      << QStringLiteral("    '' AS ") + field(ResultColumn::SmallLabel) + QStringLiteral(",")
+      << QStringLiteral("    '' as ") + field(ResultColumn::LargeBoxQty) + QStringLiteral(",")
+      << QStringLiteral("    '' AS ") + field(ResultColumn::LargePrintCount) + QStringLiteral(",")
+      << QStringLiteral("    '' AS ") + field(ResultColumn::LargeLabel) + QStringLiteral(",")
+      << QStringLiteral("        isnull(A.EMPLOYEE_NO,'') AS ") + field(ResultColumn::EmployeeNo) + QStringLiteral(",")
+      << QStringLiteral("        isnull(D.EMPLOYEE_NAME,'') AS ") + field(ResultColumn::EmployeeName) + QStringLiteral(",")
+      << QStringLiteral("        CAR.car_name AS ") + field(ResultColumn::CarName) + QStringLiteral(",")
+      << QStringLiteral("        A.Edate AS ") + field(ResultColumn::EndDate)
       << QStringLiteral(" FROM P_SANGSAN_MASTER A")
       << QStringLiteral(" JOIN B_PRODUCT_MASTER B ON A.PRODUCT_CODE = B.PRODUCT_CODE")
       << QStringLiteral(" JOIN B_CAR CAR ON B.car_code = CAR.car_code")
@@ -72,15 +107,15 @@ QString productionResults(const QString& date, const QString& address, const QSt
       << QStringLiteral(" JOIN B_CAR B_C  ON B_C.CAR_CODE = B.CAR_CODE")
       << QStringLiteral(" JOIN B_EQUIPMENT B_EQ ON B_EQ.equipment_code = B_JAK.equipment_code")
       << QStringLiteral(" where 1=1")
-      << QStringLiteral(" AND A.JISI_DATE = ") + quoted(date)
-      << QStringLiteral("AND B_EQ.ipaddress = ") + quoted(address)
+      << QStringLiteral(" AND A.JISI_DATE = ") + SqlValue::quoted(date)
+      << QStringLiteral("AND B_EQ.ipaddress = ") + SqlValue::quoted(address)
       << processFilter(QStringLiteral("AND A.process_code = '"), processCode);
     return s.text();
 }
 
 QString terminalProcesses(const QString& date, const QString& address)
 {
-    return processes(QStringLiteral("Where b_eq.ipaddress = ") + quoted(address), date);
+    return processes(QStringLiteral("Where b_eq.ipaddress = ") + SqlValue::quoted(address), date);
 }
 
 QString plantProcesses(const QString& today)
@@ -116,7 +151,7 @@ QString defects(const QString& today, const QString& processCode)
       << QStringLiteral("JOIN B_CAR B_C On B_C.car_code = B_PM.car_code")
       << QStringLiteral("join B_JAKUPJISI_MASTER b_jak on b_jak.seq = P_SM.Prod_no")
       << QStringLiteral("Where 1 = 1")
-      << QStringLiteral("AND P_SM.Jakup_Date = ") + quoted(today)
+      << QStringLiteral("AND P_SM.Jakup_Date = ") + SqlValue::quoted(today)
       << processFilter(QStringLiteral("AND B_PRO.process_code = '"), processCode);
     return s.text();
 }
@@ -142,7 +177,7 @@ QString downtime(const QString& today, const QString& processCode)
       << QStringLiteral("JOIN B_EQUIPMENT B_E on B_E.equipment_code = P_BI.equipment_code")
       << QStringLiteral("JOIN B_PROCESS B_PR ON B_PR.process_code = p_sm.process_code")
       << QStringLiteral("join B_JAKUPJISI_MASTER b_jak on b_jak.seq = P_SM.Prod_no")
-      << QStringLiteral("WHERE P_BI.Biga_Date = ") + quoted(today)
+      << QStringLiteral("WHERE P_BI.Biga_Date = ") + SqlValue::quoted(today)
       << processFilter(QStringLiteral("AND P_SM.process_code = '"), processCode);
     return s.text();
 }

@@ -11,7 +11,7 @@ class QPushButton;
 class QTableView;
 class QVBoxLayout;
 
-// The frame the result screen's list dialogs share: a blue heading, room for the dialog's
+// The frame every touch list dialog shares: a blue heading, room for the dialog's
 // own fields, the list ss with its presenter, and the two buttons cmdSave and Command14
 // (close without change). Framed, modal, centred on the panel.
 class ListDialog : public QDialog {

@@ -6,8 +6,25 @@
 // quotes goes through SqlValue::sqlText; numbers arrive already checked by the screens.
 namespace WorkOrderSql {
 
+// The fields of the overview statement in their SELECT order; alias() is the name the
+// statement gives each ([수주번호] …), the one place that names them.
+enum class OverviewColumn {
+    OrderNo, OrderLine, JisiDate, WorkOrderKey, ProductCode, Kind, PartNo, ProductName, Spec, Unit,
+    StepOrder, ProcessName, Status,
+    Count
+};
+QString alias(OverviewColumn column);
+
 // Overview: every work order open or finished today, with its first open step.
 QString overviewList(const QString& today);
+
+// The fields of the step list in their SELECT order, named by alias().
+enum class StepColumn {
+    JisiDate, StepKey, StepOrder, ProcessCode, ProcessName, ProductCode, Kind, PartNo, ProductName, Spec, Unit,
+    OrderQty, GoodQty, Workers, EmployeeNo, Employee, OrderNo, OrderLine, WorkOrderKey, LastNo, FinishedFlag, Status,
+    Count
+};
+QString alias(StepColumn column);
 
 // Steps of the work order `seq`, and every step finished today.
 QString stepList(const QString& today, const QString& seq);
@@ -54,6 +71,10 @@ QString runningResultKey(const QString& stepKey);
 
 // Deletes one step row: its step key (held in PROD_NO) and its work order.
 QString cancelStep(const QString& stepKey, const QString& workOrderKey);
+
+// The fields of the products statement in their SELECT order, named by alias().
+enum class ProductColumn { CarCode, CarName, ProductCode, PartNo, ProductName, Count };
+QString alias(ProductColumn column);
 
 // Products a process and a machine may produce.
 QString products(const QString& processCode, const QString& equipmentCode);

@@ -12,6 +12,16 @@
 // finds exactly that result.
 namespace ReportSql {
 
+// The fields of the production-results statement in their SELECT order; alias() is the name
+// the statement gives each ([작지번호] …), the one place that names them.
+enum class ResultColumn {
+    WorkOrderKey, ResultKey, ProcessCode, ProcessName, EquipmentName, ProductCode, PartNo, RevNo, ProductName,
+    PlanQty, ProducedQty, GoodQty, DefectQty, SmallBoxQty, SmallPrintCount, SmallLabel, LargeBoxQty,
+    LargePrintCount, LargeLabel, EmployeeNo, EmployeeName, CarName, EndDate,
+    Count
+};
+QString alias(ResultColumn column);
+
 // Production results of the work orders dated `date` (yyyy-mm-dd) whose machine is the one
 // with the terminal address `address`.
 QString productionResults(const QString& date, const QString& address, const QString& processCode = QString());

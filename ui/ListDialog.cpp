@@ -1,4 +1,4 @@
-#include "production/ListDialog.h"
+#include "ui/ListDialog.h"
 
 #include "ui/ColumnFitter.h"
 #include "ui/TouchLook.h"

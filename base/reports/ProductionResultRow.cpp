@@ -1,8 +1,40 @@
-#include "reports/ProductionResultRow.h"
+#include "base/reports/ProductionResultRow.h"
 
+#include "base/reports/ReportSql.h"
 #include "db/SqlValue.h"
 
+#include <cmath>
 #include <optional>
+
+ProductionResultRow ProductionResultRow::fromRecord(const QVariantList& record)
+{
+    using C = ReportSql::ResultColumn;
+    const auto text = [&record](C c) { return record.value(int(c)).toString(); };
+    const auto whole = [&record](C c) { return qint64(std::llround(record.value(int(c)).toString().toDouble())); };
+    ProductionResultRow r;
+    r.workOrderKey = text(C::WorkOrderKey);
+    r.resultKey = text(C::ResultKey);
+    r.processCode = text(C::ProcessCode);
+    r.processName = text(C::ProcessName);
+    r.equipmentName = text(C::EquipmentName);
+    r.productCode = text(C::ProductCode);
+    r.pumbun = text(C::PartNo);
+    r.revNo = text(C::RevNo);
+    r.productName = text(C::ProductName);
+    r.planQty = whole(C::PlanQty);
+    r.producedQty = whole(C::ProducedQty);
+    r.goodQty = whole(C::GoodQty);
+    r.defectQty = whole(C::DefectQty);
+    r.smallBoxQty = whole(C::SmallBoxQty);
+    r.smallPrintCount = whole(C::SmallPrintCount);
+    r.largeBoxQty = whole(C::LargeBoxQty);
+    r.largePrintCount = whole(C::LargePrintCount);
+    r.employeeNo = text(C::EmployeeNo);
+    r.employeeName = text(C::EmployeeName);
+    r.carName = text(C::CarName);
+    r.endDate = text(C::EndDate);
+    return r;
+}
 
 namespace ProductionResultRules {
 

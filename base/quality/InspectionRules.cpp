@@ -1,4 +1,4 @@
-#include "quality/InspectionRules.h"
+#include "base/quality/InspectionRules.h"
 
 #include "db/SqlValue.h"
 

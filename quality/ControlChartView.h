@@ -1,0 +1,25 @@
+#pragma once
+
+#include "base/quality/ControlChart.h"
+
+#include <QWidget>
+
+// The painted control chart: the X̄ (or individuals) chart over the R (or moving-range) chart,
+// with the centre line, the control limits and the specification bounds, every point numbered
+// along the bottom and the points of a violation drawn large and red. Painted by the terminal
+// itself, sized for reading at arm's length on the panel.
+class ControlChartView : public QWidget {
+    Q_OBJECT
+public:
+    explicit ControlChartView(QWidget* parent = nullptr);
+
+    void setChart(const ControlChart::Chart& chart, const ControlChart::Spec& spec, const QString& emptyNote);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    ControlChart::Chart m_chart;
+    ControlChart::Spec m_spec;
+    QString m_emptyNote;
+};

@@ -1,0 +1,187 @@
+#include "quality/frm_S_ControlChart.h"
+
+#include "db/Db.h"
+#include "quality/ControlChartView.h"
+#include "quality/QualitySettings.h"
+#include "ui/TouchLook.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace {
+
+const QString Location = QStringLiteral("frm_S_ControlChart");
+
+QString boundsText(const ControlChart::Spec& spec, const frm_S_ControlChart::Item& item)
+{
+    const QString unit = item.unit.isEmpty() ? QString() : QLatin1Char(' ') + item.unit;
+    if (spec.reversed())
+        return QStringLiteral("규격 역전: MIN %1 > MAX %2 — 기준서를 확인하세요").arg(item.min.trimmed(), item.max.trimmed());
+    if (spec.upper && spec.lower)
+        return QStringLiteral("규격 %1 ~ %2%3").arg(item.min.trimmed(), item.max.trimmed(), unit);
+    if (spec.upper)
+        return QStringLiteral("규격 상한 %1%2 (하한 없음)").arg(item.max.trimmed(), unit);
+    if (spec.lower)
+        return QStringLiteral("규격 하한 %1%2 (상한 없음)").arg(item.min.trimmed(), unit);
+    return QStringLiteral("규격 없음");
+}
+
+// The list of violations: red while there are any.
+QString violationSheet(bool alarm)
+{
+    return QStringLiteral("QLabel { background: white; color: %1; border: 2px solid rgb(128,128,255); padding: 6px 10px; }")
+        .arg(alarm ? QStringLiteral("rgb(215,25,25)") : QStringLiteral("rgb(20,30,80)"));
+}
+
+} // namespace
+
+frm_S_ControlChart::frm_S_ControlChart(QWidget* parent)
+    : QDialog(parent)
+{
+    setObjectName(Location);
+    setWindowTitle(QStringLiteral("관리도"));
+    setWindowFlag(Qt::FramelessWindowHint);
+    setStyleSheet(QStringLiteral("QDialog#frm_S_ControlChart { background: rgb(236,239,252); }"));
+    resize(1024, 768);
+
+    auto* page = new QVBoxLayout(this);
+    page->setContentsMargins(10, 8, 10, 10);
+    page->setSpacing(6);
+
+    auto* top = new QHBoxLayout;
+    QLabel* title = TouchLook::heading(this, QStringLiteral("lblTitle"), QStringLiteral("관리도"), 22, 54);
+    m_fields.insert(title->objectName(), title);
+    top->addWidget(title, 1);
+    TouchLook::ButtonStyle closeStyle = TouchLook::dialogButton(TouchLook::CancelPink, 20);
+    closeStyle.minWidth = 150;
+    QPushButton* close = TouchLook::button(this, QStringLiteral("btnClose"), QStringLiteral("닫 기"), closeStyle);
+    connect(close, &QPushButton::clicked, this, &QDialog::accept);
+    top->addWidget(close);
+    page->addLayout(top);
+
+    QLabel* spec = addField(QStringLiteral("lblSpec"), 15, true);
+    page->addWidget(spec);
+
+    m_view = new ControlChartView(this);
+    page->addWidget(m_view, 1);
+
+    // Below the chart: the violations in words, and the capability.
+    auto* bottom = new QHBoxLayout;
+    bottom->setSpacing(10);
+    QLabel* violations = addField(QStringLiteral("lstViolations"), 14, false);
+    violations->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    violations->setWordWrap(true);
+    violations->setFixedHeight(196);
+    violations->setStyleSheet(violationSheet(false));
+    bottom->addWidget(violations, 3);
+
+    auto* figures = new QGridLayout;
+    figures->setSpacing(4);
+    const QString captionSheet = QStringLiteral(
+        "QLabel { background: rgb(217,222,253); color: rgb(39,63,197); border: 1px solid rgb(128,128,255); }");
+    const QString valueSheet =
+        QStringLiteral("QLabel { background: white; color: black; border: 1px solid rgb(128,128,255); }");
+    const char* const names[] = {"Cp", "Cpk", "Pp", "Ppk"};
+    for (int i = 0; i < 4; ++i) {
+        QLabel* caption = addField(QStringLiteral("lblCaption%1").arg(QLatin1String(names[i])), 15, true);
+        caption->setStyleSheet(captionSheet);
+        caption->setAlignment(Qt::AlignCenter);
+        caption->setText(QLatin1String(names[i]));
+        QLabel* value = addField(QStringLiteral("lbl%1").arg(QLatin1String(names[i])), 20, true);
+        value->setStyleSheet(valueSheet);
+        value->setAlignment(Qt::AlignCenter);
+        value->setMinimumSize(110, 46);
+        figures->addWidget(caption, 0, i);
+        figures->addWidget(value, 1, i);
+    }
+    QLabel* readings = addField(QStringLiteral("lblReadings"), 13, false);
+    readings->setAlignment(Qt::AlignCenter);
+    readings->setWordWrap(true);
+    figures->addWidget(readings, 2, 0, 1, 4);
+    bottom->addLayout(figures, 2);
+    page->addLayout(bottom);
+}
+
+QLabel* frm_S_ControlChart::addField(const QString& name, int points, bool bold)
+{
+    auto* l = new QLabel(this);
+    l->setObjectName(name);
+    l->setFont(TouchLook::nanumGothic(points, bold));
+    m_fields.insert(name, l);
+    return l;
+}
+
+bool frm_S_ControlChart::load(const Item& item)
+{
+    const QualitySettings settings = QualitySettings::read();
+    const auto history = InspectionHistory::load(DbConnection(), item.productCode, item.itemCode,
+                                                 settings.chartSubgroups, Location);
+    display(item, history.value_or(QList<InspectionHistory::Reading>{}));
+    return history.has_value();
+}
+
+void frm_S_ControlChart::display(const Item& item, const QList<InspectionHistory::Reading>& history)
+{
+    using namespace ControlChart;
+    const QualitySettings settings = QualitySettings::read();
+    const Spec spec = ControlChart::spec(item.max, item.min);
+    m_chart = build(InspectionHistory::subgroups(history), spec, settings.chart);
+
+    m_fields.value(QStringLiteral("lblTitle"))->setText(QStringLiteral("관리도 — ") + item.itemName);
+    QLabel* specLabel = m_fields.value(QStringLiteral("lblSpec"));
+    specLabel->setText(boundsText(spec, item));
+    specLabel->setStyleSheet(spec.reversed() ? QStringLiteral("QLabel { color: rgb(215,25,25); }")
+                                             : QStringLiteral("QLabel { color: rgb(20,30,80); }"));
+    const QString emptyNote = QStringLiteral("이 제품의 저장된 검사 이력이 없습니다.");
+    m_view->setChart(m_chart, spec, emptyNote);
+
+    QStringList lines;
+    if (m_chart.points.isEmpty())
+        lines << emptyNote;
+    else if (!m_chart.limits)
+        lines << QStringLiteral("관리한계를 계산하려면 검사 %1회 이상이 필요합니다 (지금 %2회).")
+                     .arg(MinimumBaseline)
+                     .arg(m_chart.points.size());
+    else if (m_chart.violations.isEmpty())
+        lines << QStringLiteral("관리 이상 없음");
+    // As many as the list shows at arm's length; the chart marks every one.
+    // The newest first.
+    constexpr int Shown = 6;
+    QList<Violation> newest = m_chart.violations;
+    std::stable_sort(newest.begin(), newest.end(),
+                     [](const Violation& a, const Violation& b) { return a.points.last() > b.points.last(); });
+    for (qsizetype i = 0; i < newest.size() && i < Shown; ++i)
+        lines << QStringLiteral("● ") + newest[i].text;
+    if (m_chart.violations.size() > Shown)
+        lines << QStringLiteral("… 외 %1건").arg(m_chart.violations.size() - Shown);
+    QLabel* list = m_fields.value(QStringLiteral("lstViolations"));
+    list->setText(lines.join(QLatin1Char('\n')));
+    list->setStyleSheet(violationSheet(!m_chart.violations.isEmpty()));
+
+    const Capability& c = m_chart.capability;
+    const QString side = c.upperSide ? QStringLiteral(" (Cpu)") : QStringLiteral(" (Cpl)");
+    m_fields.value(QStringLiteral("lblCaptionCpk"))->setText(c.oneSided ? QStringLiteral("Cpk") + side
+                                                                        : QStringLiteral("Cpk"));
+    m_fields.value(QStringLiteral("lblCaptionPpk"))
+        ->setText(c.oneSided ? QStringLiteral("Ppk") + (c.upperSide ? QStringLiteral(" (Ppu)") : QStringLiteral(" (Ppl)"))
+                             : QStringLiteral("Ppk"));
+    m_fields.value(QStringLiteral("lblCp"))->setText(capabilityText(c, c.cp));
+    m_fields.value(QStringLiteral("lblCpk"))->setText(capabilityText(c, c.cpk));
+    m_fields.value(QStringLiteral("lblPp"))->setText(capabilityText(c, c.pp));
+    m_fields.value(QStringLiteral("lblPpk"))->setText(capabilityText(c, c.ppk));
+    m_fields.value(QStringLiteral("lblReadings"))
+        ->setText(QStringLiteral("공정능력: 측정값 %1개 기준 (최소 %2개)").arg(c.readings).arg(settings.chart.capabilityMinimum));
+}
+
+void frm_S_ControlChart::open(const Item& item, QWidget* parent)
+{
+    frm_S_ControlChart chart(parent);
+    chart.load(item);
+    TouchLook::centre(&chart);
+    chart.exec();
+}
