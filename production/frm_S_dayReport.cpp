@@ -1,5 +1,8 @@
 #include "production/frm_S_dayReport.h"
 
+#include "base/production/MachineMonitor.h"
+#include "base/production/MachineSql.h"
+#include "core/AppPaths.h"
 #include "core/Clock.h"
 #include "core/CodeKey.h"
 #include "core/Reporter.h"
@@ -11,6 +14,7 @@
 #include "production/frm_MSG_GongJung_JunPyo.h"
 #include "production/frm_S_badqty.h"
 #include "production/frm_S_bigadong2.h"
+#include "production/frm_S_bigadongReason.h"
 #include "production/frm_S_lot_select.h"
 #include "production/frm_MSG_LotClear.h"
 #include "production/frm_S_employee.h"
@@ -22,6 +26,7 @@
 #include "ui/TouchLook.h"
 #include "ui/frm_MSG_001.h"
 
+#include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -78,6 +83,7 @@ frm_S_dayReport::frm_S_dayReport(QWidget* parent)
     m_timer->setInterval(1000);
     connect(m_timer, &QTimer::timeout, this, &frm_S_dayReport::Timer1_Timer);
     m_timer->start();
+    setMachine(readMachineSettings(AppPaths::configFile()));
     Timer1_Timer();
 }
 
@@ -196,6 +202,8 @@ void frm_S_dayReport::buildLayout()
     connect(m_btnBigadong, &QPushButton::clicked, this, &frm_S_dayReport::btnBigadong_Click);
     quantities->addWidget(m_btnBigadong);
 
+    buildMachineRow(page);
+
     m_ss = new QTableView(this);
     m_ss->setObjectName(QStringLiteral("ss"));
     page->addWidget(m_ss, 1);
@@ -295,6 +303,34 @@ void frm_S_dayReport::lsQuery()
         m_deriveGood = false;
     }
     rs.close();
+    // The machine counts for the job from its opening on: a new job starts from nothing, the
+    // same job opened again goes on counting.
+    if (m_machine && m_job.key.resultKey != m_machineJob) {
+        m_machineJob = m_job.key.resultKey;
+        m_unanswered.clear();
+        m_openStopReason.reset();
+        m_standardCycle.reset();
+        // The good quantity as stored is not stored again; the first change is, at once.
+        m_autoSavedGood = RunningJobRules::whole(m_job.good).value_or(-1);
+        m_autoSavedAt = QDateTime();
+        if (m_job.loaded()) {
+            m_producedAtOpen = RunningJobRules::whole(m_job.produced).value_or(0);
+            m_machine->startJob();
+            const bool table = UsingEmbeddedDatabase()
+                            || !DbGetValue(MachineSql::standardCycleTableCheck(), DbConnection(), Caption)
+                                    .toString().isEmpty();
+            if (table) {
+                bool ok = false;
+                const double cycle = DbGetValue(MachineSql::standardCycle(m_job.productCode, m_job.processCode),
+                                                DbConnection(), Caption + QStringLiteral(" standardCycle"))
+                                         .toDouble(&ok);
+                if (ok && cycle > 0)
+                    m_standardCycle = cycle;
+            }
+        } else {
+            m_machine->endJob();
+        }
+    }
     display();
     lsBottomQuery();
     // The stored quantities are counted on, so the sheet needs what they made: a lot chosen
@@ -354,6 +390,19 @@ void frm_S_dayReport::Timer1_Timer()
     m_nav->refreshClock();
     RunningJobRules::balance(m_job, m_deriveGood);
     display();
+    if (!m_machine || !m_job.loaded())
+        return;
+    // Automatic good quantity: stored when it changed, no more often than configured.
+    const auto good = RunningJobRules::whole(m_job.good);
+    const QDateTime now = Clock::now();
+    if (m_machine->settings().autoGood && good && *good != m_autoSavedGood
+        && (!m_autoSavedAt.isValid() || m_autoSavedAt.secsTo(now) >= m_machine->settings().autoGoodSaveSeconds)) {
+        m_autoSavedAt = now;
+        if (DbExecute(ProductionSql::goodQuantity(*good, m_job.key.resultKey), DbConnection(),
+                      Caption + QStringLiteral(" autoGood")))
+            m_autoSavedGood = *good;
+    }
+    displayMachine();
 }
 
 void frm_S_dayReport::lblOk_Cnt_Click()
@@ -382,16 +431,22 @@ void frm_S_dayReport::lblOk_Cnt_Click()
     }
     if (!lotsMayBeCleared())
         return;
-    m_job.good = Quantity::whole(*good);
-    m_job.produced = Quantity::whole(RunningJobRules::whole(m_job.defect).value_or(0) + *good);
-    display();
-    // Stored at once, so that a reopening or a restart loses no counted part.
-    if (!DbExecute(ProductionSql::goodQuantity(*good, m_job.key.resultKey), DbConnection(),
-                   Caption + QStringLiteral(" lblOk_Cnt_Click")))
-        notify(QStringLiteral("저장 실패"), this);
+    storeGood(*good, QStringLiteral(" lblOk_Cnt_Click"));
     lsBottomQuery();
     lsTuip_Sum();
     m_deriveGood = false;
+}
+
+bool frm_S_dayReport::storeGood(qint64 good, const QString& location)
+{
+    m_job.good = Quantity::whole(good);
+    m_job.produced = Quantity::whole(RunningJobRules::whole(m_job.defect).value_or(0) + good);
+    display();
+    // Stored at once, so that a reopening or a restart loses no counted part.
+    if (DbExecute(ProductionSql::goodQuantity(good, m_job.key.resultKey), DbConnection(), Caption + location))
+        return true;
+    notify(QStringLiteral("저장 실패"), this);
+    return false;
 }
 
 void frm_S_dayReport::lblBad_Cnt_Click()
@@ -611,6 +666,17 @@ void frm_S_dayReport::btnEnd_Click()
         return;
     }
 
+    // A machine stop still open ends with the job; it and any stop still without a reason
+    // are asked for before anything is written.
+    if (m_machine && m_machine->run()) {
+        if (const auto open = m_machine->run()->closeOpen(Clock::now()))
+            stopEnded(*open);
+        if (!askUnansweredStops()) {
+            notify(QStringLiteral("비가동 사유를 먼저 입력하십시오."), this);
+            return;
+        }
+    }
+
     ProductionSql::JobEnd job;
     job.stepKey = m_job.key.stepKey;
     job.opSeqSub = m_job.key.resultKey;
@@ -664,6 +730,11 @@ GenealogySql::Consumption frm_S_dayReport::consumption(const QDateTime& at) cons
 
 void frm_S_dayReport::clearJob()
 {
+    if (m_machine)
+        m_machine->endJob();
+    m_machineJob.clear();
+    m_unanswered.clear();
+    m_openStopReason.reset();
     m_job = RunningJobRules::none(m_job.key);
     m_cs1->model()->setRowCount(0);
     m_deriveGood = false;
@@ -721,4 +792,280 @@ void frm_S_dayReport::btnMoldTest_Click()
 {
     if (m_job.loaded())
         ScreenRegistry::open(ScreenNames::MoldConditions, qualityJob());
+}
+
+// ---- the machine count ----------------------------------------------------------------------
+
+namespace {
+
+QString percent(const std::optional<double>& ratio)
+{
+    return ratio ? QString::number(qRound(*ratio * 100)) + QLatin1Char('%') : QStringLiteral("-");
+}
+
+QString bandSheet(const std::optional<double>& ratio)
+{
+    QColor face(200, 200, 200);
+    if (ratio) {
+        switch (oeeBand(*ratio)) {
+        case OeeBand::Good:
+            face = QColor(0, 150, 70);
+            break;
+        case OeeBand::Fair:
+            face = QColor(230, 160, 0);
+            break;
+        case OeeBand::Poor:
+            face = QColor(200, 40, 40);
+            break;
+        }
+    }
+    return QStringLiteral("QLabel { background: %1; color: white; border-radius: 6px; padding: 0 6px; }").arg(face.name());
+}
+
+} // namespace
+
+void frm_S_dayReport::buildMachineRow(QVBoxLayout* page)
+{
+    m_machineRow = new QFrame(this);
+    m_machineRow->setObjectName(QStringLiteral("fraMachine"));
+    auto* rows = new QVBoxLayout(m_machineRow);
+    rows->setContentsMargins(0, 0, 0, 0);
+    rows->setSpacing(4);
+    auto* first = new QHBoxLayout;
+    first->setSpacing(4);
+    auto* second = new QHBoxLayout;
+    second->setSpacing(4);
+    rows->addLayout(first);
+    rows->addLayout(second);
+
+    auto* caption = new QLabel(QStringLiteral("기계 수량"), m_machineRow);
+    caption->setFont(TouchLook::nanumGothic(13, true));
+    caption->setAlignment(Qt::AlignCenter);
+    caption->setFixedWidth(120);
+    caption->setStyleSheet(QStringLiteral(
+        "QLabel { background: rgb(217,222,253); color: rgb(39,63,197); border: 1px solid rgb(128,128,255); }"));
+    first->addWidget(caption);
+    QLabel* count = addField(QStringLiteral("lblMachine_Cnt"));
+    count->setParent(m_machineRow);
+    count->setFont(TouchLook::nanumGothic(24, true));
+    count->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    count->setStyleSheet(QStringLiteral(
+        "QLabel { background: white; color: black; border: 1px solid rgb(128,128,255); padding: 0 6px; }"));
+    count->setMinimumHeight(TouchLook::MinTouchTarget);
+    first->addWidget(count, 2);
+
+    TouchLook::ButtonStyle style = TouchLook::dialogButton(TouchLook::ConfirmBlue, 16);
+    style.radius = 8;
+    style.border = 0;
+    style.greyWhenDisabled = true;
+    QPushButton* apply = TouchLook::button(m_machineRow, QStringLiteral("btnMachineApply"), QStringLiteral("수량 적용"), style);
+    connect(apply, &QPushButton::clicked, this, &frm_S_dayReport::btnMachineApply_Click);
+    first->addWidget(apply, 1);
+    style.face = TouchLook::ChangeGrey;
+    QPushButton* pause = TouchLook::button(m_machineRow, QStringLiteral("btnPause"), QStringLiteral("일시정지"), style);
+    connect(pause, &QPushButton::clicked, this, &frm_S_dayReport::btnPause_Click);
+    first->addWidget(pause, 1);
+
+    auto* state = new TouchLabel(m_machineRow);
+    state->setObjectName(QStringLiteral("lblMachineState"));
+    m_fields.insert(state->objectName(), state);
+    state->setFont(TouchLook::nanumGothic(15, true));
+    state->setAlignment(Qt::AlignCenter);
+    state->setMinimumHeight(TouchLook::MinTouchTarget);
+    connect(state, &TouchLabel::clicked, this, &frm_S_dayReport::lblMachineState_Click);
+    first->addWidget(state, 3);
+
+    for (const char* name : {"lblMachineRate", "lblAvailability", "lblPerformance", "lblQuality", "lblOee"}) {
+        QLabel* l = addField(QString::fromLatin1(name));
+        l->setParent(m_machineRow);
+        l->setFont(TouchLook::nanumGothic(14, true));
+        l->setAlignment(Qt::AlignCenter);
+        l->setMinimumHeight(34);
+        second->addWidget(l, qstrcmp(name, "lblMachineRate") == 0 ? 3 : 1);
+    }
+    page->addWidget(m_machineRow);
+    m_machineRow->hide();
+}
+
+void frm_S_dayReport::setMachine(const MachineSettings& settings)
+{
+    m_machine.reset();
+    m_machineJob.clear();
+    m_unanswered.clear();
+    m_openStopReason.reset();
+    m_machineRow->setVisible(settings.enabled());
+    if (!settings.enabled())
+        return;
+    m_machine = std::make_unique<MachineMonitor>(settings);
+    connect(m_machine.get(), &MachineMonitor::countChanged, this, &frm_S_dayReport::machineCounted);
+    connect(m_machine.get(), &MachineMonitor::linkChanged, this, &frm_S_dayReport::displayMachine);
+    connect(m_machine.get(), &MachineMonitor::stopStarted, this, &frm_S_dayReport::displayMachine);
+    connect(m_machine.get(), &MachineMonitor::stopEnded, this, &frm_S_dayReport::stopEnded);
+    if (m_job.loaded())
+        lsQuery();
+    displayMachine();
+}
+
+qint64 frm_S_dayReport::machineTotal() const
+{
+    return m_producedAtOpen + (m_machine ? m_machine->parts() : 0);
+}
+
+void frm_S_dayReport::machineCounted(qint64 parts)
+{
+    setText(QStringLiteral("lblMachine_Cnt"), m_job.loaded() ? QString::number(parts) : QString());
+    if (m_machine && m_machine->settings().autoGood && m_job.loaded()) {
+        // The good quantity follows the count: produced is what the machine made, good is
+        // derived from it by the clock's rule (produced − defect).
+        m_job.produced = Quantity::whole(machineTotal());
+        m_deriveGood = true;
+        RunningJobRules::balance(m_job, m_deriveGood);
+        display();
+    }
+}
+
+void frm_S_dayReport::displayMachine()
+{
+    if (!m_machine)
+        return;
+    const MachineRun* run = m_machine->run();
+    const QDateTime now = Clock::now();
+    const bool loaded = m_job.loaded() && run;
+    setText(QStringLiteral("lblMachine_Cnt"), loaded ? QString::number(run->parts()) : QString());
+    for (const char* name : {"btnMachineApply", "btnPause"})
+        if (auto* b = m_machineRow->findChild<QPushButton*>(QString::fromLatin1(name)))
+            b->setEnabled(loaded);
+    if (auto* pause = m_machineRow->findChild<QPushButton*>(QStringLiteral("btnPause")))
+        pause->setText(loaded && run->paused() ? QStringLiteral("재개") : QStringLiteral("일시정지"));
+
+    QString state;
+    QColor face(0, 150, 70);
+    const auto open = loaded ? run->openStop() : std::nullopt;
+    if (!m_machine->linkUp()) {
+        state = QStringLiteral("기계 연결 끊김");
+        face = QColor(200, 40, 40);
+    } else if (open) {
+        const qint64 minutes = open->start.secsTo(now) / 60;
+        state = QStringLiteral("%1 %2부터 %3분")
+                    .arg(open->paused ? QStringLiteral("일시정지") : QStringLiteral("정지"),
+                         open->start.toString(QStringLiteral("HH:mm")))
+                    .arg(minutes);
+        face = QColor(230, 160, 0);
+    } else if (!m_unanswered.isEmpty()) {
+        state = QStringLiteral("비가동 사유 미입력 %1건").arg(m_unanswered.size());
+        face = QColor(230, 160, 0);
+    } else {
+        state = loaded ? QStringLiteral("가동 중") : QStringLiteral("기계 연결됨");
+    }
+    if (open && m_openStopReason)
+        state += QStringLiteral(" (사유 선택됨)");
+    else if (!m_unanswered.isEmpty() && open)
+        state += QStringLiteral(" · 미입력 %1건").arg(m_unanswered.size());
+    setText(QStringLiteral("lblMachineState"), state);
+    field(QStringLiteral("lblMachineState"))
+        ->setStyleSheet(QStringLiteral("QLabel { background: %1; color: white; border-radius: 6px; }").arg(face.name()));
+
+    if (!loaded) {
+        for (const char* name : {"lblMachineRate", "lblAvailability", "lblPerformance", "lblQuality", "lblOee"}) {
+            setText(QString::fromLatin1(name), QString());
+            field(QString::fromLatin1(name))->setStyleSheet(bandSheet(std::nullopt));
+        }
+        return;
+    }
+    const LiveFigures f = run->figures(now, RunningJobRules::whole(m_job.good).value_or(0),
+                                       RunningJobRules::whole(m_job.defect).value_or(0), m_standardCycle);
+    setText(QStringLiteral("lblMachineRate"),
+            QStringLiteral("시간당 %1개 · 사이클 %2")
+                .arg(qRound(f.ratePerHour))
+                .arg(f.medianCycleSeconds ? QString::number(*f.medianCycleSeconds, 'f', 1) + QStringLiteral("초")
+                                          : QStringLiteral("-")));
+    field(QStringLiteral("lblMachineRate"))
+        ->setStyleSheet(QStringLiteral("QLabel { background: white; color: black; border: 1px solid rgb(128,128,255); }"));
+    const std::pair<const char*, std::pair<QString, std::optional<double>>> ratios[] = {
+        {"lblAvailability", {QStringLiteral("가동률"), f.availability}},
+        {"lblPerformance", {QStringLiteral("성능"), f.performance}},
+        {"lblQuality", {QStringLiteral("양품률"), f.quality}},
+        {"lblOee", {QStringLiteral("OEE"), f.oee}},
+    };
+    for (const auto& [name, shown] : ratios) {
+        setText(QString::fromLatin1(name), shown.first + QLatin1Char(' ') + percent(shown.second));
+        field(QString::fromLatin1(name))->setStyleSheet(bandSheet(shown.second));
+    }
+}
+
+void frm_S_dayReport::btnMachineApply_Click()
+{
+    if (!m_job.loaded() || !m_machine || !m_machine->run())
+        return;
+    // Every part the machine made is produced; the defects entered are not good.
+    const qint64 good = std::max<qint64>(0, machineTotal() - RunningJobRules::whole(m_job.defect).value_or(0));
+    if (!lotsMayBeCleared())
+        return;
+    storeGood(good, QStringLiteral(" btnMachineApply_Click"));
+    lsBottomQuery();
+    lsTuip_Sum();
+    m_deriveGood = false;
+}
+
+void frm_S_dayReport::btnPause_Click()
+{
+    MachineRun* run = m_machine ? m_machine->run() : nullptr;
+    if (!m_job.loaded() || !run)
+        return;
+    const QDateTime now = Clock::now();
+    if (run->paused()) {
+        if (const auto stop = run->resume(now))
+            stopEnded(*stop);
+    } else {
+        run->pause(now);
+        displayMachine();
+        // The reason now, or at "재개".
+        if (const auto code = frm_S_bigadongReason::choose(m_job, run->openStop()->start, this))
+            m_openStopReason = code;
+    }
+    displayMachine();
+}
+
+void frm_S_dayReport::lblMachineState_Click()
+{
+    const MachineRun* run = m_machine ? m_machine->run() : nullptr;
+    if (!m_job.loaded() || !run)
+        return;
+    if (const auto open = run->openStop(); open && !m_openStopReason) {
+        // The machine is still stopped: its reason now, saved when it runs again.
+        if (const auto code = frm_S_bigadongReason::choose(m_job, open->start, this))
+            m_openStopReason = code;
+    } else {
+        askUnansweredStops();
+    }
+    displayMachine();
+}
+
+void frm_S_dayReport::stopEnded(const MachineStop& stop)
+{
+    if (!m_job.loaded())
+        return;
+    const std::optional<QString> reason = std::exchange(m_openStopReason, std::nullopt);
+    if (!reason || !frm_S_bigadongReason::save(m_job, *reason, stop.minutes()))
+        m_unanswered.append(stop);
+    displayMachine();
+    // Asked after the count that ended the stop has been handled, not inside it.
+    if (!m_unanswered.isEmpty())
+        QMetaObject::invokeMethod(this, [this] { askUnansweredStops(); }, Qt::QueuedConnection);
+}
+
+bool frm_S_dayReport::askUnansweredStops()
+{
+    if (m_asking)
+        return m_unanswered.isEmpty();
+    m_asking = true;
+    while (!m_unanswered.isEmpty() && m_job.loaded()) {
+        const MachineStop stop = m_unanswered.first();
+        if (!frm_S_bigadongReason::ask(m_job, {stop.start, stop.end, stop.minutes()}, this))
+            break;
+        m_unanswered.removeFirst();
+    }
+    m_asking = false;
+    displayMachine();
+    return m_unanswered.isEmpty();
 }

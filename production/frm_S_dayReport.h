@@ -4,19 +4,25 @@
 #include "production/GenealogySql.h"
 #include "production/MoveTicket.h"
 #include "production/RunningJob.h"
+#include "base/production/MachineCount.h"
+#include "net/machine/MachineSettings.h"
 #include "ui/ScreenKeys.h"
 #include "ui/clsSpread.h"
 
 #include <QHash>
 #include <QWidget>
 
+#include <memory>
 #include <optional>
 
+class MachineMonitor;
 class NavigationBar;
+class QFrame;
 class QLabel;
 class QPushButton;
 class QTableView;
 class QTimer;
+class QVBoxLayout;
 class TouchLabel;
 
 // The production result screen a worker keeps open while a job runs: one running production
@@ -60,6 +66,13 @@ public:
     // derived again, produced is recounted and the material sheet rebuilt.
     void setDefectTotal(const Quantity& total);
 
+    // The machine the job's parts are counted from ([MACHINE] of conf.ini, read when the
+    // screen is made); a source None removes it and the screen shows no machine row.
+    void setMachine(const MachineSettings& settings);
+    MachineMonitor* machine() const { return m_machine.get(); }
+    // Stops ended without a reason yet ("나중에"); the job end asks for them first.
+    const QList<MachineStop>& unansweredStops() const { return m_unanswered; }
+
 public slots:
     // Loads the running job of the held production result.
     void lsQuery();
@@ -87,6 +100,11 @@ public slots:
     void btnJajuTest_Click();
     void btnMoldTest_Click();
     void ss_Click(int col, int row);
+    // The machine row: take the machine count as the good quantity; pause and resume; the
+    // state touched gives the open stop its reason now, or asks for the stops left.
+    void btnMachineApply_Click();
+    void btnPause_Click();
+    void lblMachineState_Click();
 
 private:
     void setText(const QString& name, const QString& value);
@@ -108,6 +126,30 @@ private:
     // The move ticket of the job on the screen, printed now; tells the worker first when its
     // barcode cannot be drawn.
     MoveTicket moveTicket();
+    // A good quantity the worker or the machine gave: shown and stored at once ("저장 실패"
+    // when it could not be). False when it could not be stored.
+    bool storeGood(qint64 good, const QString& location);
+    // The machine's row and its figures.
+    void buildMachineRow(QVBoxLayout* page);
+    void displayMachine();
+    void machineCounted(qint64 parts);
+    // A stop that ended: saved with its reason chosen earlier, else asked for now.
+    void stopEnded(const MachineStop& stop);
+    // Asks for the reasons of the stops left; false while any is still without one.
+    bool askUnansweredStops();
+    // Every part made since the job was opened (what was stored then plus the machine's).
+    qint64 machineTotal() const;
+
+    std::unique_ptr<MachineMonitor> m_machine;
+    QFrame* m_machineRow = nullptr;
+    QString m_machineJob;               // the production result the machine counts for
+    qint64 m_producedAtOpen = 0;        // good + defect stored when the job was opened
+    std::optional<double> m_standardCycle;
+    std::optional<QString> m_openStopReason;  // chosen for the stop (or pause) still open
+    QList<MachineStop> m_unanswered;
+    bool m_asking = false;
+    QDateTime m_autoSavedAt;
+    qint64 m_autoSavedGood = -1;
 
     RunningJob m_job;
     QHash<QString, QLabel*> m_fields;

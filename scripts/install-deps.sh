@@ -14,6 +14,7 @@ PACKAGES=(
   libzint-dev
   libxlsxwriter-dev
   libcpp-httplib-dev
+  qt6-serialbus-dev libmosquitto-dev mosquitto
   libbenchmark-dev
   fonts-nanum fonts-nanum-extra fontconfig
   poppler-utils zbar-tools socat xdg-utils

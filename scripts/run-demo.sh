@@ -118,6 +118,30 @@ if [[ $tds == 1 ]]; then
     data_args=()
 fi
 
+# The demo plant's press: a simulated PLC on a free loopback port, a part every 6 s, standing
+# still for three minutes after the 40th part and restarting after the 120th; the terminal
+# reads its counter through [MACHINE] in conf.ini (rewritten here for this run's port).
+sim_log=$data/machinesim.log
+./build/talo-machinesim --modbus-port 0 --cycle-ms 6000 --script "stop@40=180000,reset@120" >"$sim_log" 2>&1 &
+sim_pid=$!
+stop_simulator() {
+    kill "$sim_pid" 2>/dev/null || true
+    wait "$sim_pid" 2>/dev/null || true
+    if declare -F stop_all >/dev/null; then stop_all; else stop_server; fi
+}
+trap stop_simulator EXIT
+for _ in $(seq 100); do grep -q '^READY' "$sim_log" 2>/dev/null && break; sleep 0.05; done
+sim_port=$(sed -n 's/^READY modbus=//p' "$sim_log")
+if [[ -n "$sim_port" ]]; then
+    touch "$data/conf.ini"
+    # conf.ini holds the connection's password: the new file gets the old one's mode.
+    awk '/^\[/{skip=($0 ~ /^\[MACHINE\]\r?$/)} !skip' "$data/conf.ini" >"$data/conf.ini.new"
+    chmod --reference="$data/conf.ini" "$data/conf.ini.new"
+    printf '[MACHINE]\nSOURCE=MODBUS_TCP\nHOST=127.0.0.1\nPORT=%s\nREGISTER=0\nWIDTH=16\nPOLL_MS=1000\n' \
+        "$sim_port" >>"$data/conf.ini.new"
+    mv "$data/conf.ini.new" "$data/conf.ini"
+    echo "demo machine: simulated press PLC on 127.0.0.1:$sim_port (log: $sim_log)"
+fi
 extra=()
 while :; do
     status=0

@@ -252,6 +252,19 @@ CREATE INDEX IF NOT EXISTS IX_P_LOT_GENEALOGY_out_lot ON P_LOT_GENEALOGY (out_lo
 CREATE INDEX IF NOT EXISTS IX_P_LOT_GENEALOGY_lot_no ON P_LOT_GENEALOGY (lot_no);
 CREATE INDEX IF NOT EXISTS IX_P_LOT_GENEALOGY_result ON P_LOT_GENEALOGY (op_seq_sub);
 
+-- Standard cycle time per product and process, kept by the terminal: the seconds one part
+-- should take on the machine, for the performance and OEE of the machine count. A product
+-- without a row shows no performance. Written IF NOT EXISTS: a plant file made before it gets
+-- the table when the terminal opens it.
+CREATE TABLE IF NOT EXISTS B_STD_CYCLE (
+    product_code     TEXT COLLATE TSQL_CI NOT NULL,
+    process_code     TEXT COLLATE TSQL_CI NOT NULL,
+    cycle_sec        NUMERIC,
+    last_date        TEXT COLLATE TSQL_CI,
+    user_id          TEXT COLLATE TSQL_CI,
+    PRIMARY KEY (product_code, process_code)
+);
+
 -- Print work table of the printed move ticket: one row holds the ticket twice (left copy, right copy with suffix 2). idx is written by the terminal, so it is a plain key, not an identity.
 CREATE TABLE S_DATAREPORT1 (
     idx              INT NOT NULL PRIMARY KEY,

@@ -104,5 +104,10 @@ IF OBJECT_ID(N'dbo.P_LOT_GENEALOGY', N'U') IS NOT NULL
     EXEC (N'GRANT SELECT, INSERT ON dbo.P_LOT_GENEALOGY TO [talo_terminal_role];');
 GO
 
+-- The standard cycle times of the machine count, where the plant has installed them.
+IF OBJECT_ID(N'dbo.B_STD_CYCLE', N'U') IS NOT NULL
+    EXEC (N'GRANT SELECT ON dbo.B_STD_CYCLE TO [talo_terminal_role];');
+GO
+
 ALTER ROLE [talo_terminal_role] ADD MEMBER [$(TaloLogin)];
 GO

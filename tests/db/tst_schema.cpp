@@ -70,7 +70,7 @@ QStringList expectedTables()
     return {QStringLiteral("B_BIGADONG"), QStringLiteral("B_BOM"), QStringLiteral("B_CAR"), QStringLiteral("B_EMPLOYEE"),
             QStringLiteral("B_EQUIPMENT"), QStringLiteral("B_EQUIPMENT_TIME"), QStringLiteral("B_JAKUPJISI_MASTER"),
             QStringLiteral("B_JAKUPJISI_MASTER_SUB"), QStringLiteral("B_PROCESS"), QStringLiteral("B_PROCESSBAD"),
-            QStringLiteral("B_PROCESSBAD1"), QStringLiteral("B_PRODUCT_MASTER"), QStringLiteral("B_PRODUCT_TYPE"),
+            QStringLiteral("B_PROCESSBAD1"), QStringLiteral("B_PRODUCT_MASTER"), QStringLiteral("B_PRODUCT_TYPE"), QStringLiteral("B_STD_CYCLE"),
             QStringLiteral("B_TESTLIST"), QStringLiteral("B_TESTLIST_TYPE"), QStringLiteral("M_MATERIAL_IPHA"),
             QStringLiteral("P_BADQTY"), QStringLiteral("P_BIGADONG"), QStringLiteral("P_LOT_GENEALOGY"),
             QStringLiteral("P_PRODUCT_IPGO"),
