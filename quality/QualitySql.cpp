@@ -45,6 +45,23 @@ std::optional<QStringList> moldNumbers(const MoldSheet& sheet)
     return out;
 }
 
+// The head of an item row's insert: the table and its columns up to the last one, user_id.
+void itemInsertColumns(SqlLines& s)
+{
+    s << QStringLiteral("Insert into Q_CHOJUNGJONGTEST_RESULT_SUB")
+      << QStringLiteral("    (seq,");
+    QStringList columns{QStringLiteral("process_test_num"), QStringLiteral("process_test_num_sub"),
+                        QStringLiteral("process_test_date"), QStringLiteral("product_code"),
+                        QStringLiteral("process_num")};
+    for (int i = 1; i <= 9; ++i)
+        columns << QStringLiteral("x%1").arg(i);
+    columns << QStringLiteral("process_check") << QStringLiteral("process_test_result_sub")
+            << QStringLiteral("process_juya") << QStringLiteral("contents_sub") << QStringLiteral("last_date")
+            << QStringLiteral("last_time");
+    for (const QString& c : columns)
+        s << QStringLiteral("    ") + c + QLatin1Char(',');
+}
+
 } // namespace
 
 QString inspectionLoad(const InspectionKey& key, const QString& testDate)
@@ -176,18 +193,7 @@ QString inspectionHeaderInsert(const InspectionHeader& h)
 QString inspectionItemInsert(const InspectionHeader& h, const InspectionItem& item)
 {
     SqlLines s;
-    s << QStringLiteral("Insert into Q_CHOJUNGJONGTEST_RESULT_SUB")
-      << QStringLiteral("    (seq,");
-    QStringList columns{QStringLiteral("process_test_num"), QStringLiteral("process_test_num_sub"),
-                        QStringLiteral("process_test_date"), QStringLiteral("product_code"),
-                        QStringLiteral("process_num")};
-    for (int i = 1; i <= 9; ++i)
-        columns << QStringLiteral("x%1").arg(i);
-    columns << QStringLiteral("process_check") << QStringLiteral("process_test_result_sub")
-            << QStringLiteral("process_juya") << QStringLiteral("contents_sub") << QStringLiteral("last_date")
-            << QStringLiteral("last_time");
-    for (const QString& c : columns)
-        s << QStringLiteral("    ") + c + QLatin1Char(',');
+    itemInsertColumns(s);
     s << QStringLiteral("    user_id)") << QStringLiteral("Values")
       << QStringLiteral("    ('") + sqlText(h.key.seq) + QStringLiteral("',");
     const auto quoted = [&s](const QString& v) { s << QStringLiteral("    '") + sqlText(v) + QStringLiteral("',"); };
@@ -252,18 +258,7 @@ QString inspectionItemUpdate(const InspectionHeader& h, const InspectionItem& it
 QString inspectionItemInsertMissing(const InspectionHeader& h, const InspectionItem& item)
 {
     SqlLines s;
-    s << QStringLiteral("Insert into Q_CHOJUNGJONGTEST_RESULT_SUB")
-      << QStringLiteral("    (seq,");
-    QStringList columns{QStringLiteral("process_test_num"), QStringLiteral("process_test_num_sub"),
-                        QStringLiteral("process_test_date"), QStringLiteral("product_code"),
-                        QStringLiteral("process_num")};
-    for (int i = 1; i <= 9; ++i)
-        columns << QStringLiteral("x%1").arg(i);
-    columns << QStringLiteral("process_check") << QStringLiteral("process_test_result_sub")
-            << QStringLiteral("process_juya") << QStringLiteral("contents_sub") << QStringLiteral("last_date")
-            << QStringLiteral("last_time");
-    for (const QString& c : columns)
-        s << QStringLiteral("    ") + c + QLatin1Char(',');
+    itemInsertColumns(s);
     // The item row under the stored header's number and date.
     s << QStringLiteral("    user_id)") << QStringLiteral("SELECT")
       << QStringLiteral("    '") + sqlText(h.key.seq) + QStringLiteral("',");
