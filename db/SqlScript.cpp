@@ -103,24 +103,6 @@ const char* kUsage =
     "                   terminals wait and then see it\n"
     "Exit status: 0 done, 1 a batch or the check failed, 2 refused input (command line, file).\n";
 
-bool firstRowsOk(Connection& connection, const QString& sql, QTextStream& out, bool okWhenEmpty)
-{
-    const QueryResult r = connection.execute(sql);
-    if (!r.ok()) {
-        out << sql << ": " << r.error.description << '\n';
-        return false;
-    }
-    bool ok = okWhenEmpty ? r.rows.isEmpty()
-                          : (r.rows.size() == 1 && r.rows.first().value(0).toString() == QLatin1String("ok"));
-    for (const QVariantList& row : r.rows) {
-        QStringList cells;
-        for (const QVariant& v : row)
-            cells << cellText(v);
-        out << cells.join(QLatin1Char('\t')) << '\n';
-    }
-    return ok;
-}
-
 // The tables and indexes the terminal's schema makes, by name.
 QStringList schemaObjects(const char* kind)
 {
