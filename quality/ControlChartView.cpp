@@ -181,11 +181,11 @@ ControlChartView::ControlChartView(QWidget* parent)
     setMinimumHeight(420);
 }
 
-void ControlChartView::setChart(const ControlChart::Chart& chart, const ControlChart::Spec& spec,
+void ControlChartView::setChart(const ControlChart::Chart& chart, const ControlChart::Bounds& bounds,
                                 const QString& emptyNote)
 {
     m_chart = chart;
-    m_spec = spec;
+    m_bounds = bounds;
     m_emptyNote = emptyNote;
     update();
 }
@@ -240,10 +240,10 @@ void ControlChartView::paintEvent(QPaintEvent*)
             rangeLines << Line{rLcl, LimitRed, Qt::DashLine, QStringLiteral("LCL")};
     }
     const int spread = std::max(1, count);
-    if (m_spec.upper)
-        mainLines << Line{QList<double>(spread, *m_spec.upper), SpecOrange, Qt::DashDotLine, QStringLiteral("USL")};
-    if (m_spec.lower)
-        mainLines << Line{QList<double>(spread, *m_spec.lower), SpecOrange, Qt::DashDotLine, QStringLiteral("LSL")};
+    if (m_bounds.upper)
+        mainLines << Line{QList<double>(spread, *m_bounds.upper), SpecOrange, Qt::DashDotLine, QStringLiteral("USL")};
+    if (m_bounds.lower)
+        mainLines << Line{QList<double>(spread, *m_bounds.lower), SpecOrange, Qt::DashDotLine, QStringLiteral("LSL")};
 
     paintPane(p, mainArea, mainTitle, main, mainLines, count);
     paintPane(p, rangeArea, rangeTitle, range, rangeLines, count);

@@ -13,13 +13,13 @@ class ControlChartView : public QWidget {
 public:
     explicit ControlChartView(QWidget* parent = nullptr);
 
-    void setChart(const ControlChart::Chart& chart, const ControlChart::Spec& spec, const QString& emptyNote);
+    void setChart(const ControlChart::Chart& chart, const ControlChart::Bounds& bounds, const QString& emptyNote);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
     ControlChart::Chart m_chart;
-    ControlChart::Spec m_spec;
+    ControlChart::Bounds m_bounds;
     QString m_emptyNote;
 };

@@ -17,16 +17,16 @@ namespace {
 
 const QString Location = QStringLiteral("frm_S_ControlChart");
 
-QString boundsText(const ControlChart::Spec& spec, const frm_S_ControlChart::Item& item)
+QString boundsText(const ControlChart::Bounds& bounds, const frm_S_ControlChart::Item& item)
 {
     const QString unit = item.unit.isEmpty() ? QString() : QLatin1Char(' ') + item.unit;
-    if (spec.reversed())
+    if (bounds.reversed())
         return QStringLiteral("규격 역전: MIN %1 > MAX %2 — 기준서를 확인하세요").arg(item.min.trimmed(), item.max.trimmed());
-    if (spec.upper && spec.lower)
+    if (bounds.upper && bounds.lower)
         return QStringLiteral("규격 %1 ~ %2%3").arg(item.min.trimmed(), item.max.trimmed(), unit);
-    if (spec.upper)
+    if (bounds.upper)
         return QStringLiteral("규격 상한 %1%2 (하한 없음)").arg(item.max.trimmed(), unit);
-    if (spec.lower)
+    if (bounds.lower)
         return QStringLiteral("규격 하한 %1%2 (상한 없음)").arg(item.min.trimmed(), unit);
     return QStringLiteral("규격 없음");
 }
@@ -64,8 +64,8 @@ frm_S_ControlChart::frm_S_ControlChart(QWidget* parent)
     top->addWidget(close);
     page->addLayout(top);
 
-    QLabel* spec = addField(QStringLiteral("lblSpec"), 15, true);
-    page->addWidget(spec);
+    QLabel* bounds = addField(QStringLiteral("lblBounds"), 15, true);
+    page->addWidget(bounds);
 
     m_view = new ControlChartView(this);
     page->addWidget(m_view, 1);
@@ -129,16 +129,16 @@ void frm_S_ControlChart::display(const Item& item, const QList<InspectionHistory
 {
     using namespace ControlChart;
     const QualitySettings settings = QualitySettings::read();
-    const Spec spec = ControlChart::spec(item.max, item.min);
-    m_chart = build(InspectionHistory::subgroups(history), spec, settings.chart);
+    const Bounds bounds = ControlChart::bounds(item.max, item.min);
+    m_chart = build(InspectionHistory::subgroups(history), bounds, settings.chart);
 
     m_fields.value(QStringLiteral("lblTitle"))->setText(QStringLiteral("관리도 — ") + item.itemName);
-    QLabel* specLabel = m_fields.value(QStringLiteral("lblSpec"));
-    specLabel->setText(boundsText(spec, item));
-    specLabel->setStyleSheet(spec.reversed() ? QStringLiteral("QLabel { color: rgb(215,25,25); }")
+    QLabel* specLabel = m_fields.value(QStringLiteral("lblBounds"));
+    specLabel->setText(boundsText(bounds, item));
+    specLabel->setStyleSheet(bounds.reversed() ? QStringLiteral("QLabel { color: rgb(215,25,25); }")
                                              : QStringLiteral("QLabel { color: rgb(20,30,80); }"));
     const QString emptyNote = QStringLiteral("이 제품의 저장된 검사 이력이 없습니다.");
-    m_view->setChart(m_chart, spec, emptyNote);
+    m_view->setChart(m_chart, bounds, emptyNote);
 
     QStringList lines;
     if (m_chart.points.isEmpty())

@@ -374,7 +374,7 @@ void frm_S_jajutest::lsQuery()
     for (int r = 1; r <= m_spread->MaxRows(); ++r) {
         const QString max = m_spread->TextWithColID(QStringLiteral("MAX"), r);
         const QString min = m_spread->TextWithColID(QStringLiteral("MIN"), r);
-        if (ControlChart::spec(max, min).reversed())
+        if (ControlChart::bounds(max, min).reversed())
             m_reversed << QStringLiteral("%1: 기준서의 MIN(%2)이 MAX(%3)보다 커서 모든 측정값이 불합격이 됩니다. 기준서를 확인하세요.")
                               .arg(m_spread->TextWithColID(QStringLiteral("항목명"), r), min.trimmed(), max.trimmed());
     }
@@ -455,8 +455,8 @@ const QList<ControlChart::Subgroup>& frm_S_jajutest::history(const QString& item
 void frm_S_jajutest::flagRow(int row)
 {
     const auto text = [this, row](const char* colId) { return m_spread->TextWithColID(id(colId), row); };
-    const ControlChart::Spec spec = ControlChart::spec(text("MAX"), text("MIN"));
-    if (!spec.upper && !spec.lower)
+    const ControlChart::Bounds bounds = ControlChart::bounds(text("MAX"), text("MIN"));
+    if (!bounds.upper && !bounds.lower)
         return;  // an OK/NG item has no chart
     QList<double> current;
     QList<int> numericCols;
@@ -487,8 +487,8 @@ void frm_S_jajutest::btnChart_Click()
         return;
     }
     const auto text = [this, row](const char* colId) { return m_spread->TextWithColID(id(colId), row); };
-    const ControlChart::Spec spec = ControlChart::spec(text("MAX"), text("MIN"));
-    if (!spec.upper && !spec.lower) {
+    const ControlChart::Bounds bounds = ControlChart::bounds(text("MAX"), text("MIN"));
+    if (!bounds.upper && !bounds.lower) {
         frm_MSG_001::notify(QStringLiteral("수치 검사 항목만 관리도를 볼 수 있습니다.\r\n(OK/NG 항목은 관리도가 없습니다.)"), this);
         return;
     }

@@ -66,7 +66,7 @@ frm_S_jakupjisi_list::frm_S_jakupjisi_list(QWidget* parent)
             {.column = C::Kind, .caption = "구분", .width = 8, .halign = Centre},
             {.column = C::PartNo, .caption = "품번", .width = 32},
             {.column = C::ProductName, .caption = "품명", .width = 34},
-            {.column = C::Spec, .caption = "규격", .width = 14, .hidden = true},
+            {.column = C::Standard, .caption = "규격", .width = 14, .hidden = true},
             {.column = C::Unit, .caption = "단위", .width = 6, .halign = Centre},
             {.column = C::OrderQty, .caption = "지시\n수량", .width = 7, .halign = Right},
             {.column = C::GoodQty, .caption = "양품\n수량", .width = 7, .halign = Right},

@@ -56,7 +56,7 @@ frm_S_jakupjisi_list_Total::frm_S_jakupjisi_list_Total(QWidget* parent)
             {.column = C::Kind, .caption = "구분", .width = 8, .halign = Centre},
             {.column = C::PartNo, .caption = "품번", .width = 32},
             {.column = C::ProductName, .caption = "품명", .width = 34},
-            {.column = C::Spec, .caption = "규격", .width = 14, .hidden = true},
+            {.column = C::Standard, .caption = "규격", .width = 14, .hidden = true},
             {.column = C::Unit, .caption = "단위", .width = 6, .halign = Centre},
             {.column = C::StepOrder, .caption = "작업순서", .width = 10},
             {.column = C::ProcessName, .caption = "작업공정", .width = 12},

@@ -308,20 +308,20 @@ std::optional<Limits> limits(const QList<Subgroup>& subgroups, const Settings& s
 
 // ---- capability -----------------------------------------------------------------------------
 
-Spec spec(const QString& maxText, const QString& minText)
+Bounds bounds(const QString& maxText, const QString& minText)
 {
     return {InspectionRules::number(maxText), InspectionRules::number(minText)};
 }
 
-Capability capability(const QList<double>& readings, double sigmaWithin, const Spec& spec, int minimum)
+Capability capability(const QList<double>& readings, double sigmaWithin, const Bounds& bounds, int minimum)
 {
     Capability c;
     c.readings = int(readings.size());
-    if (!spec.upper && !spec.lower) {
+    if (!bounds.upper && !bounds.lower) {
         c.status = CapabilityStatus::NoBounds;
         return c;
     }
-    if (spec.reversed()) {
+    if (bounds.reversed()) {
         c.status = CapabilityStatus::Reversed;
         return c;
     }
@@ -341,19 +341,19 @@ Capability capability(const QList<double>& readings, double sigmaWithin, const S
     }
     c.status = CapabilityStatus::Ok;
     const auto figures = [&](double sigma, std::optional<double>& whole, std::optional<double>& centred) {
-        if (spec.upper && spec.lower) {
-            whole = (*spec.upper - *spec.lower) / (6 * sigma);
-            centred = std::min(*spec.upper - c.mean, c.mean - *spec.lower) / (3 * sigma);
-        } else if (spec.upper) {
-            centred = (*spec.upper - c.mean) / (3 * sigma);
+        if (bounds.upper && bounds.lower) {
+            whole = (*bounds.upper - *bounds.lower) / (6 * sigma);
+            centred = std::min(*bounds.upper - c.mean, c.mean - *bounds.lower) / (3 * sigma);
+        } else if (bounds.upper) {
+            centred = (*bounds.upper - c.mean) / (3 * sigma);
         } else {
-            centred = (c.mean - *spec.lower) / (3 * sigma);
+            centred = (c.mean - *bounds.lower) / (3 * sigma);
         }
     };
     figures(c.sigmaWithin, c.cp, c.cpk);
     figures(c.sigmaOverall, c.pp, c.ppk);
-    c.oneSided = !(spec.upper && spec.lower);
-    c.upperSide = c.oneSided && spec.upper.has_value();
+    c.oneSided = !(bounds.upper && bounds.lower);
+    c.upperSide = c.oneSided && bounds.upper.has_value();
     return c;
 }
 
@@ -376,13 +376,13 @@ QString capabilityText(const Capability& c, const std::optional<double>& figure)
 
 // ---- the whole chart --------------------------------------------------------------------------
 
-Chart build(const QList<Subgroup>& subgroups, const Spec& spec, const Settings& settings)
+Chart build(const QList<Subgroup>& subgroups, const Bounds& bounds, const Settings& settings)
 {
     Chart chart;
     chart.kind = kindFor(subgroups, settings.baseline);
     chart.points = pointsOf(subgroups, chart.kind);
     const Limits l = estimate(chart.points, chart.kind, settings.baseline);
-    chart.capability = capability(baselineReadings(subgroups, chart.kind, settings.baseline), l.sigma, spec,
+    chart.capability = capability(baselineReadings(subgroups, chart.kind, settings.baseline), l.sigma, bounds,
                                   settings.capabilityMinimum);
     if (l.baselinePoints < MinimumBaseline)
         return chart;

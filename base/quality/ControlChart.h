@@ -98,12 +98,12 @@ std::optional<Limits> limits(const QList<Subgroup>& subgroups, const Settings& s
 // ---- capability -----------------------------------------------------------------------------
 
 // The specification of an item as its bounds' texts give it.
-struct Spec {
+struct Bounds {
     std::optional<double> upper;  // MAX
     std::optional<double> lower;  // MIN
     bool reversed() const { return upper && lower && *lower > *upper; }
 };
-Spec spec(const QString& maxText, const QString& minText);
+Bounds bounds(const QString& maxText, const QString& minText);
 
 enum class CapabilityStatus {
     Ok,
@@ -126,7 +126,7 @@ struct Capability {
 
 // Cp = (USL − LSL)/6σw, Cpk = min(USL − μ, μ − LSL)/3σw; Pp, Ppk the same with the overall
 // sample deviation (n − 1); with one bound Cpk = Cpu or Cpl and Ppk = Ppu or Ppl.
-Capability capability(const QList<double>& readings, double sigmaWithin, const Spec& spec, int minimum);
+Capability capability(const QList<double>& readings, double sigmaWithin, const Bounds& bounds, int minimum);
 
 // Words for a figure: the number with two decimals, or why there is none.
 QString capabilityText(const Capability& c, const std::optional<double>& figure);
@@ -143,7 +143,7 @@ struct Chart {
 
 // The chart of the subgroups (oldest first) for an item with the given specification;
 // capability rests on the baseline's readings.
-Chart build(const QList<Subgroup>& subgroups, const Spec& spec, const Settings& settings);
+Chart build(const QList<Subgroup>& subgroups, const Bounds& bounds, const Settings& settings);
 
 // ---- a reading on entry ---------------------------------------------------------------------
 

@@ -52,7 +52,7 @@ QString OverviewRow::text(WorkOrderSql::OverviewColumn column) const
     case C::Kind: return kind;
     case C::PartNo: return partNo;
     case C::ProductName: return productName;
-    case C::Spec: return spec;
+    case C::Standard: return standard;
     case C::Unit: return unit;
     case C::StepOrder: return stepOrder;
     case C::ProcessName: return processName;
@@ -75,7 +75,7 @@ QString StepRow::text(WorkOrderSql::StepColumn column) const
     case C::Kind: return kind;
     case C::PartNo: return partNo;
     case C::ProductName: return productName;
-    case C::Spec: return spec;
+    case C::Standard: return standard;
     case C::Unit: return unit;
     // The counts with thousands separators, as the grid showed them.
     case C::OrderQty: return numberText(orderQty, 0, true);
@@ -107,7 +107,7 @@ std::vector<OverviewRow> overviewRows(const QList<QVariantList>& records)
         r.kind = textAt(f, int(C::Kind));
         r.partNo = textAt(f, int(C::PartNo));
         r.productName = textAt(f, int(C::ProductName));
-        r.spec = textAt(f, int(C::Spec));
+        r.standard = textAt(f, int(C::Standard));
         r.unit = textAt(f, int(C::Unit));
         r.stepOrder = textAt(f, int(C::StepOrder));
         r.processName = textAt(f, int(C::ProcessName));
@@ -131,7 +131,7 @@ std::vector<StepRow> stepRows(const QList<QVariantList>& records)
         r.kind = textAt(f, int(C::Kind));
         r.partNo = textAt(f, int(C::PartNo));
         r.productName = textAt(f, int(C::ProductName));
-        r.spec = textAt(f, int(C::Spec));
+        r.standard = textAt(f, int(C::Standard));
         r.unit = textAt(f, int(C::Unit));
         r.orderQty = valueAt(f, int(C::OrderQty));
         r.goodQty = valueAt(f, int(C::GoodQty));

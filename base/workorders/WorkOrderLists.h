@@ -26,7 +26,7 @@ struct OverviewRow {
     QString kind;          // 구분
     QString partNo;        // 품번
     QString productName;   // 품명
-    QString spec;          // 규격
+    QString standard;          // 규격
     QString unit;          // 단위
     QString stepOrder;     // the first step not finished (작업순서)
     QString processName;   // its process (작업공정)
@@ -46,7 +46,7 @@ struct StepRow {
     QString kind;
     QString partNo;
     QString productName;
-    QString spec;
+    QString standard;
     QString unit;
     QVariant orderQty;     // 지시수량, 양품수량, 작업인원 as stored
     QVariant goodQty;

@@ -9,7 +9,7 @@ namespace WorkOrderSql {
 // The fields of the overview statement in their SELECT order; alias() is the name the
 // statement gives each ([수주번호] …), the one place that names them.
 enum class OverviewColumn {
-    OrderNo, OrderLine, JisiDate, WorkOrderKey, ProductCode, Kind, PartNo, ProductName, Spec, Unit,
+    OrderNo, OrderLine, JisiDate, WorkOrderKey, ProductCode, Kind, PartNo, ProductName, Standard, Unit,
     StepOrder, ProcessName, Status,
     Count
 };
@@ -20,7 +20,7 @@ QString overviewList(const QString& today);
 
 // The fields of the step list in their SELECT order, named by alias().
 enum class StepColumn {
-    JisiDate, StepKey, StepOrder, ProcessCode, ProcessName, ProductCode, Kind, PartNo, ProductName, Spec, Unit,
+    JisiDate, StepKey, StepOrder, ProcessCode, ProcessName, ProductCode, Kind, PartNo, ProductName, Standard, Unit,
     OrderQty, GoodQty, Workers, EmployeeNo, Employee, OrderNo, OrderLine, WorkOrderKey, LastNo, FinishedFlag, Status,
     Count
 };

@@ -171,14 +171,14 @@ void TestControlChart::baselineIsTheNewest()
 
 void TestControlChart::tooShortForLimits()
 {
-    const Chart c = build(groups({{10, 11, 12}, {11, 12, 13}, {30, 31, 30}, {10, 10, 10}}), Spec{20.0, 0.0}, {});
+    const Chart c = build(groups({{10, 11, 12}, {11, 12, 13}, {30, 31, 30}, {10, 10, 10}}), Bounds{20.0, 0.0}, {});
     QVERIFY(!c.limits);
     QCOMPARE(c.points.size(), 4);
     QVERIFY(c.violations.isEmpty());
     QCOMPARE(capabilityText(c.capability, c.capability.cpk), QStringLiteral("표본 부족"));
     QCOMPARE(c.capability.readings, 12);
     // No history at all: an empty chart, never an error.
-    const Chart empty = build({}, Spec{20.0, 0.0}, {});
+    const Chart empty = build({}, Bounds{20.0, 0.0}, {});
     QVERIFY(empty.points.isEmpty());
     QVERIFY(!empty.limits);
 }
@@ -216,7 +216,7 @@ void TestControlChart::capability()
     QList<double> readings;
     for (int i = 0; i < count; ++i)
         readings << (i % 2 ? 11.0 : 9.0);
-    const Capability c = ControlChart::capability(readings, sigmaWithin, spec(max, min), 20);
+    const Capability c = ControlChart::capability(readings, sigmaWithin, bounds(max, min), 20);
     QCOMPARE(c.readings, count);
     QTEST(capabilityText(c, c.cp), "cp");
     QTEST(capabilityText(c, c.cpk), "cpk");

@@ -162,13 +162,13 @@ void TestQualityCharts::chartOfTheDriftingItem()
     QCOMPARE(c.points.size(), 30);
     QVERIFY(c.limits);
     QCOMPARE(c.limits->baselinePoints, 25);
-    // The drift: a rising run and points on the high side at the end, every reading in spec.
+    // The drift: a rising run and points on the high side at the end, every reading in bounds.
     bool trend = false;
     for (const auto& v : c.violations)
         trend = trend || (v.rule == ControlChart::Rule::SixTrend && v.side > 0 && v.points.last() == 29);
     QVERIFY2(trend, qPrintable(label(&chart, "lstViolations")));
     QVERIFY(label(&chart, "lstViolations").contains(QStringLiteral("연속 상승")));
-    QCOMPARE(label(&chart, "lblSpec"), QStringLiteral("규격 1.14 ~ 1.26 mm"));
+    QCOMPARE(label(&chart, "lblBounds"), QStringLiteral("규격 1.14 ~ 1.26 mm"));
     // Capability on the baseline's 75 readings.
     QCOMPARE(c.capability.readings, 75);
     QVERIFY(label(&chart, "lblReadings").contains(QStringLiteral("측정값 75개")));
@@ -182,7 +182,7 @@ void TestQualityCharts::chartOfTheDriftingItem()
                         QStringLiteral("0.1"), QString(), QStringLiteral("mm")}));
     QCOMPARE(label(&chart, "lblCp"), QStringLiteral("—"));
     QCOMPARE(label(&chart, "lblCaptionCpk"), QStringLiteral("Cpk (Cpu)"));
-    QCOMPARE(label(&chart, "lblSpec"), QStringLiteral("규격 상한 0.1 mm (하한 없음)"));
+    QCOMPARE(label(&chart, "lblBounds"), QStringLiteral("규격 상한 0.1 mm (하한 없음)"));
     QVERIFY(chart.chart().capability.cpk.has_value());
 }
 
@@ -235,7 +235,7 @@ void TestQualityCharts::emptyAndReversed()
     std::swap(reversed.max, reversed.min);
     QVERIFY(chart.load(reversed));
     QCOMPARE(label(&chart, "lblCp"), QStringLiteral("규격 역전"));
-    QVERIFY(label(&chart, "lblSpec").startsWith(QStringLiteral("규격 역전: MIN 1.26 > MAX 1.14")));
+    QVERIFY(label(&chart, "lblBounds").startsWith(QStringLiteral("규격 역전: MIN 1.26 > MAX 1.14")));
 
     QVERIFY(openInspection());
     QVERIFY(m_inspection->field(QStringLiteral("lblQualityNotice"))->isVisibleTo(m_inspection));
