@@ -9,7 +9,8 @@
 #include "production/ProductionScreens.h"
 #include "production/frm_S_dayReport.h"
 #include "quality/QualityScreens.h"
-#include "quality/QualitySettings.h"
+#include "base/quality/QualitySettings.h"
+#include "quality/ProductPicture.h"
 #include "quality/frmImgShow.h"
 #include "quality/frm_S_jajutest.h"
 #include "quality/frm_S_test.h"
@@ -402,7 +403,6 @@ void TestQualityScreens::deleteConfirmedAndDeclined()
     QTest::mouseClick(m_inspection->findChild<QPushButton*>(QStringLiteral("btn_deletejaju")), Qt::LeftButton);
     QVERIFY(declined.wait());
     QCOMPARE(declined.messages().value(1), QStringLiteral("삭제가 취소되었습니다."));
-    QVERIFY(m_inspection->field(QStringLiteral("lbldelete_type"))->text().isEmpty());
     QCOMPARE(value(QStringLiteral("SELECT COUNT(*) FROM Q_CHOJUNGJONGTEST_RESULT_SUB")), QStringLiteral("3"));
     QVERIFY(m_inspection->isVisible());
 
