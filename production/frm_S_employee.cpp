@@ -40,7 +40,6 @@ frm_S_employee::frm_S_employee(const QString& resultKey, const QString& processC
     setTabOrder(m_name, m_number);
     setTabOrder(m_number, query);
     setTabOrder(query, findChild<QWidget*>(QStringLiteral("ss")));
-    m_name->setFocus();
 
     m_opSeqSub = new QLabel(this);
     m_opSeqSub->setObjectName(QStringLiteral("lblOp_seq_sub"));

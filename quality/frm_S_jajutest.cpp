@@ -87,8 +87,9 @@ void frm_S_jajutest::buildLayout()
     auto* top = new QHBoxLayout;
     auto* title = TouchLook::heading(this, QStringLiteral("lblTitle"), Caption, 22, 50);
     top->addWidget(title, 1);
-    for (const char* name : {"lblDate", "lblTime"}) {
+    for (const auto& [name, spoken] : {std::pair{"lblDate", "오늘 날짜"}, std::pair{"lblTime", "현재 시각"}}) {
         QLabel* clock = addField(QString::fromLatin1(name));
+        clock->setAccessibleName(QString::fromUtf8(spoken));
         clock->setFont(TouchLook::nanumGothic(16, true));
         clock->setAlignment(Qt::AlignCenter);
         clock->setMinimumWidth(130);
@@ -102,7 +103,10 @@ void frm_S_jajutest::buildLayout()
     auto* pairs = new QGridLayout;
     pairs->setHorizontalSpacing(4);
     pairs->setVerticalSpacing(4);
+    // Each value is named for screen readers by the caption it sits beside.
+    QString besideCaption;
     auto caption = [&](const QString& text, int row, int col) {
+        besideCaption = text.simplified();
         auto* l = new QLabel(text, this);
         l->setFont(TouchLook::nanumGothic(13, true));
         l->setAlignment(Qt::AlignCenter);
@@ -112,6 +116,7 @@ void frm_S_jajutest::buildLayout()
     };
     auto value = [&](const char* name, bool touch, int row, int col, int span = 1) {
         QLabel* l = addField(QString::fromLatin1(name), touch);
+        l->setAccessibleName(besideCaption);
         l->setFont(TouchLook::nanumGothic(13, true));
         l->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
         l->setStyleSheet(touch ? touchStyle : valueStyle);
@@ -123,6 +128,7 @@ void frm_S_jajutest::buildLayout()
     auto date = [&](const char* name, int row, int col) {
         auto* d = new QDateEdit(this);
         d->setObjectName(QString::fromLatin1(name));
+        d->setAccessibleName(besideCaption);
         d->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
         d->setFont(TouchLook::nanumGothic(14, true));
         d->setMinimumHeight(44);
@@ -146,6 +152,7 @@ void frm_S_jajutest::buildLayout()
     value("lblpumbun", false, 2, 1);
     caption(QStringLiteral("품    명"), 2, 2);
     value("lblproduct_name", false, 2, 3, 2);
+    besideCaption = QStringLiteral("규격");
     value("lblstandard", false, 2, 5);
     caption(QStringLiteral("초중종검사번호"), 3, 0);
     value("lbl_jaju_num", false, 3, 1);
@@ -154,6 +161,7 @@ void frm_S_jajutest::buildLayout()
     caption(QStringLiteral("차종명"), 3, 4);
     value("lblcar_name", false, 3, 5);
     // The instruction quantity once more, as the opener gave it; 지시수량 shows it.
+    besideCaption = QStringLiteral("지시수량");
     value("lblJisi_Cnt", false, 4, 5)->hide();
     pairs->setColumnStretch(1, 4);
     pairs->setColumnStretch(3, 3);
@@ -161,6 +169,7 @@ void frm_S_jajutest::buildLayout()
     info->addLayout(pairs, 1);
 
     m_picture = addField(QStringLiteral("imgProduct"), true);
+    m_picture->setAccessibleName(QStringLiteral("제품 사진"));
     m_picture->setFixedSize(200, 196);
     m_picture->setScaledContents(true);
     m_picture->setStyleSheet(TouchLook::labelSheet({.face = Qt::white, .border = 2}));
@@ -216,6 +225,7 @@ void frm_S_jajutest::buildLayout()
 
     // Reversed standards and readings that break a run rule, in words.
     m_notice = addField(QStringLiteral("lblQualityNotice"));
+    m_notice->setAccessibleName(QStringLiteral("검사 알림"));
     m_notice->setFont(TouchLook::nanumGothic(15, true));
     m_notice->setWordWrap(true);
     m_notice->setStyleSheet(TouchLook::noticeSheet());
@@ -224,6 +234,7 @@ void frm_S_jajutest::buildLayout()
 
     m_ss = new QTableView(this);
     m_ss->setObjectName(QStringLiteral("ss"));
+    m_ss->setAccessibleName(QStringLiteral("검사 항목"));
     page->addWidget(m_ss, 1);
 
     for (const char* name : {"lblProduct_code", "lblemployee_no"})

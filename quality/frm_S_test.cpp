@@ -123,6 +123,7 @@ void frm_S_test::buildLayout()
         header->addWidget(c);
         auto* v = new QLabel(this);
         v->setObjectName(QString::fromLatin1(name));
+        v->setAccessibleName(QString::fromUtf8(caption));
         v->setFont(TouchLook::nanumGothic(15, true));
         v->setStyleSheet(valueStyle());
         v->setMinimumHeight(44);
@@ -147,6 +148,7 @@ void frm_S_test::buildLayout()
         const QString column = QString::fromLatin1(array.columns.at(index));
         m_conditions.insert(column, f);
         m_captions.insert(column, QString::fromUtf8(array.caption).simplified() + QLatin1Char(' ') + elementCaption);
+        f->setAccessibleName(m_captions.value(column));
         connect(f, &TouchLabel::clicked, this, [this, column] { enter(column); });
         return f;
     };

@@ -210,6 +210,13 @@ void TestQualityScreens::openedFromTheRunningJob()
     QCOMPARE((QStringList{f("lblProduct_code"), f("lbl_seq"), f("lbltest_num"), f("lbljuya"), f("lblipha_su"),
                           f("lblcar_name"), f("lbl_jaju_num")}),
              (QStringList{"SF-2003", PressLine, "QS-2003-A", "주간", "197", "누리", ""}));
+    // What a worker reads or touches is named by the caption beside it.
+    const auto spoken = [this](const char* name) {
+        return m_inspection->findChild<QWidget*>(QString::fromLatin1(name))->accessibleName();
+    };
+    QCOMPARE((QStringList{spoken("lbl_employee"), spoken("lblipha_su"), spoken("lblpumbun"), spoken("lblstandard"),
+                          spoken("dtptest_date"), spoken("imgProduct"), spoken("ss")}),
+             (QStringList{"검사자", "지시수량", "품 번", "규격", "검사일", "제품 사진", "검사 항목"}));
     QCOMPARE(m_inspection->spread()->MaxRows(), 3);
     QCOMPARE(cell("MAX", 3), QStringLiteral("0.1"));
     // The header's first row groups, the second names the readings.
