@@ -37,3 +37,10 @@ QString LotBarcode::text() const
 {
     return StartStop + data() + StartStop;
 }
+
+QString LotBarcode::barsOf(const QString& printed)
+{
+    if (printed.size() >= 2 && printed.startsWith(StartStop) && printed.endsWith(StartStop))
+        return printed.mid(1, printed.size() - 2);
+    return printed;
+}

@@ -28,6 +28,9 @@ struct LotBarcode {
     QString data() const;
     // What is printed under the bars: "*lot$product*".
     QString text() const;
+    // What the bars encode for a printed text: the text without its Code 39 start and stop
+    // stars (a text not framed by both is encoded as it is).
+    static QString barsOf(const QString& printed);
 
     friend bool operator==(const LotBarcode&, const LotBarcode&) = default;
 };

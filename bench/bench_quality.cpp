@@ -7,7 +7,7 @@
 #include "base/quality/ControlChart.h"
 #include "base/quality/InspectionHistory.h"
 #include "db/Db.h"
-#include "quality/QualitySettings.h"
+#include "base/quality/QualitySettings.h"
 #include "quality/frm_S_ControlChart.h"
 
 #include <QDate>

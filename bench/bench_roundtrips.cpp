@@ -17,7 +17,7 @@
 #include "production/DowntimeSql.h"
 #include "production/LotSql.h"
 #include "production/ProductionSql.h"
-#include "quality/InspectionStore.h"
+#include "base/quality/InspectionRecord.h"
 #include "reports/frm_S_Report_Sangsan.h"
 #include "reports/frm_S_Report_badqty.h"
 #include "reports/frm_S_Report_bigadong.h"
@@ -239,24 +239,23 @@ void BM_LotScan(benchmark::State& state)
 void BM_InspectionSave(benchmark::State& state)
 {
     runTouch(state, [] { runningJob(); }, [] {
-        QualitySql::InspectionHeader h;
-        h.key.productCode = QStringLiteral("FG-1001");
-        h.key.seq = runningJob().step;
-        h.key.testNum = QStringLiteral("STD-01");
-        h.completion = QStringLiteral("1");
-        h.result = QStringLiteral("1");
-        h.quantity = QStringLiteral("5");
-        h.passQuantity = QStringLiteral("5");
-        h.badQuantity = QStringLiteral("0");
-        h.testDate = Clock::todayText();
-        h.today = Clock::todayText();
-        h.now = Clock::nowHHMMSS();
+        InspectionSave::Request request;
+        request.key.productCode = QStringLiteral("FG-1001");
+        request.key.seq = runningJob().step;
+        request.key.testNum = QStringLiteral("STD-01");
+        request.complete = true;
+        request.passed = true;
+        request.quantity = QStringLiteral("5");
+        request.testDate = Clock::todayText();
+        request.today = Clock::todayText();
+        request.now = Clock::nowHHMMSS();
         QualitySql::InspectionItem item;
         item.numSub = QStringLiteral("1");
         item.x[0] = QStringLiteral("10.02");
         item.verdict = QStringLiteral("합격");
-        const auto r = InspectionStore::save(DbConnection(), h, {item}, QString(), QStringLiteral("bench"));
-        return r.outcome == InspectionStore::Outcome::Saved;
+        request.items = {item};
+        const auto r = InspectionSave::run(DbConnection(), request, QStringLiteral("bench"));
+        return r.outcome == InspectionSave::Outcome::Saved;
     });
 }
 

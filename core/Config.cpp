@@ -376,7 +376,7 @@ void ReadConfig(const QString& file)
     c.FtpPass = Profile::readString(ftp, QStringLiteral("FTPPass"), QString(), file);
     c.PrintOutput = Profile::readString(QStringLiteral("PRINT"), QStringLiteral("OUTPUT"), QStringLiteral("AUTO"), file);
     c.PrinterName = Profile::readString(QStringLiteral("PRINT"), QStringLiteral("PRINTER"), QString(), file);
-    c.LabelPort = Profile::readString(QStringLiteral("SERIAL"), QStringLiteral("COM9"), QStringLiteral("/dev/ttyS8"), file);
+    c.LabelPort = Profile::readString(QStringLiteral("SERIAL"), QStringLiteral("COM9"), TerminalConfig::DefaultLabelPort, file);
 
     // Time limits: a missing, zero or unreadable value keeps the default.
     const TerminalConfig defaults;

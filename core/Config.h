@@ -24,8 +24,9 @@ struct TerminalConfig {
     // system's default.
     QString PrintOutput;
     QString PrinterName;
-    // The device of the label printer's port COM9 ([SERIAL] COM9), /dev/ttyS8 by default.
+    // The device of the label printer's port COM9 ([SERIAL] COM9), DefaultLabelPort by default.
     QString LabelPort;
+    static inline const QString DefaultLabelPort = QStringLiteral("/dev/ttyS8");
     // Time limits of the network, [NET_SETTING] in conf.ini (the terminal never writes them):
     // a server that accepts and then stalls or trickles must not hold the start-up.
     qint32 ConnectTimeout = 15;      // ConnectTimeout: seconds to reach a server

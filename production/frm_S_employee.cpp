@@ -3,31 +3,19 @@
 #include "db/Db.h"
 #include "production/ProductionSql.h"
 #include "ui/TouchLook.h"
-#include "ui/clsSpread.h"
 #include "ui/frm_MSG_001.h"
 
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTableView>
 #include <QVBoxLayout>
 
 frm_S_employee::frm_S_employee(const QString& resultKey, const QString& processCode, QWidget* parent)
-    : QDialog(parent)
+    : EmployeePicker(QStringLiteral("frm_S_employee"), QStringLiteral("작 업 자"),
+                     {.size = QSize(720, 640), .rowHeight = 45, .fontSize = 18, .columnWidth = 25}, parent)
     , m_resultKey(resultKey)
 {
-    TouchLook::frameDialog(this, QStringLiteral("frm_S_employee"));
-    resize(720, 640);
-
-    auto* page = new QVBoxLayout(this);
-    page->setContentsMargins(20, 16, 20, 20);
-    page->setSpacing(10);
-
-    auto* heading = TouchLook::heading(this, QStringLiteral("Label3"), QStringLiteral("작 업 자"), 24, 56);
-    page->addWidget(heading);
-
     auto* filters = new QGridLayout;
     filters->setSpacing(8);
     auto filter = [&](const QString& name, const QString& caption, int row) {
@@ -35,6 +23,7 @@ frm_S_employee::frm_S_employee(const QString& resultKey, const QString& processC
         c->setFont(TouchLook::nanumGothic(16, true));
         auto* edit = new QLineEdit(this);
         edit->setObjectName(name);
+        edit->setAccessibleName(caption);
         edit->setFont(TouchLook::nanumGothic(18));
         edit->setMinimumHeight(TouchLook::MinTouchTarget);
         filters->addWidget(c, row, 0);
@@ -46,11 +35,11 @@ frm_S_employee::frm_S_employee(const QString& resultKey, const QString& processC
     QPushButton* query = TouchLook::button(this, QStringLiteral("cmd_query"), QStringLiteral("조회"), TouchLook::dialogButton(TouchLook::ConfirmBlue));
     query->setMinimumWidth(140);
     filters->addWidget(query, 0, 2, 2, 1);
-    page->addLayout(filters);
-
-    m_ss = new QTableView(this);
-    m_ss->setObjectName(QStringLiteral("ss"));
-    page->addWidget(m_ss, 1);
+    fields()->addLayout(filters);
+    // The search fields come first under the touch and the keyboard, as they stand above the list.
+    setTabOrder(m_name, m_number);
+    setTabOrder(m_number, query);
+    setTabOrder(query, findChild<QWidget*>(QStringLiteral("ss")));
 
     m_opSeqSub = new QLabel(this);
     m_opSeqSub->setObjectName(QStringLiteral("lblOp_seq_sub"));
@@ -59,28 +48,9 @@ frm_S_employee::frm_S_employee(const QString& resultKey, const QString& processC
     m_opSeqSub->hide();
     m_processCode->hide();
 
-    auto* buttons = new QHBoxLayout;
-    buttons->setSpacing(20);
-    QPushButton* save = TouchLook::button(this, QStringLiteral("cmdSave"), QStringLiteral("선택"), TouchLook::dialogButton(TouchLook::ConfirmBlue, 22));
-    QPushButton* close = TouchLook::button(this, QStringLiteral("Command14"), QStringLiteral("닫기"), TouchLook::dialogButton(TouchLook::CancelPink, 22));
-    buttons->addWidget(save);
-    buttons->addWidget(close);
-    page->addLayout(buttons);
-
     connect(query, &QPushButton::clicked, this, &frm_S_employee::cmd_query_Click);
-    connect(save, &QPushButton::clicked, this, &frm_S_employee::cmdSave_Click);
-    connect(close, &QPushButton::clicked, this, &QDialog::reject);
 
-    // Loading: the list, the job's keys, the first search.
-    m_spread = new clsSpread(this);
-    m_spread->Spr(m_ss);
-    const SpreadColumnTable columns = {
-        {.id = "idx", .caption = "idx", .width = 0, .maxLength = 10, .hidden = true},
-        {.id = "사번", .caption = "사번", .width = 25, .maxLength = 20},
-        {.id = "작업자명", .caption = "작업자명", .width = 25, .maxLength = 30},
-    };
-    m_spread->SetInit(0, int(columns.size()), 45, 0, 18, true, true, false, QStringLiteral("1"), true);
-    m_spread->SetColumns(columns);
+    // Loading: the job's keys, the first search.
     m_processCode->setText(processCode);
     m_opSeqSub->setText(resultKey);
     cmd_query_Click();
@@ -97,22 +67,17 @@ std::optional<frm_S_employee::Choice> frm_S_employee::ask(const QString& resultK
 
 void frm_S_employee::cmd_query_Click()
 {
-    m_spread->SetbindRS(ProductionSql::employeeSearch(m_name->text(), m_number->text()), QStringLiteral("frm_S_employee"));
+    fill(ProductionSql::employeeSearch(m_name->text(), m_number->text()));
 }
 
 void frm_S_employee::cmdSave_Click()
 {
-    const int row = m_spread->ActiveRow();
-    if (row < 1 || row > m_spread->MaxRows()) {
-        frm_MSG_001::notify(QStringLiteral("작업자를 선택하십시오."), this);
+    const auto chosen = activeEmployee(QStringLiteral("작업자를 선택하십시오."));
+    if (!chosen)
         return;
-    }
-    Choice chosen{m_spread->TextWithColID(QStringLiteral("사번"), row),
-                  m_spread->TextWithColID(QStringLiteral("작업자명"), row)};
-    if (!DbExecute(ProductionSql::employeeUpdate(chosen.number, m_resultKey), DbConnection(),
+    if (!DbExecute(ProductionSql::employeeUpdate(chosen->number, m_resultKey), DbConnection(),
                    QStringLiteral("frm_S_employee cmdSave_Click")))
         frm_MSG_001::notify(QStringLiteral("저장 실패"), this);
     // The screen shows the choice even when storing it failed: it is stored again at job end.
-    m_choice = chosen;
-    accept();
+    choose(*chosen);
 }

@@ -4,7 +4,7 @@
 #include "base/quality/QualityGate.h"
 #include "core/Reporter.h"
 #include "db/Db.h"
-#include "quality/QualitySettings.h"
+#include "base/quality/QualitySettings.h"
 #include "quality/frm_S_jajutest.h"
 #include "quality/frm_S_test.h"
 #include "ui/ScreenKeys.h"

@@ -1,5 +1,7 @@
 #include "quality/frmImgShow.h"
 
+#include "ui/TouchLook.h"
+
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPointer>
@@ -30,7 +32,7 @@ frmImgShow::frmImgShow(QWidget* parent)
     m_img = new QLabel(this);
     m_img->setObjectName(QStringLiteral("img"));
     m_img->setScaledContents(true);
-    m_img->setStyleSheet(QStringLiteral("QLabel { background: white; border: 2px solid rgb(39,63,197); }"));
+    m_img->setStyleSheet(TouchLook::labelSheet({.face = Qt::white, .border = 2, .edge = TouchLook::Blue}));
     m_img->installEventFilter(this);
     layout->addWidget(m_img);
     resize(ViewerSide, ViewerSide);

@@ -2,7 +2,7 @@
 
 #include "db/Db.h"
 #include "quality/ControlChartView.h"
-#include "quality/QualitySettings.h"
+#include "base/quality/QualitySettings.h"
 #include "ui/TouchLook.h"
 
 #include <QGridLayout>
@@ -34,8 +34,8 @@ QString boundsText(const ControlChart::Bounds& bounds, const frm_S_ControlChart:
 // The list of violations: red while there are any.
 QString violationSheet(bool alarm)
 {
-    return QStringLiteral("QLabel { background: white; color: %1; border: 2px solid rgb(128,128,255); padding: 6px 10px; }")
-        .arg(alarm ? QStringLiteral("rgb(215,25,25)") : QStringLiteral("rgb(20,30,80)"));
+    return TouchLook::labelSheet({.face = Qt::white, .ink = alarm ? TouchLook::AlarmRed : TouchLook::Ink, .border = 2,
+                                  .padding = QStringLiteral("6px 10px")});
 }
 
 } // namespace
@@ -46,7 +46,7 @@ frm_S_ControlChart::frm_S_ControlChart(QWidget* parent)
     setObjectName(Location);
     setWindowTitle(QStringLiteral("관리도"));
     setWindowFlag(Qt::FramelessWindowHint);
-    setStyleSheet(QStringLiteral("QDialog#frm_S_ControlChart { background: rgb(236,239,252); }"));
+    setStyleSheet(TouchLook::screenSheet(QStringLiteral("QDialog#frm_S_ControlChart")));
     resize(1024, 768);
 
     auto* page = new QVBoxLayout(this);
@@ -82,10 +82,8 @@ frm_S_ControlChart::frm_S_ControlChart(QWidget* parent)
 
     auto* figures = new QGridLayout;
     figures->setSpacing(4);
-    const QString captionSheet = QStringLiteral(
-        "QLabel { background: rgb(217,222,253); color: rgb(39,63,197); border: 1px solid rgb(128,128,255); }");
-    const QString valueSheet =
-        QStringLiteral("QLabel { background: white; color: black; border: 1px solid rgb(128,128,255); }");
+    const QString captionSheet = TouchLook::captionSheet();
+    const QString valueSheet = TouchLook::valueSheet();
     const char* const names[] = {"Cp", "Cpk", "Pp", "Ppk"};
     for (int i = 0; i < 4; ++i) {
         QLabel* caption = addField(QStringLiteral("lblCaption%1").arg(QLatin1String(names[i])), 15, true);
@@ -135,8 +133,8 @@ void frm_S_ControlChart::display(const Item& item, const QList<InspectionHistory
     m_fields.value(QStringLiteral("lblTitle"))->setText(QStringLiteral("관리도 — ") + item.itemName);
     QLabel* specLabel = m_fields.value(QStringLiteral("lblBounds"));
     specLabel->setText(boundsText(bounds, item));
-    specLabel->setStyleSheet(bounds.reversed() ? QStringLiteral("QLabel { color: rgb(215,25,25); }")
-                                             : QStringLiteral("QLabel { color: rgb(20,30,80); }"));
+    specLabel->setStyleSheet(
+        TouchLook::labelSheet({.ink = bounds.reversed() ? TouchLook::AlarmRed : TouchLook::Ink, .border = 0}));
     const QString emptyNote = QStringLiteral("이 제품의 저장된 검사 이력이 없습니다.");
     m_view->setChart(m_chart, bounds, emptyNote);
 

@@ -6,9 +6,10 @@
 #include "db/Db.h"
 #include "db/SqlValue.h"
 #include "base/quality/InspectionRules.h"
-#include "quality/InspectionStore.h"
-#include "quality/QualitySettings.h"
-#include "quality/QualitySql.h"
+#include "base/quality/InspectionRecord.h"
+#include "base/quality/QualitySettings.h"
+#include "quality/ProductPicture.h"
+#include "base/quality/QualitySql.h"
 #include "quality/frmImgShow.h"
 #include "quality/frm_S_ControlChart.h"
 #include "quality/frm_S_jaju_employee.h"
@@ -37,8 +38,6 @@ const QString Caption = QStringLiteral("자주검사등록");
 const QString Location = QStringLiteral("frm_S_jajutest");
 const QColor Black(0, 0, 0);
 const QColor Red(255, 0, 0);
-// A reading that breaks a run rule of the item's control chart.
-const QColor RuleAmber(255, 196, 60);
 const char* const Readings[] = {"x1", "x2", "x3"};
 
 QString id(const char* name)
@@ -76,13 +75,9 @@ QLabel* frm_S_jajutest::addField(const QString& name, bool touch)
 
 void frm_S_jajutest::buildLayout()
 {
-    const QString captionStyle = QStringLiteral(
-        "QLabel { background: rgb(217,222,253); color: rgb(39,63,197); border: 1px solid rgb(128,128,255); }");
-    const QString valueStyle =
-        QStringLiteral("QLabel { background: white; color: black; border: 1px solid rgb(128,128,255); padding: 0 6px; }");
-    const QString touchStyle = QStringLiteral(
-        "QLabel { background: rgb(255,255,192); color: black; border: 2px solid rgb(128,128,255);"
-        " border-radius: 6px; padding: 0 6px; }");
+    const QString captionStyle = TouchLook::captionSheet();
+    const QString valueStyle = TouchLook::valueSheet(QStringLiteral("0 6px"));
+    const QString touchStyle = TouchLook::touchFieldSheet(QStringLiteral("0 6px"));
 
     auto* page = new QVBoxLayout(this);
     page->setContentsMargins(8, 8, 8, 8);
@@ -92,8 +87,9 @@ void frm_S_jajutest::buildLayout()
     auto* top = new QHBoxLayout;
     auto* title = TouchLook::heading(this, QStringLiteral("lblTitle"), Caption, 22, 50);
     top->addWidget(title, 1);
-    for (const char* name : {"lblDate", "lblTime"}) {
+    for (const auto& [name, spoken] : {std::pair{"lblDate", "오늘 날짜"}, std::pair{"lblTime", "현재 시각"}}) {
         QLabel* clock = addField(QString::fromLatin1(name));
+        clock->setAccessibleName(QString::fromUtf8(spoken));
         clock->setFont(TouchLook::nanumGothic(16, true));
         clock->setAlignment(Qt::AlignCenter);
         clock->setMinimumWidth(130);
@@ -107,7 +103,10 @@ void frm_S_jajutest::buildLayout()
     auto* pairs = new QGridLayout;
     pairs->setHorizontalSpacing(4);
     pairs->setVerticalSpacing(4);
+    // Each value is named for screen readers by the caption it sits beside.
+    QString besideCaption;
     auto caption = [&](const QString& text, int row, int col) {
+        besideCaption = text.simplified();
         auto* l = new QLabel(text, this);
         l->setFont(TouchLook::nanumGothic(13, true));
         l->setAlignment(Qt::AlignCenter);
@@ -117,6 +116,7 @@ void frm_S_jajutest::buildLayout()
     };
     auto value = [&](const char* name, bool touch, int row, int col, int span = 1) {
         QLabel* l = addField(QString::fromLatin1(name), touch);
+        l->setAccessibleName(besideCaption);
         l->setFont(TouchLook::nanumGothic(13, true));
         l->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
         l->setStyleSheet(touch ? touchStyle : valueStyle);
@@ -128,6 +128,7 @@ void frm_S_jajutest::buildLayout()
     auto date = [&](const char* name, int row, int col) {
         auto* d = new QDateEdit(this);
         d->setObjectName(QString::fromLatin1(name));
+        d->setAccessibleName(besideCaption);
         d->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
         d->setFont(TouchLook::nanumGothic(14, true));
         d->setMinimumHeight(44);
@@ -151,6 +152,7 @@ void frm_S_jajutest::buildLayout()
     value("lblpumbun", false, 2, 1);
     caption(QStringLiteral("품    명"), 2, 2);
     value("lblproduct_name", false, 2, 3, 2);
+    besideCaption = QStringLiteral("규격");
     value("lblstandard", false, 2, 5);
     caption(QStringLiteral("초중종검사번호"), 3, 0);
     value("lbl_jaju_num", false, 3, 1);
@@ -159,6 +161,7 @@ void frm_S_jajutest::buildLayout()
     caption(QStringLiteral("차종명"), 3, 4);
     value("lblcar_name", false, 3, 5);
     // The instruction quantity once more, as the opener gave it; 지시수량 shows it.
+    besideCaption = QStringLiteral("지시수량");
     value("lblJisi_Cnt", false, 4, 5)->hide();
     pairs->setColumnStretch(1, 4);
     pairs->setColumnStretch(3, 3);
@@ -166,9 +169,10 @@ void frm_S_jajutest::buildLayout()
     info->addLayout(pairs, 1);
 
     m_picture = addField(QStringLiteral("imgProduct"), true);
+    m_picture->setAccessibleName(QStringLiteral("제품 사진"));
     m_picture->setFixedSize(200, 196);
     m_picture->setScaledContents(true);
-    m_picture->setStyleSheet(QStringLiteral("QLabel { background: white; border: 2px solid rgb(128,128,255); }"));
+    m_picture->setStyleSheet(TouchLook::labelSheet({.face = Qt::white, .border = 2}));
     info->addWidget(m_picture);
     page->addLayout(info);
 
@@ -176,9 +180,10 @@ void frm_S_jajutest::buildLayout()
     auto* actions = new QHBoxLayout;
     actions->setSpacing(10);
     const QString optionSheet = QStringLiteral(
-        "QRadioButton { background: white; color: rgb(20,30,80); border: 2px solid rgb(128,128,255);"
+        "QRadioButton { background: white; color: %1; border: 2px solid %2;"
         " border-radius: 6px; padding: 0 12px; }"
-        "QRadioButton::indicator { width: 26px; height: 26px; }");
+        "QRadioButton::indicator { width: 26px; height: 26px; }")
+                                    .arg(TouchLook::colourText(TouchLook::Ink), TouchLook::colourText(TouchLook::Edge));
     auto option = [&](const char* name, const QString& text) {
         auto* o = new QRadioButton(text, this);
         o->setObjectName(QString::fromLatin1(name));
@@ -220,19 +225,19 @@ void frm_S_jajutest::buildLayout()
 
     // Reversed standards and readings that break a run rule, in words.
     m_notice = addField(QStringLiteral("lblQualityNotice"));
+    m_notice->setAccessibleName(QStringLiteral("검사 알림"));
     m_notice->setFont(TouchLook::nanumGothic(15, true));
     m_notice->setWordWrap(true);
-    m_notice->setStyleSheet(QStringLiteral(
-        "QLabel { background: rgb(255,244,214); color: rgb(190,20,20); border: 2px solid rgb(255,196,60);"
-        " border-radius: 6px; padding: 4px 10px; }"));
+    m_notice->setStyleSheet(TouchLook::noticeSheet());
     m_notice->hide();
     page->addWidget(m_notice);
 
     m_ss = new QTableView(this);
     m_ss->setObjectName(QStringLiteral("ss"));
+    m_ss->setAccessibleName(QStringLiteral("검사 항목"));
     page->addWidget(m_ss, 1);
 
-    for (const char* name : {"lblProduct_code", "lblemployee_no", "lbldelete_type"})
+    for (const char* name : {"lblProduct_code", "lblemployee_no"})
         addField(QString::fromLatin1(name))->hide();
 
     connect(static_cast<TouchLabel*>(m_fields.value(QStringLiteral("lbl_employee"))), &TouchLabel::clicked, this,
@@ -334,7 +339,7 @@ void frm_S_jajutest::clearInspection()
     m_optPass->group()->setExclusive(true);
     m_workDate->setDate(Clock::today());
     m_testDate->setDate(Clock::today());
-    for (const char* name : {"lblstandard", "lblcar_name", "lbldelete_type"})
+    for (const char* name : {"lblstandard", "lblcar_name"})
         m_fields.value(QString::fromLatin1(name))->clear();
     m_history.clear();
     m_reversed.clear();
@@ -358,9 +363,7 @@ void frm_S_jajutest::display()
 
 void frm_S_jajutest::lsQuery()
 {
-    const QualitySql::InspectionKey key{m_inspection.job.productCode, m_inspection.job.stepKey, m_inspection.testNum,
-                                        InspectionRules::shiftValue(m_inspection.shift)};
-    m_spread->SetbindRS(QualitySql::inspectionLoad(key, SqlValue::isoDate(m_testDate->date())),
+    m_spread->SetbindRS(QualitySql::inspectionLoad(inspectionKey(), SqlValue::isoDate(m_testDate->date())),
                         Caption);
     if (m_spread->MaxRows() >= 1) {
         m_inspection.inspectorName = m_spread->TextWithColID(QStringLiteral("검사자"), 1);
@@ -469,7 +472,7 @@ void frm_S_jajutest::flagRow(int row)
         ControlChart::checkEntry(history(text("검사항목코드")), current, m_settings.chart);
     for (const char* x : Readings) {
         const int c = m_spread->ColByID(id(x));
-        m_spread->SetColor(c, c, row, row, !check.violations.isEmpty() && numericCols.contains(c) ? RuleAmber
+        m_spread->SetColor(c, c, row, row, !check.violations.isEmpty() && numericCols.contains(c) ? TouchLook::RuleAmber
                                                                                                   : TouchLook::Unlocked);
     }
     if (check.violations.isEmpty())
@@ -515,29 +518,13 @@ void frm_S_jajutest::lbl_employee_Click()
 
 void frm_S_jajutest::btn_Savejaju_Click()
 {
-    if (m_spread->MaxRows() == 0)
-        return;
-    const auto quantity = SqlValue::sqlNumber(m_inspection.job.quantity);
-    if (!quantity) {
-        frm_MSG_001::notify(QStringLiteral("지시수량이 숫자가 아닙니다.\r\n작업을 다시 불러오십시오."), this);
-        return;
-    }
-    QualitySql::InspectionHeader h;
-    h.key = {m_inspection.job.productCode, m_inspection.job.stepKey, m_inspection.testNum,
-             InspectionRules::shiftValue(m_inspection.shift)};
-    h.completion = m_optCheck->isChecked() ? QStringLiteral("1") : QStringLiteral("0");
-    const bool passed = m_optPass->isChecked();
-    h.result = passed ? QStringLiteral("1") : QStringLiteral("0");
-    h.quantity = *quantity;
-    h.passQuantity = passed ? *quantity : QStringLiteral("0");
-    h.badQuantity = passed ? QStringLiteral("0") : *quantity;
-    h.testerId = m_inspection.inspectorNo;
-    h.testDate = SqlValue::isoDate(m_testDate->date());
-    h.today = Clock::todayText();
-    h.now = Clock::nowHHMMSS();
-    h.userId = Session::current().userId();
-
-    QList<QualitySql::InspectionItem> items;
+    InspectionSave::Request request;
+    request.key = inspectionKey();
+    request.quantity = m_inspection.job.quantity;
+    request.complete = m_optCheck->isChecked();
+    request.passed = m_optPass->isChecked();
+    request.testerId = m_inspection.inspectorNo;
+    request.testDate = SqlValue::isoDate(m_testDate->date());
     for (int r = 1; r <= m_spread->MaxRows(); ++r) {
         QualitySql::InspectionItem item;
         item.numSub = m_spread->GetCellText(QStringLiteral("세부출하검사번호"), r);
@@ -546,18 +533,18 @@ void frm_S_jajutest::btn_Savejaju_Click()
         item.check = m_spread->GetCellText(QStringLiteral("검사확인"), r);
         item.verdict = m_spread->GetCellText(QStringLiteral("판정"), r);
         item.remark = m_spread->GetCellText(QStringLiteral("비고"), r);
-        items << item;
+        request.items << item;
     }
+    request.givenNumber = m_inspection.number;
+    request.today = Clock::todayText();
+    request.now = Clock::nowHHMMSS();
+    request.userId = Session::current().userId();
 
-    const auto result = InspectionStore::save(DbConnection(), h, items, m_inspection.number,
-                                              Location + QStringLiteral(" btn_Savejaju_Click"));
-    if (result.outcome == InspectionStore::Outcome::DayFull)
-        frm_MSG_001::notify(QStringLiteral("오늘의 초중종검사 번호 999개를 모두 사용했습니다.\r\n"
-                                           "더 이상 검사를 저장할 수 없습니다."),
-                            this);
-    if (result.outcome != InspectionStore::Outcome::Saved)
+    const auto result = InspectionSave::run(DbConnection(), request, Location + QStringLiteral(" btn_Savejaju_Click"));
+    if (!result.notice.isEmpty())
+        frm_MSG_001::notify(result.notice, this);
+    if (result.outcome != InspectionSave::Outcome::Saved)
         return;
-    frm_MSG_001::notify(QStringLiteral("저장이 완료되었습니다."), this);
     clearInspection();
     close();
 }
@@ -566,21 +553,23 @@ void frm_S_jajutest::btn_deletejaju_Click()
 {
     if (m_inspection.testNum.isEmpty())
         return;
-    QLabel* answer = m_fields.value(QStringLiteral("lbldelete_type"));
-    answer->clear();
-    frm_MSG_004 confirm(answer, this);
-    confirm.exec();
-    if (answer->text() != QLatin1String("OK")) {
+    if (!frm_MSG_004::ask(this)) {
         frm_MSG_001::notify(QStringLiteral("삭제가 취소되었습니다."), this);
         return;
     }
-    const QualitySql::InspectionKey key{m_inspection.job.productCode, m_inspection.job.stepKey, m_inspection.testNum,
-                                        InspectionRules::shiftValue(m_inspection.shift)};
-    if (!DbExecuteBatch(QualitySql::inspectionDelete(key), DbConnection(), Location + QStringLiteral(" btn_deletejaju_Click")))
+    const auto result = InspectionDelete::run(DbConnection(), {inspectionKey()},
+                                              Location + QStringLiteral(" btn_deletejaju_Click"));
+    if (result.outcome != InspectionDelete::Outcome::Deleted)
         return;
-    frm_MSG_001::notify(QStringLiteral("초중종검사가 삭제되었습니다."), this);
+    frm_MSG_001::notify(result.notice, this);
     clearInspection();
     close();
+}
+
+QualitySql::InspectionKey frm_S_jajutest::inspectionKey() const
+{
+    return {m_inspection.job.productCode, m_inspection.job.stepKey, m_inspection.testNum,
+            InspectionRules::shiftValue(m_inspection.shift)};
 }
 
 // ---- picture, clock, close ------------------------------------------------------------------

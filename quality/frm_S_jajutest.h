@@ -2,7 +2,8 @@
 
 #include "base/JobKeys.h"
 #include "base/quality/ControlChart.h"
-#include "quality/QualitySettings.h"
+#include "base/quality/QualitySettings.h"
+#include "base/quality/QualitySql.h"
 
 #include <QHash>
 #include <QMap>
@@ -74,6 +75,8 @@ private:
     void clearInspection();
     void setVerdict(bool passed);
     void showNotices();
+    // The inspection the screen shows: product, work-order line, standard and shift.
+    QualitySql::InspectionKey inspectionKey() const;
     const QList<ControlChart::Subgroup>& history(const QString& itemCode);
 
     Inspection m_inspection;

@@ -2,7 +2,8 @@
 
 #include "db/Db.h"
 #include "db/SqlValue.h"
-#include "quality/QualitySql.h"
+#include "base/quality/MoldSave.h"
+#include "base/quality/QualitySql.h"
 #include "ui/Keypads.h"
 #include "ui/TouchLabel.h"
 #include "ui/TouchLook.h"
@@ -18,13 +19,16 @@ namespace {
 
 const QString Location = QStringLiteral("frm_S_test");
 
-const QString CaptionStyle = QStringLiteral(
-    "QLabel { background: rgb(217,222,253); color: rgb(39,63,197); border: 1px solid rgb(128,128,255); }");
-const QString ValueStyle =
-    QStringLiteral("QLabel { background: white; color: black; border: 1px solid rgb(128,128,255); padding: 0 6px; }");
-const QString TouchStyle = QStringLiteral(
-    "QLabel { background: rgb(255,255,192); color: black; border: 2px solid rgb(128,128,255);"
-    " border-radius: 6px; padding: 0 6px; }");
+// The looks of captions, shown values and touch fields (made on use: the palette is a global too).
+QString valueStyle()
+{
+    return TouchLook::valueSheet(QStringLiteral("0 6px"));
+}
+
+QString touchStyle()
+{
+    return TouchLook::touchFieldSheet(QStringLiteral("0 6px"));
+}
 
 // One array of condition fields: its control name, row caption, element captions and columns.
 struct ConditionArray {
@@ -80,7 +84,7 @@ QLabel* captionLabel(const QString& text, QWidget* parent, int points = 13)
     auto* l = new QLabel(text, parent);
     l->setFont(TouchLook::nanumGothic(points, true));
     l->setAlignment(Qt::AlignCenter);
-    l->setStyleSheet(CaptionStyle);
+    l->setStyleSheet(TouchLook::captionSheet());
     l->setMinimumHeight(30);
     return l;
 }
@@ -119,8 +123,9 @@ void frm_S_test::buildLayout()
         header->addWidget(c);
         auto* v = new QLabel(this);
         v->setObjectName(QString::fromLatin1(name));
+        v->setAccessibleName(QString::fromUtf8(caption));
         v->setFont(TouchLook::nanumGothic(15, true));
-        v->setStyleSheet(ValueStyle);
+        v->setStyleSheet(valueStyle());
         v->setMinimumHeight(44);
         m_fields.insert(v->objectName(), v);
         header->addWidget(v, QLatin1String(name) == QLatin1String("lblproduct_name") ? 3 : 2);
@@ -138,11 +143,12 @@ void frm_S_test::buildLayout()
         f->setObjectName(QString::fromLatin1(array.name) + QLatin1Char('_') + QString::number(index));
         f->setFont(TouchLook::nanumGothic(16, true));
         f->setAlignment(Qt::AlignCenter);
-        f->setStyleSheet(TouchStyle);
+        f->setStyleSheet(touchStyle());
         f->setMinimumHeight(TouchLook::MinTouchTarget - 6);
         const QString column = QString::fromLatin1(array.columns.at(index));
         m_conditions.insert(column, f);
         m_captions.insert(column, QString::fromUtf8(array.caption).simplified() + QLatin1Char(' ') + elementCaption);
+        f->setAccessibleName(m_captions.value(column));
         connect(f, &TouchLabel::clicked, this, [this, column] { enter(column); });
         return f;
     };
@@ -273,40 +279,15 @@ void frm_S_test::enter(const QString& column)
 
 void frm_S_test::btnSave_Click()
 {
-    // The values stand in the statement as numbers: a text such as OK is named, not sent.
-    for (const QString& column : QualitySql::moldColumns()) {
-        const QString text = m_values.value(column);
-        if (!text.isEmpty() && !SqlValue::sqlNumber(text)) {
-            frm_MSG_001::notify(m_captions.value(column) + QStringLiteral(" : \"") + text
-                                    + QStringLiteral("\"\r\n숫자로 입력하십시오."),
-                                this);
-            return;
-        }
-    }
-    const QString location = Location + QStringLiteral(" btnSave_Click");
-    const QVariant count = DbGetValue(QualitySql::moldCount(m_job.stepKey, m_job.date), DbConnection(), location);
-    if (!count.isValid())
-        return;
-    const QualitySql::MoldSheet sheet{m_job.stepKey, m_job.productCode, m_job.date, values()};
-    std::optional<QString> statement;
-    switch (count.toLongLong()) {
-    case 0:
-        statement = QualitySql::moldInsert(sheet);
-        break;
-    case 1:
-        statement = QualitySql::moldUpdate(sheet);
-        break;
-    default:
-        // Nothing would be written: say so instead of reporting a save.
-        frm_MSG_001::notify(QStringLiteral("이 작업의 같은 날짜 성형조건이 여러 건 저장되어 있어\r\n"
-                                           "저장할 수 없습니다. 관리자에게 문의하십시오."),
-                            this);
-        return;
-    }
-    if (!statement || !DbExecuteBatch({*statement}, DbConnection(), location))
-        return;
-    frm_MSG_001::notify(QStringLiteral("저장이 완료되었습니다."), this);
-    close();
+    QStringList captions;
+    for (const QString& column : QualitySql::moldColumns())
+        captions << m_captions.value(column);
+    const auto result = MoldSave::run(DbConnection(), {{m_job.stepKey, m_job.productCode, m_job.date, values()}, captions},
+                                      Location + QStringLiteral(" btnSave_Click"));
+    if (!result.notice.isEmpty())
+        frm_MSG_001::notify(result.notice, this);
+    if (result.outcome == MoldSave::Outcome::Saved)
+        close();
 }
 
 void frm_S_test::btnCancel_Click()

@@ -1,5 +1,7 @@
 #include "reports/BoxLabel.h"
 
+#include "reports/Company.h"
+
 #include <iconv.h>
 
 namespace BoxLabel {
@@ -109,7 +111,7 @@ QList<QByteArray> lines(const Label& label)
       << ascii("^LL0759")
       << ascii("^LS0")
       << ascii("^FO22,30^GB765,715,8^FS")
-      << ascii("^FT44,99^A0N,73,72^FH\\^FDORN CORP^FS")
+      << ascii("^FT44,99^A0N,73,72^FH\\^FD") + Company::LabelName + "^FS"
       << ascii("^FO25,112^GB755,0,3^FS")
       << ascii("^FO25,467^GB755,0,3^FS")
       << ascii("^FO25,522^GB755,0,3^FS")

@@ -22,7 +22,7 @@ Outcome printerFailure()
 SerialPrinter::Settings port()
 {
     SerialPrinter::Settings s;
-    s.device = Config().LabelPort.isEmpty() ? QStringLiteral("/dev/ttyS8") : Config().LabelPort;
+    s.device = Config().LabelPort.isEmpty() ? TerminalConfig::DefaultLabelPort : Config().LabelPort;
     s.baudRate = 9600;
     return s;
 }

@@ -4,7 +4,9 @@
 #include "core/Reporter.h"
 #include "db/Db.h"
 #include "db/SqlValue.h"
+#include "base/LotBarcode.h"
 #include "print/Barcode.h"
+#include "reports/Company.h"
 
 #include <QPainter>
 
@@ -80,12 +82,10 @@ void drawTicket(QPainter& painter, const QRectF& box, const Ticket& t)
     const QRectF title(inner.left(), inner.top(), inner.width() * 0.36, titleHeight);
     PrintOutput::fitText(painter, QRectF(title.left(), title.top(), title.width(), 40), QStringLiteral("부품식별표"), 24,
                          true, Qt::AlignLeft | Qt::AlignVCenter);
-    PrintOutput::fitText(painter, QRectF(title.left(), title.top() + 38, title.width(), 20), CompanyName, 12,
+    PrintOutput::fitText(painter, QRectF(title.left(), title.top() + 38, title.width(), 20), Company::Name, 12,
                          false, Qt::AlignLeft | Qt::AlignVCenter);
     const QRectF code(title.right() + 4, inner.top(), inner.right() - title.right() - 4, titleHeight);
-    QString data = t.barcode;
-    if (data.startsWith(QLatin1Char('*')) && data.endsWith(QLatin1Char('*')) && data.size() >= 2)
-        data = data.mid(1, data.size() - 2);
+    const QString data = LotBarcode::barsOf(t.barcode);
     const QRectF bars(code.left(), code.top(), code.width(), code.height() - 16);
     if (data.isEmpty() || !Barcode::draw(painter, bars, Barcode::Symbology::Code39, data))
         painter.drawRect(bars);
@@ -100,7 +100,7 @@ void drawTicket(QPainter& painter, const QRectF& box, const Ticket& t)
     const double sideWidth = 104;
     const double valueWidth = inner.width() - captionWidth - sideWidth;
     const std::pair<const char*, QString> rows[] = {
-        {"차 종", t.carName},          {"납품장소", CompanyName}, {"품 번", t.partNo},
+        {"차 종", t.carName},          {"납품장소", Company::Name}, {"품 번", t.partNo},
         {"수량", quantityText(t.containerQty)}, {"생산일자", t.workDate},    {"LOT_NO", t.lotNo},
         {"작업자", t.worker},
     };

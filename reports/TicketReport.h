@@ -64,9 +64,6 @@ Data load(const PrintoutSql::TicketRow& row, const QString& location);
 // through the reporter; `location` names the screen in the error log.
 Outcome print(const PrintoutSql::TicketRow& row, const QString& location);
 
-// The company the tickets name as maker and delivery place.
-inline const QString CompanyName = QStringLiteral("(주)ORN");
-
 // The messages of the checks.
 inline const QString NotCompleted = QStringLiteral("생산이 완료된 품번이 아닙니다. 확인후 다시 출력하세요.");
 inline const QString NoLot = QStringLiteral("LOT NO가 없습니다.");

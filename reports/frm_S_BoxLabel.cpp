@@ -15,15 +15,12 @@
 
 namespace {
 
-const QString CellSheet = QStringLiteral(
-    "QLabel { background: rgb(255,255,192); color: black; border: 2px solid rgb(128,128,255); border-radius: 6px; }");
-
 QLabel* caption(QWidget* parent, const QString& text, int points)
 {
     auto* l = new QLabel(text, parent);
     l->setFont(TouchLook::nanumGothic(points, true));
     l->setAlignment(Qt::AlignCenter);
-    l->setStyleSheet(QStringLiteral("color: rgb(20,30,80);"));
+    l->setStyleSheet(TouchLook::labelSheet({.ink = TouchLook::Ink, .border = 0}));
     return l;
 }
 
@@ -59,7 +56,7 @@ frm_S_BoxLabel::frm_S_BoxLabel(const Row& row, const QString& location, QWidget*
         value->setObjectName(QString::fromLatin1(name));
         value->setFont(TouchLook::nanumGothic(16, true));
         value->setMinimumHeight(40);
-        value->setStyleSheet(QStringLiteral("QLabel { background: white; border: 1px solid rgb(128,128,255); padding: 0 8px; }"));
+        value->setStyleSheet(TouchLook::labelSheet({.face = Qt::white, .padding = QStringLiteral("0 8px")}));
         info->addWidget(value, line, 1);
         ++line;
     }
@@ -78,7 +75,7 @@ frm_S_BoxLabel::frm_S_BoxLabel(const Row& row, const QString& location, QWidget*
         l->setFont(TouchLook::nanumGothic(24, true));
         l->setAlignment(Qt::AlignCenter);
         l->setMinimumSize(150, TouchLook::MinTouchTarget + 10);
-        l->setStyleSheet(CellSheet);
+        l->setStyleSheet(TouchLook::touchFieldSheet());
         return l;
     };
     m_smallQty = cell(QStringLiteral("lblSmallQty"));

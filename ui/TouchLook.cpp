@@ -180,4 +180,43 @@ void centre(QDialog* dialog)
     dialog->move(main.x() + (main.width() - dialog->width()) / 2, main.y() + (main.height() - dialog->height()) / 2);
 }
 
+// ---- labels of the form screens -------------------------------------------------------------
+
+QString labelSheet(const LabelStyle& style)
+{
+    QString sheet = QStringLiteral("QLabel {");
+    if (style.face.isValid())
+        sheet += QStringLiteral(" background: %1;").arg(colourText(style.face));
+    if (style.ink.isValid())
+        sheet += QStringLiteral(" color: %1;").arg(colourText(style.ink));
+    if (style.border > 0)
+        sheet += QStringLiteral(" border: %1px solid %2;").arg(style.border).arg(colourText(style.edge));
+    if (style.radius > 0)
+        sheet += QStringLiteral(" border-radius: %1px;").arg(style.radius);
+    if (!style.padding.isEmpty())
+        sheet += QStringLiteral(" padding: %1;").arg(style.padding);
+    return sheet + QStringLiteral(" }");
+}
+
+QString captionSheet()
+{
+    return labelSheet({.face = PressedFace, .ink = Blue});
+}
+
+QString valueSheet(const QString& padding)
+{
+    return labelSheet({.face = Qt::white, .ink = Qt::black, .padding = padding});
+}
+
+QString touchFieldSheet(const QString& padding)
+{
+    return labelSheet({.face = Unlocked, .ink = Qt::black, .border = 2, .radius = 6, .padding = padding});
+}
+
+QString noticeSheet()
+{
+    return labelSheet({.face = NoticeFace, .ink = NoticeInk, .border = 2, .radius = 6, .padding = QStringLiteral("4px 10px"),
+                       .edge = RuleAmber});
+}
+
 } // namespace TouchLook

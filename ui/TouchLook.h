@@ -104,4 +104,33 @@ void frameDialog(QDialog* dialog, const QString& name);
 // Centres a dialog on the main screen.
 void centre(QDialog* dialog);
 
+// ---- labels of the form screens: captions, shown values, touch fields, notices -----------
+
+// Text that warns (a reversed standard, an alarm), and the face of a notice band.
+inline const QColor AlarmRed(215, 25, 25);
+inline const QColor NoticeInk(190, 20, 20);
+inline const QColor NoticeFace(255, 244, 214);
+// A reading that breaks a run rule of its control chart.
+inline const QColor RuleAmber(255, 196, 60);
+
+// A label's look on a form: face, text colour (none: the style's), edge width and rounding,
+// inner padding as style sheets write it ("0 6px").
+struct LabelStyle {
+    QColor face;
+    QColor ink;
+    int border = 1;
+    int radius = 0;
+    QString padding;
+    QColor edge = Edge;
+};
+QString labelSheet(const LabelStyle& style);
+// A caption beside a value: pale blue with blue text and a thin edge.
+QString captionSheet();
+// A shown value: white with black text and a thin edge.
+QString valueSheet(const QString& padding = QString());
+// A field a touch edits: light yellow, black text, a thick rounded edge.
+QString touchFieldSheet(const QString& padding = QString());
+// A warning band: pale amber, red text, an amber rounded edge.
+QString noticeSheet();
+
 } // namespace TouchLook

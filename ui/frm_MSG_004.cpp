@@ -1,17 +1,13 @@
 #include "ui/frm_MSG_004.h"
 
-#include <QLabel>
 #include <QPushButton>
 
-frm_MSG_004::frm_MSG_004(QLabel* lbldelete_type, QWidget* parent)
+frm_MSG_004::frm_MSG_004(QWidget* parent)
     : TouchDialog(QStringLiteral("frm_MSG_004"), 0.35, parent)
-    , m_deleteType(lbldelete_type)
 {
     setMessage(QStringLiteral("초중종검사를 삭제하시겠습니까?"));
     connect(addConfirmButton(QStringLiteral("Command14")), &QPushButton::clicked, this, [this] {
         AA = QStringLiteral("Exit");
-        if (m_deleteType)
-            m_deleteType->setText(QStringLiteral("OK"));
         accept();
     });
     connect(addCancelButton(QStringLiteral("Command1")), &QPushButton::clicked, this, &frm_MSG_004::reject);
@@ -19,7 +15,7 @@ frm_MSG_004::frm_MSG_004(QLabel* lbldelete_type, QWidget* parent)
 
 bool frm_MSG_004::ask(QWidget* parent)
 {
-    frm_MSG_004 dialog(nullptr, parent);
+    frm_MSG_004 dialog(parent);
     dialog.exec();
     return AA == QLatin1String("Exit");
 }
@@ -27,7 +23,5 @@ bool frm_MSG_004::ask(QWidget* parent)
 void frm_MSG_004::reject()
 {
     AA = QStringLiteral("Cancel");
-    if (m_deleteType)
-        m_deleteType->clear();
     TouchDialog::reject();
 }

@@ -59,6 +59,12 @@ void TestLotBarcode::printedReadsBack()
         QVERIFY(reading.barcode);
         QCOMPARE(*reading.barcode, printed);
     }
+    // The bars of a printed text: the stars framing it come off, nothing else does.
+    QCOMPARE(LotBarcode::barsOf(printed.text()), printed.data());
+    QCOMPARE(LotBarcode::barsOf(printed.data()), printed.data());
+    QCOMPARE(LotBarcode::barsOf(QStringLiteral("*L1")), QStringLiteral("*L1"));
+    QCOMPARE(LotBarcode::barsOf(QStringLiteral("*")), QStringLiteral("*"));
+    QCOMPARE(LotBarcode::barsOf(QStringLiteral("**")), QString());
 }
 
 QTEST_GUILESS_MAIN(TestLotBarcode)

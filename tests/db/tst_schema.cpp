@@ -9,7 +9,7 @@
 #include "production/DowntimeSql.h"
 #include "production/LotSql.h"
 #include "production/ProductionSql.h"
-#include "quality/QualitySql.h"
+#include "base/quality/QualitySql.h"
 #include "reports/PrintoutSql.h"
 #include "base/reports/ReportSql.h"
 #include "base/workorders/WorkOrderSql.h"

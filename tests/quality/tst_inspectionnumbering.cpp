@@ -4,7 +4,7 @@
 #include "core/AppPaths.h"
 #include "core/Reporter.h"
 #include "db/Db.h"
-#include "quality/InspectionStore.h"
+#include "base/quality/InspectionRecord.h"
 #include "support/TestSupport.h"
 
 #include <QCoreApplication>
@@ -21,17 +21,16 @@ constexpr int PerTerminal = 60;
 const QString Day = QStringLiteral("2024-03-11");
 const char* ChildSwitch = "TALO_INSPECTION_TERMINAL";
 
-QualitySql::InspectionHeader header(const QString& seq)
+InspectionSave::Request request(const QString& seq, const QualitySql::InspectionItem& item)
 {
-    QualitySql::InspectionHeader h;
-    h.key = {QStringLiteral("SF-2003"), seq, QStringLiteral("QS-2003-A"), 1};
-    h.completion = QStringLiteral("0");
-    h.result = QStringLiteral("1");
-    h.quantity = h.passQuantity = QStringLiteral("10");
-    h.badQuantity = QStringLiteral("0");
-    h.testDate = h.today = Day;
-    h.now = QStringLiteral("100000");
-    return h;
+    InspectionSave::Request r;
+    r.key = {QStringLiteral("SF-2003"), seq, QStringLiteral("QS-2003-A"), 1};
+    r.passed = true;
+    r.quantity = QStringLiteral("10");
+    r.testDate = r.today = Day;
+    r.now = QStringLiteral("100000");
+    r.items = {item};
+    return r;
 }
 
 // One terminal: its own inspections, and after each one an inspection the other terminal
@@ -53,8 +52,8 @@ int runTerminal(int part)
     int lost = 0;
     for (int i = 0; i < PerTerminal; ++i) {
         for (const QString& seq : {QStringLiteral("T%1-%2").arg(part).arg(i), QStringLiteral("S-%1").arg(i)}) {
-            const auto r = InspectionStore::save(DbConnection(), header(seq), {item}, QString(), QStringLiteral("terminal"));
-            if (r.outcome != InspectionStore::Outcome::Saved)
+            const auto r = InspectionSave::run(DbConnection(), request(seq, item), QStringLiteral("terminal"));
+            if (r.outcome != InspectionSave::Outcome::Saved)
                 ++lost;
         }
     }

@@ -10,7 +10,7 @@
 #include "db/Db.h"
 #include "print/PrintOutput.h"
 #include "quality/QualityScreens.h"
-#include "quality/QualitySql.h"
+#include "base/quality/QualitySql.h"
 #include "quality/frm_S_ControlChart.h"
 #include "quality/frm_S_jajutest.h"
 #include "reports/BoxLabelPrint.h"

@@ -9,7 +9,8 @@
 #include "production/ProductionScreens.h"
 #include "production/frm_S_dayReport.h"
 #include "quality/QualityScreens.h"
-#include "quality/QualitySettings.h"
+#include "base/quality/QualitySettings.h"
+#include "quality/ProductPicture.h"
 #include "quality/frmImgShow.h"
 #include "quality/frm_S_jajutest.h"
 #include "quality/frm_S_test.h"
@@ -209,6 +210,13 @@ void TestQualityScreens::openedFromTheRunningJob()
     QCOMPARE((QStringList{f("lblProduct_code"), f("lbl_seq"), f("lbltest_num"), f("lbljuya"), f("lblipha_su"),
                           f("lblcar_name"), f("lbl_jaju_num")}),
              (QStringList{"SF-2003", PressLine, "QS-2003-A", "주간", "197", "누리", ""}));
+    // What a worker reads or touches is named by the caption beside it.
+    const auto spoken = [this](const char* name) {
+        return m_inspection->findChild<QWidget*>(QString::fromLatin1(name))->accessibleName();
+    };
+    QCOMPARE((QStringList{spoken("lbl_employee"), spoken("lblipha_su"), spoken("lblpumbun"), spoken("lblstandard"),
+                          spoken("dtptest_date"), spoken("imgProduct"), spoken("ss")}),
+             (QStringList{"검사자", "지시수량", "품 번", "규격", "검사일", "제품 사진", "검사 항목"}));
     QCOMPARE(m_inspection->spread()->MaxRows(), 3);
     QCOMPARE(cell("MAX", 3), QStringLiteral("0.1"));
     // The header's first row groups, the second names the readings.
@@ -402,7 +410,6 @@ void TestQualityScreens::deleteConfirmedAndDeclined()
     QTest::mouseClick(m_inspection->findChild<QPushButton*>(QStringLiteral("btn_deletejaju")), Qt::LeftButton);
     QVERIFY(declined.wait());
     QCOMPARE(declined.messages().value(1), QStringLiteral("삭제가 취소되었습니다."));
-    QVERIFY(m_inspection->field(QStringLiteral("lbldelete_type"))->text().isEmpty());
     QCOMPARE(value(QStringLiteral("SELECT COUNT(*) FROM Q_CHOJUNGJONGTEST_RESULT_SUB")), QStringLiteral("3"));
     QVERIFY(m_inspection->isVisible());
 

@@ -1,6 +1,6 @@
 // Statement texts of the inspection screen and the mold sheet, line for line as the plant's
 // database expects them; quoting of values; mold values that are no numbers give no statement.
-#include "quality/QualitySql.h"
+#include "base/quality/QualitySql.h"
 
 #include <QTest>
 

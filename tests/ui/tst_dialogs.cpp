@@ -54,15 +54,14 @@ void TestDialogs::answers_data()
     QTest::addColumn<QString>("button");
     QTest::addColumn<QString>("message");
     QTest::addColumn<QString>("aa");
-    QTest::addColumn<QString>("deleteType");
 
     const QString quit = QStringLiteral("정말로 종료하시겠습니까?");
     const QString del = QStringLiteral("초중종검사를 삭제하시겠습니까?");
-    QTest::newRow("notice ok") << "frm_MSG_001" << "Command14" << "저장이 완료되었습니다." << "" << "";
-    QTest::newRow("quit confirmed") << "frm_MSG_002" << "Command14" << quit << "Exit" << "";
-    QTest::newRow("quit cancelled") << "frm_MSG_002" << "Command1" << quit << "Cancel" << "";
-    QTest::newRow("delete confirmed") << "frm_MSG_004" << "Command14" << del << "Exit" << "OK";
-    QTest::newRow("delete cancelled") << "frm_MSG_004" << "Command1" << del << "Cancel" << "";
+    QTest::newRow("notice ok") << "frm_MSG_001" << "Command14" << "저장이 완료되었습니다." << "";
+    QTest::newRow("quit confirmed") << "frm_MSG_002" << "Command14" << quit << "Exit";
+    QTest::newRow("quit cancelled") << "frm_MSG_002" << "Command1" << quit << "Cancel";
+    QTest::newRow("delete confirmed") << "frm_MSG_004" << "Command14" << del << "Exit";
+    QTest::newRow("delete cancelled") << "frm_MSG_004" << "Command1" << del << "Cancel";
 }
 
 void TestDialogs::answers()
@@ -71,11 +70,9 @@ void TestDialogs::answers()
     QFETCH(QString, button);
     QFETCH(QString, message);
     QFETCH(QString, aa);
-    QFETCH(QString, deleteType);
 
     frm_MSG_002::AA = QStringLiteral("old");
     frm_MSG_004::AA = QStringLiteral("old");
-    QLabel lbldelete_type(QStringLiteral("stale"));
     bool onTop = false;
     ModalAnswer answer;
     answer.handle(dialog, [&](QWidget* w) {
@@ -87,8 +84,7 @@ void TestDialogs::answers()
     } else if (dialog == QLatin1String("frm_MSG_002")) {
         QCOMPARE(frm_MSG_002::ask(), aa == QLatin1String("Exit"));
     } else {
-        frm_MSG_004 d(&lbldelete_type);
-        d.exec();
+        QCOMPARE(frm_MSG_004::ask(), aa == QLatin1String("Exit"));
     }
     QVERIFY2(answer.allAnswered(), qPrintable(answer.error()));
     QCOMPARE(answer.messages(), QStringList{message});
@@ -98,7 +94,6 @@ void TestDialogs::answers()
         QCOMPARE(frm_MSG_002::AA, aa);
     if (dialog == QLatin1String("frm_MSG_004")) {
         QCOMPARE(frm_MSG_004::AA, aa);
-        QCOMPARE(lbldelete_type.text(), deleteType);
     }
 }
 

@@ -2,7 +2,6 @@
 
 #include "base/quality/ControlChart.h"
 
-#include <QPixmap>
 #include <QString>
 #include <QStringList>
 #include <QTime>
@@ -40,10 +39,5 @@ namespace QualityShare {
 // Starts each command detached (split like a command line, no shell); a command that cannot
 // be started is written to the error log. The started programs' ids, 0 for a failed one.
 QList<qint64> connect(const QStringList& commands, const QString& location);
-
-// The product's picture from the folder (the first of <code>.png, .jpg, .jpeg, .bmp that loads),
-// otherwise the placeholder. A code that could leave the folder never names a file.
-QPixmap productPicture(const QString& folder, const QString& productCode);
-QPixmap placeholderPicture();
 
 } // namespace QualityShare

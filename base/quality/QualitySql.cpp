@@ -1,4 +1,4 @@
-#include "quality/QualitySql.h"
+#include "base/quality/QualitySql.h"
 
 #include "db/SqlLines.h"
 #include "db/SqlValue.h"
