@@ -2,8 +2,8 @@
 
 #include "db/Db.h"
 #include "db/NumberedBatch.h"
-#include "production/Quantity.h"
-#include "production/RunningJob.h"
+#include "base/production/Quantity.h"
+#include "base/production/RunningJob.h"
 #include "ui/Keypads.h"
 #include "ui/TouchLook.h"
 #include "ui/clsSpread.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "ui/ListDialog.h"
-#include "production/Quantity.h"
+#include "base/production/Quantity.h"
 
 #include <QList>
 #include <QStringList>

@@ -4,7 +4,7 @@
 #include "core/Clock.h"
 #include "core/Session.h"
 #include "db/Db.h"
-#include "production/DowntimeSql.h"
+#include "base/production/DowntimeSql.h"
 #include "ui/Keypads.h"
 #include "ui/TouchLabel.h"
 #include "ui/TouchLook.h"

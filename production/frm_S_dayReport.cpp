@@ -8,9 +8,9 @@
 #include "core/Reporter.h"
 #include "core/Session.h"
 #include "db/Db.h"
-#include "production/LotGenealogy.h"
-#include "production/MoveTicket.h"
-#include "production/ProductionSql.h"
+#include "base/production/LotGenealogy.h"
+#include "production/MoveTicketPrint.h"
+#include "base/production/ProductionSql.h"
 #include "production/frm_MSG_GongJung_JunPyo.h"
 #include "production/frm_S_badqty.h"
 #include "production/frm_S_bigadong2.h"
@@ -769,7 +769,7 @@ MoveTicket frm_S_dayReport::moveTicket()
     const QDate today = Clock::today();
     MoveTicket ticket = MoveTicketRules::make(source, today, RunningJobRules::lotDay(m_job, today));
     // The next process cannot scan a ticket without bars: the worker hears it before printing.
-    if (!ticket.hasBarcode())
+    if (!MoveTicketPrint::hasBarcode(ticket))
         notify(QStringLiteral("제품코드를 바코드로 만들 수 없습니다: ") + m_job.productCode
                    + QStringLiteral("\n공정이동표가 바코드 없이 출력됩니다."),
                this);

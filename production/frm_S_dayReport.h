@@ -1,9 +1,9 @@
 #pragma once
 
-#include "production/MaterialLots.h"
-#include "production/GenealogySql.h"
-#include "production/MoveTicket.h"
-#include "production/RunningJob.h"
+#include "base/production/MaterialLots.h"
+#include "base/production/GenealogySql.h"
+#include "production/MoveTicketPrint.h"
+#include "base/production/RunningJob.h"
 #include "base/production/MachineCount.h"
 #include "net/machine/MachineSettings.h"
 #include "ui/ScreenKeys.h"

@@ -1,7 +1,7 @@
 #include "production/frm_S_employee.h"
 
 #include "db/Db.h"
-#include "production/ProductionSql.h"
+#include "base/production/ProductionSql.h"
 #include "ui/TouchLook.h"
 #include "ui/clsSpread.h"
 #include "ui/frm_MSG_001.h"
