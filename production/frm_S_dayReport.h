@@ -118,7 +118,6 @@ private:
     // first when there are any. False: keep the old quantity.
     bool lotsMayBeCleared();
     // What the job end records of the material sheet, ending at `at`.
-    GenealogySql::Consumption consumption(const QDateTime& at) const;
     // The job as the quality screens are opened for it.
     QualityJobKey qualityJob() const;
     // Opens the lot selection for the sheet's row `row` and writes the chosen lot into it.

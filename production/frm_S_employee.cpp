@@ -1,5 +1,6 @@
 #include "production/frm_S_employee.h"
 
+#include "base/production/JobEntries.h"
 #include "db/Db.h"
 #include "base/production/ProductionSql.h"
 #include "ui/TouchLook.h"
@@ -109,9 +110,10 @@ void frm_S_employee::cmdSave_Click()
     }
     Choice chosen{m_spread->TextWithColID(QStringLiteral("사번"), row),
                   m_spread->TextWithColID(QStringLiteral("작업자명"), row)};
-    if (!DbExecute(ProductionSql::employeeUpdate(chosen.number, m_resultKey), DbConnection(),
-                   QStringLiteral("frm_S_employee cmdSave_Click")))
-        frm_MSG_001::notify(QStringLiteral("저장 실패"), this);
+    const EntryResult stored =
+        WorkerChoice::run(DbConnection(), {m_resultKey, chosen.number}, QStringLiteral("frm_S_employee cmdSave_Click"));
+    if (!stored.stored())
+        frm_MSG_001::notify(stored.notice, this);
     // The screen shows the choice even when storing it failed: it is stored again at job end.
     m_choice = chosen;
     accept();
