@@ -228,11 +228,10 @@ void BM_DowntimeSave(benchmark::State& state)
 void BM_LotScan(benchmark::State& state)
 {
     runTouch(state, {}, [] {
-        const bool ok = DbOpenShared(LotSql::lookup(LotSql::Store::Materials, QStringLiteral("RM-2001"),
-                                                    QStringLiteral("L0001"), QDate::currentDate()),
-                                     false);
-        SharedResultSet().close();
-        return ok;
+        return DbGetRows(LotSql::lookup(LotSql::Store::Materials, QStringLiteral("RM-2001"), QStringLiteral("L0001"),
+                                        QDate::currentDate()),
+                         DbConnection(), QStringLiteral("bench"))
+            .has_value();
     });
 }
 

@@ -292,17 +292,22 @@ void frm_S_dayReport::load(const RunningJobKey& key)
 
 void frm_S_dayReport::lsQuery()
 {
-    ResultSet& rs = SharedResultSet();
-    rs.close();
     const QString statement = ProductionSql::runningJob(m_job.key.resultKey, Clock::today());
-    if (DbOpenQuery(statement, DbConnection(), false, Caption + QStringLiteral(" lsQuery"))) {
-        m_job = RunningJobRules::fromRow(m_job.key, [&rs](const QString& column) { return rs.value(column); });
+    const auto found = DbGetRows(statement, DbConnection(), Caption + QStringLiteral(" lsQuery"));
+    if (found && !found->rows.isEmpty()) {
+        const QVariantList& row = found->rows.first();
+        m_job = RunningJobRules::fromRow(m_job.key, [&](const QString& column) {
+            // Columns by name as the database spells them, whatever its case.
+            for (qsizetype at = 0; at < found->columns.size() && at < row.size(); ++at)
+                if (found->columns.at(at).compare(column, Qt::CaseInsensitive) == 0)
+                    return row.at(at);
+            return QVariant();
+        });
         m_deriveGood = true;
     } else {
         m_job = RunningJobRules::none(m_job.key);
         m_deriveGood = false;
     }
-    rs.close();
     // The machine counts for the job from its opening on: a new job starts from nothing, the
     // same job opened again goes on counting.
     if (m_machine && m_job.key.resultKey != m_machineJob) {
