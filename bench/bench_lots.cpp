@@ -6,8 +6,8 @@
 // the product over 2,000 lots; and the defect entry's save batch for a process with 40 codes.
 #include "support/BenchSupport.h"
 #include "db/Db.h"
-#include "production/DefectSql.h"
-#include "production/LotSql.h"
+#include "base/production/DefectSql.h"
+#include "base/production/LotSql.h"
 
 #include <QSqlDatabase>
 #include <QSqlQuery>

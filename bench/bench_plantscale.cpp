@@ -27,7 +27,7 @@
 #include "db/Transaction.h"
 #include "db/TsqlBridge.h"
 #include "net/LocalAddress.h"
-#include "production/ProductionSql.h"
+#include "base/production/ProductionSql.h"
 #include "base/reports/ReportSql.h"
 #include "reports/frm_S_Report_Sangsan.h"
 #include "reports/frm_S_Report_badqty.h"

@@ -8,7 +8,7 @@
 #include "core/Reporter.h"
 #include "db/Db.h"
 #include "print/PrintOutput.h"
-#include "production/MoveTicket.h"
+#include "production/MoveTicketPrint.h"
 #include "reports/BoxLabel.h"
 #include "reports/BoxLabelPrint.h"
 #include "reports/TicketReport.h"

@@ -6,7 +6,7 @@
 #include "support/BenchSupport.h"
 #include "support/PlantGenerator.h"
 #include "db/Db.h"
-#include "production/ProductionSql.h"
+#include "base/production/ProductionSql.h"
 
 #include <QCoreApplication>
 

@@ -13,10 +13,10 @@
 #include "db/Db.h"
 #include "db/DemoPlant.h"
 #include "db/NumberedBatch.h"
-#include "production/DefectSql.h"
-#include "production/DowntimeSql.h"
-#include "production/LotSql.h"
-#include "production/ProductionSql.h"
+#include "base/production/DefectSql.h"
+#include "base/production/DowntimeSql.h"
+#include "base/production/LotSql.h"
+#include "base/production/ProductionSql.h"
 #include "base/quality/InspectionRecord.h"
 #include "reports/frm_S_Report_Sangsan.h"
 #include "reports/frm_S_Report_badqty.h"
@@ -228,11 +228,10 @@ void BM_DowntimeSave(benchmark::State& state)
 void BM_LotScan(benchmark::State& state)
 {
     runTouch(state, {}, [] {
-        const bool ok = DbOpenShared(LotSql::lookup(LotSql::Store::Materials, QStringLiteral("RM-2001"),
-                                                    QStringLiteral("L0001"), QDate::currentDate()),
-                                     false);
-        SharedResultSet().close();
-        return ok;
+        return DbGetRows(LotSql::lookup(LotSql::Store::Materials, QStringLiteral("RM-2001"), QStringLiteral("L0001"),
+                                        QDate::currentDate()),
+                         DbConnection(), QStringLiteral("bench"))
+            .has_value();
     });
 }
 

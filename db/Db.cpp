@@ -68,21 +68,6 @@ bool runBatch(const QStringList& statements, Connection& connection, const QStri
     return true;
 }
 
-// Runs a statement into the shared result set, after making `database` the default
-// database when one is given; reports and returns false on error.
-bool openShared(const QString& statement, Connection& connection, const QString& location,
-                const QString& database = QString())
-{
-    SharedResultSet().close();
-    QueryResult r = database.isEmpty() ? connection.execute(statement) : connection.executeIn(database, statement);
-    if (!r.ok()) {
-        WriteErrorLog(r.error, r.error.description, location);
-        return false;
-    }
-    SharedResultSet().open(std::move(r));
-    return true;
-}
-
 } // namespace
 
 Connection& DbConnection()
@@ -91,12 +76,6 @@ Connection& DbConnection()
     // gone by then).
     static Connection* connection = new Connection;
     return *connection;
-}
-
-ResultSet& SharedResultSet()
-{
-    static ResultSet resultSet;
-    return resultSet;
 }
 
 void UseEmbeddedDatabase(const QString& file)
@@ -223,27 +202,6 @@ std::optional<QVariantList> DbGetRow(const QString& statement, Connection& conne
     return result->rows.first();
 }
 
-bool DbOpenQuery(const QString& statement, Connection& connection, bool closeAfter, const QString& location)
-{
-    ensureConnected(connection);
-    if (!openShared(statement, connection, location))
-        return false;
-    const bool found = !SharedResultSet().eof();
-    if (closeAfter)
-        SharedResultSet().close();
-    return found;
-}
-
-bool DbOpenShared(const QString& statement, bool releaseAfter)
-{
-    Connection& connection = DbConnection();
-    if (!openShared(statement, connection, QString(), Config().DBName))
-        return false;
-    if (releaseAfter)
-        SharedResultSet().close();
-    return true;
-}
-
 QString ErrorLogRecord(const DbError& error, const QString& description, const QString& location,
                        const QDateTime& when)
 {
@@ -264,7 +222,6 @@ QString ErrorLogRecord(const DbError& error, const QString& description, const Q
 
 void WriteErrorLog(const DbError& error, const QString& description, const QString& location)
 {
-    SharedResultSet().close();
     if (!DbConnection().isOpen())
         DbReconnectPrompt();
     BusyCursor::clearAll();

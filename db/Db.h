@@ -22,7 +22,6 @@ class QWidget;
 // A screen builds its statements as values and hands them to the helpers below; the grid
 // fill returns its row count; the user id belongs to the Session (core/Session.h).
 Connection& DbConnection();
-ResultSet& SharedResultSet();
 
 // --- Which database DbConnect opens ---
 // SQL Server from conf.ini (the default), or the embedded database in `file`.
@@ -62,13 +61,6 @@ QVariant DbGetValue(const QString& statement, Connection& connection, const QStr
 // One element per column of the first row (nulls stay null); one empty text for no row;
 // nullopt after an error.
 std::optional<QVariantList> DbGetRow(const QString& statement, Connection& connection, const QString& location);
-// The shared result set below is kept for the day report, the one screen that still reads
-// through it; new code takes the rows as values from the helpers above.
-// True when the statement returned at least one row. With closeAfter false the shared
-// result set stays open for the caller to read (also when empty).
-bool DbOpenQuery(const QString& statement, Connection& connection, bool closeAfter, const QString& location);
-// Opens the statement in a fresh shared result set; releaseAfter drops it at once.
-bool DbOpenShared(const QString& statement, bool releaseAfter);
 
 void WriteErrorLog(const DbError& error, const QString& description, const QString& location);
 // The text WriteErrorLog appends to the monthly file for these arguments at `when`.

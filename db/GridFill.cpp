@@ -14,7 +14,6 @@ long DbFillGrid(const QString& statement, const QString& location, const GridRow
     QueryResult result = connection.executeIn(Config().DBName, statement);
     const DbError error = result.error;
     if (error.isError()) {
-        SharedResultSet().close();
         busy.restore();
         if (error.isLostConnection())
             DbConnect();

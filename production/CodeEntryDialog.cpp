@@ -1,9 +1,10 @@
 #include "production/CodeEntryDialog.h"
 
+#include "base/production/JobEntries.h"
 #include "db/Db.h"
 #include "db/NumberedBatch.h"
-#include "production/Quantity.h"
-#include "production/RunningJob.h"
+#include "base/production/Quantity.h"
+#include "base/production/RunningJob.h"
 #include "ui/Keypads.h"
 #include "ui/TouchLook.h"
 #include "ui/clsSpread.h"
@@ -56,21 +57,19 @@ long CodeEntryDialog::load(const QString& statement)
     const QString stored = storedRows(NumberedBatch::rangeLockHint(DbConnection()));
     if (!stored.isEmpty()) {
         const auto result = DbGetRows(stored, DbConnection(), objectName() + QStringLiteral(" load"));
-        m_storedAtLoad = result ? texts(result->rows) : QList<QStringList>();
+        m_storedAtLoad = result ? EntryPlans::texts(result->rows) : QList<QStringList>();
     }
     return rows;
 }
 
-QList<QStringList> CodeEntryDialog::texts(const QList<QVariantList>& rows)
+EntryPlan CodeEntryDialog::savePlan(const QStringList& statements) const
 {
-    QList<QStringList> out;
-    for (const QVariantList& row : rows) {
-        QStringList fields;
-        for (const QVariant& v : row)
-            fields << v.toString();
-        out << fields;
-    }
-    return out;
+    EntryPlan plan{.statements = statements};
+    // What was stored at loading must still be stored when the save runs.
+    const QString stored = storedRows(NumberedBatch::rangeLockHint(DbConnection()));
+    if (!stored.isEmpty() && !statements.isEmpty())
+        plan.guard = EntryPlan::Guard{stored, m_storedAtLoad};
+    return plan;
 }
 
 Quantity CodeEntryDialog::quantityAt(int row) const
@@ -132,24 +131,17 @@ void CodeEntryDialog::cmdSave_Click()
         total = total + Quantity::whole(*n);
     }
     statements << closing(total);
-    if (!statements.isEmpty()) {
-        const QString location = objectName() + QStringLiteral(" cmdSave_Click");
-        Connection& connection = DbConnection();
-        const QString stored = storedRows(NumberedBatch::rangeLockHint(connection));
-        CheckedBatch outcome = CheckedBatch::Done;
-        if (stored.isEmpty()) {
-            outcome = DbExecuteBatch(statements, connection, location) ? CheckedBatch::Done : CheckedBatch::Failed;
-        } else {
-            const auto unchanged = [&](Connection& c) { return texts(c.execute(stored).rows) == m_storedAtLoad; };
-            outcome = DbExecuteBatchChecked(statements, unchanged, connection, location);
-        }
-        if (outcome == CheckedBatch::Refused) {
+    const EntryPlan plan = savePlan(statements);
+    if (!plan.empty()) {
+        switch (EntryPlans::run(plan, DbConnection(), objectName() + QStringLiteral(" cmdSave_Click"))) {
+        case EntryPlans::Outcome::Stored:
+            break;
+        case EntryPlans::Outcome::Refused:
             reload();
             frm_MSG_001::notify(SavedElsewhere, this);
             return;
-        }
-        if (outcome == CheckedBatch::Failed) {
-            frm_MSG_001::notify(QStringLiteral("저장 실패"), this);
+        case EntryPlans::Outcome::Failed:
+            frm_MSG_001::notify(EntryNotice::SaveFailed, this);
             return;
         }
     }

@@ -1,7 +1,8 @@
 #pragma once
 
+#include "base/production/EntryPlan.h"
 #include "ui/ListDialog.h"
-#include "production/Quantity.h"
+#include "base/production/Quantity.h"
 
 #include <QList>
 #include <QStringList>
@@ -74,8 +75,9 @@ protected:
 private:
     // Whether the worker changed any cell of `row` since loading.
     bool rowChanged(int row) const;
-    // Rows with each field as text, to compare what is stored.
-    static QList<QStringList> texts(const QList<QVariantList>& rows);
+    // The save as a value: the statements and, when the dialog checks for other terminals'
+    // saves, what must still be stored when it runs.
+    EntryPlan savePlan(const QStringList& statements) const;
 
     QString m_keyColumn;
     QString m_quantityColumn;

@@ -2,7 +2,7 @@
 
 #include "core/Clock.h"
 #include "core/Session.h"
-#include "production/DefectSql.h"
+#include "base/production/DefectSql.h"
 #include "ui/TouchLook.h"
 #include "ui/clsSpread.h"
 

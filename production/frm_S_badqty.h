@@ -1,8 +1,8 @@
 #pragma once
 
 #include "production/CodeEntryDialog.h"
-#include "production/Quantity.h"
-#include "production/RunningJob.h"
+#include "base/production/Quantity.h"
+#include "base/production/RunningJob.h"
 
 #include <optional>
 

@@ -2,7 +2,7 @@
 
 #include "core/Clock.h"
 #include "core/Session.h"
-#include "production/DowntimeSql.h"
+#include "base/production/DowntimeSql.h"
 #include "ui/TouchLook.h"
 #include "ui/clsSpread.h"
 

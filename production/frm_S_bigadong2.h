@@ -1,7 +1,7 @@
 #pragma once
 
 #include "production/CodeEntryDialog.h"
-#include "production/RunningJob.h"
+#include "base/production/RunningJob.h"
 
 // The machine's downtime during the running production result, in minutes per downtime
 // code: every code of the master with the minutes stored for the result. The worker enters

@@ -1,10 +1,10 @@
 #include "production/frm_S_bigadongReason.h"
 
-#include "base/production/MachineSql.h"
+#include "base/production/JobEntries.h"
 #include "core/Clock.h"
 #include "core/Session.h"
 #include "db/Db.h"
-#include "production/DowntimeSql.h"
+#include "base/production/DowntimeSql.h"
 #include "ui/Keypads.h"
 #include "ui/TouchLabel.h"
 #include "ui/TouchLook.h"
@@ -108,18 +108,8 @@ void frm_S_bigadongReason::reasonTouched(const QString& code)
 
 bool frm_S_bigadongReason::save(const RunningJob& job, const QString& code, qint64 minutes)
 {
-    const auto stored = DbGetRow(MachineSql::storedDowntime(job.key.resultKey, code), DbConnection(), Location);
-    if (!stored)
-        return false;
-    DowntimeSql::Row row;
-    row.opSeqSub = job.key.resultKey;
-    row.downtimeCode = code;
-    row.workers = RunningJobRules::whole(job.workers).value_or(0);
-    row.equipmentCode = job.equipmentCode;
-    row.userId = Session::current().userId();
-    row.now = Clock::now();
-    const QVariant idx = stored->value(0);
-    const bool exists = stored->size() >= 2 && !idx.isNull() && !idx.toString().isEmpty();
-    row.minutes = minutes + (exists ? stored->value(1).toLongLong() : 0);
-    return DbExecuteBatch({exists ? DowntimeSql::update(row) : DowntimeSql::insert(row)}, DbConnection(), Location);
+    const DowntimeReason::Request request{job.key.resultKey, code, minutes,
+                                          RunningJobRules::whole(job.workers).value_or(0), job.equipmentCode,
+                                          Session::current().userId(), Clock::now()};
+    return DowntimeReason::run(DbConnection(), request, Location).stored();
 }

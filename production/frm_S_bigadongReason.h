@@ -1,6 +1,6 @@
 #pragma once
 
-#include "production/RunningJob.h"
+#include "base/production/RunningJob.h"
 #include "ui/TouchDialog.h"
 
 #include <QDateTime>

@@ -8,9 +8,9 @@
 #include "core/Reporter.h"
 #include "core/Session.h"
 #include "db/Db.h"
-#include "production/LotGenealogy.h"
-#include "production/MoveTicket.h"
-#include "production/ProductionSql.h"
+#include "base/production/JobEntries.h"
+#include "production/MoveTicketPrint.h"
+#include "base/production/ProductionSql.h"
 #include "production/frm_MSG_GongJung_JunPyo.h"
 #include "production/frm_S_badqty.h"
 #include "production/frm_S_bigadong2.h"
@@ -292,17 +292,22 @@ void frm_S_dayReport::load(const RunningJobKey& key)
 
 void frm_S_dayReport::lsQuery()
 {
-    ResultSet& rs = SharedResultSet();
-    rs.close();
     const QString statement = ProductionSql::runningJob(m_job.key.resultKey, Clock::today());
-    if (DbOpenQuery(statement, DbConnection(), false, Caption + QStringLiteral(" lsQuery"))) {
-        m_job = RunningJobRules::fromRow(m_job.key, [&rs](const QString& column) { return rs.value(column); });
+    const auto found = DbGetRows(statement, DbConnection(), Caption + QStringLiteral(" lsQuery"));
+    if (found && !found->rows.isEmpty()) {
+        const QVariantList& row = found->rows.first();
+        m_job = RunningJobRules::fromRow(m_job.key, [&](const QString& column) {
+            // Columns by name as the database spells them, whatever its case.
+            for (qsizetype at = 0; at < found->columns.size() && at < row.size(); ++at)
+                if (found->columns.at(at).compare(column, Qt::CaseInsensitive) == 0)
+                    return row.at(at);
+            return QVariant();
+        });
         m_deriveGood = true;
     } else {
         m_job = RunningJobRules::none(m_job.key);
         m_deriveGood = false;
     }
-    rs.close();
     // The machine counts for the job from its opening on: a new job starts from nothing, the
     // same job opened again goes on counting.
     if (m_machine && m_job.key.resultKey != m_machineJob) {
@@ -398,8 +403,7 @@ void frm_S_dayReport::Timer1_Timer()
     if (m_machine->settings().autoGood && good && *good != m_autoSavedGood
         && (!m_autoSavedAt.isValid() || m_autoSavedAt.secsTo(now) >= m_machine->settings().autoGoodSaveSeconds)) {
         m_autoSavedAt = now;
-        if (DbExecute(ProductionSql::goodQuantity(*good, m_job.key.resultKey), DbConnection(),
-                      Caption + QStringLiteral(" autoGood")))
+        if (GoodQuantity::run(DbConnection(), {m_job.key.resultKey, *good}, Caption + QStringLiteral(" autoGood")).stored())
             m_autoSavedGood = *good;
     }
     displayMachine();
@@ -443,10 +447,10 @@ bool frm_S_dayReport::storeGood(qint64 good, const QString& location)
     m_job.produced = Quantity::whole(RunningJobRules::whole(m_job.defect).value_or(0) + good);
     display();
     // Stored at once, so that a reopening or a restart loses no counted part.
-    if (DbExecute(ProductionSql::goodQuantity(good, m_job.key.resultKey), DbConnection(), Caption + location))
-        return true;
-    notify(QStringLiteral("저장 실패"), this);
-    return false;
+    const EntryResult stored = GoodQuantity::run(DbConnection(), {m_job.key.resultKey, good}, Caption + location);
+    if (!stored.stored())
+        notify(stored.notice, this);
+    return stored.stored();
 }
 
 void frm_S_dayReport::lblBad_Cnt_Click()
@@ -493,9 +497,10 @@ void frm_S_dayReport::lblJakupsu_Click()
     }
     m_job.workers = Quantity::whole(*workers);
     display();
-    if (!DbExecute(ProductionSql::workerCount(*workers, m_job.key.resultKey), DbConnection(),
-                   Caption + QStringLiteral(" lblJakupsu_Click")))
-        notify(QStringLiteral("저장 실패"), this);
+    const EntryResult stored =
+        WorkerCount::run(DbConnection(), {m_job.key.resultKey, *workers}, Caption + QStringLiteral(" lblJakupsu_Click"));
+    if (!stored.stored())
+        notify(stored.notice, this);
 }
 
 void frm_S_dayReport::lblEmployee_name_Click()
@@ -640,29 +645,10 @@ void frm_S_dayReport::btnEnd_Click()
 {
     if (!m_job.loaded())
         return;
-    const auto good = RunningJobRules::whole(m_job.good);
-    if (good && *good == 0) {
-        notify(QStringLiteral("양품수량이 0입니다."), this);
-        return;
-    }
-    const auto bad = RunningJobRules::whole(m_job.defect);
-    const auto workers = RunningJobRules::whole(m_job.workers);
-    const auto minutes = RunningJobRules::elapsedMinutes(m_job.startDate, m_job.startTime, Clock::now());
+    const JobEnd::Request request{m_job, materialRows(), Clock::now(), Session::current().userId()};
     // Values that cannot enter the statements stop the end before anything is written.
-    QString problem;
-    if (!good)
-        problem = QStringLiteral("양품수량이 숫자가 아닙니다.");
-    else if (!bad)
-        problem = QStringLiteral("불량수량이 숫자가 아닙니다.");
-    else if (!workers)
-        problem = QStringLiteral("작업인원이 숫자가 아닙니다.");
-    else if (!minutes)
-        problem = QStringLiteral("경과시간을 알 수 없습니다.\n시작시간을 확인하십시오.");
-    const GenealogySql::Consumption used = consumption(Clock::now());
-    if (problem.isEmpty() && !GenealogySql::quantitiesValid(used))
-        problem = QStringLiteral("투입수량이 숫자가 아닙니다.");
-    if (!problem.isEmpty()) {
-        notify(problem, this);
+    if (const auto refused = JobEnd::refusal(request)) {
+        notify(refused->notice, this);
         return;
     }
 
@@ -677,55 +663,15 @@ void frm_S_dayReport::btnEnd_Click()
         }
     }
 
-    ProductionSql::JobEnd job;
-    job.stepKey = m_job.key.stepKey;
-    job.opSeqSub = m_job.key.resultKey;
-    job.workOrderKey = m_job.workOrderKey;
-    job.productCode = m_job.productCode;
-    job.good = *good;
-    job.defect = *bad;
-    job.workers = *workers;
-    job.minutes = *minutes;
-    job.employeeNo = m_job.employeeNo;
-    job.finishedFlag = m_job.key.finishedFlag;
-    job.orderNo = m_job.key.orderNo;
-    job.orderLine = m_job.key.orderLine;
-    job.startDate = m_job.startDate;
-    job.startTime = m_job.startTime;
-    job.now = used.at;
-    job.userId = used.userId;
-    job.lotNo = used.outLotNo;
-
-    // The chosen lots are stored in the same transaction, where the database keeps them.
-    QStringList statements = ProductionSql::jobEndStatements(job);
-    if (!used.lots.isEmpty())
-        statements << GenealogySql::jobEndRecords(used, LotGenealogy::tableAvailable(DbConnection()));
-    if (!DbExecuteBatch(statements, DbConnection(), Caption + QStringLiteral(" btnEnd_Click"))) {
-        notify(QStringLiteral("저장 실패"), this);
+    const JobEnd::Result ended = JobEnd::run(DbConnection(), request, Caption + QStringLiteral(" btnEnd_Click"));
+    notify(ended.notice, this);
+    if (ended.outcome != JobEnd::Outcome::Ended)
         return;
-    }
-    notify(QStringLiteral("저장이 완료되었습니다."), this);
     clearJob();
 
     // Back to the work-order list, refreshed.
     ScreenRegistry::open(NavigationBar::screenName(NavigationBar::Target::WorkOrders));
     close();
-}
-
-GenealogySql::Consumption frm_S_dayReport::consumption(const QDateTime& at) const
-{
-    GenealogySql::Consumption c;
-    c.opSeqSub = m_job.key.resultKey;
-    c.productCode = m_job.productCode;
-    c.outLotNo = GenealogySql::outputLot(RunningJobRules::lotDay(m_job, at.date()), m_job.processCode);
-    c.processCode = m_job.processCode;
-    c.equipmentCode = m_job.equipmentCode;
-    c.at = at;
-    c.userId = Session::current().userId();
-    for (const MaterialRow& row : materialRows())
-        if (row.hasLot())
-            c.lots.append({row.productCode, row.lotNo, row.input.toString()});
-    return c;
 }
 
 void frm_S_dayReport::clearJob()
@@ -769,7 +715,7 @@ MoveTicket frm_S_dayReport::moveTicket()
     const QDate today = Clock::today();
     MoveTicket ticket = MoveTicketRules::make(source, today, RunningJobRules::lotDay(m_job, today));
     // The next process cannot scan a ticket without bars: the worker hears it before printing.
-    if (!ticket.hasBarcode())
+    if (!MoveTicketPrint::hasBarcode(ticket))
         notify(QStringLiteral("제품코드를 바코드로 만들 수 없습니다: ") + m_job.productCode
                    + QStringLiteral("\n공정이동표가 바코드 없이 출력됩니다."),
                this);

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "production/MaterialLots.h"
-#include "production/GenealogySql.h"
-#include "production/MoveTicket.h"
-#include "production/RunningJob.h"
+#include "base/production/MaterialLots.h"
+#include "base/production/GenealogySql.h"
+#include "production/MoveTicketPrint.h"
+#include "base/production/RunningJob.h"
 #include "base/production/MachineCount.h"
 #include "net/machine/MachineSettings.h"
 #include "ui/ScreenKeys.h"
@@ -118,7 +118,6 @@ private:
     // first when there are any. False: keep the old quantity.
     bool lotsMayBeCleared();
     // What the job end records of the material sheet, ending at `at`.
-    GenealogySql::Consumption consumption(const QDateTime& at) const;
     // The job as the quality screens are opened for it.
     QualityJobKey qualityJob() const;
     // Opens the lot selection for the sheet's row `row` and writes the chosen lot into it.

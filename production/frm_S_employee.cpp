@@ -1,7 +1,8 @@
 #include "production/frm_S_employee.h"
 
+#include "base/production/JobEntries.h"
 #include "db/Db.h"
-#include "production/ProductionSql.h"
+#include "base/production/ProductionSql.h"
 #include "ui/TouchLook.h"
 #include "ui/frm_MSG_001.h"
 
@@ -75,9 +76,10 @@ void frm_S_employee::cmdSave_Click()
     const auto chosen = activeEmployee(QStringLiteral("작업자를 선택하십시오."));
     if (!chosen)
         return;
-    if (!DbExecute(ProductionSql::employeeUpdate(chosen->number, m_resultKey), DbConnection(),
-                   QStringLiteral("frm_S_employee cmdSave_Click")))
-        frm_MSG_001::notify(QStringLiteral("저장 실패"), this);
+    const EntryResult stored =
+        WorkerChoice::run(DbConnection(), {m_resultKey, chosen->number}, QStringLiteral("frm_S_employee cmdSave_Click"));
+    if (!stored.stored())
+        frm_MSG_001::notify(stored.notice, this);
     // The screen shows the choice even when storing it failed: it is stored again at job end.
     choose(*chosen);
 }

@@ -4,7 +4,7 @@
 #include "core/Clock.h"
 #include "core/CodeKey.h"
 #include "db/Db.h"
-#include "production/LotSql.h"
+#include "base/production/LotSql.h"
 #include "ui/TouchLook.h"
 #include "ui/clsSpread.h"
 #include "ui/frm_MSG_001.h"

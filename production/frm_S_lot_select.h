@@ -1,8 +1,8 @@
 #pragma once
 
 #include "ui/ListDialog.h"
-#include "production/MaterialLots.h"
-#include "production/Quantity.h"
+#include "base/production/MaterialLots.h"
+#include "base/production/Quantity.h"
 
 #include <QList>
 

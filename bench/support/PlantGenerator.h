@@ -1,6 +1,6 @@
 #pragma once
 
-#include "production/ProductionSql.h"
+#include "base/production/ProductionSql.h"
 
 #include <QDate>
 #include <QString>

@@ -238,7 +238,6 @@ void TestStartup::serverClockQuery()
     QVERIFY2(messages.shown().isEmpty(), qPrintable(messages.texts().join(QLatin1Char('\n'))));
     QVERIFY(set);
     QCOMPARE(handed, QDateTime(QDate(2024, 3, 5), QTime(14, 7, 9)));
-    QVERIFY(!SharedResultSet().isOpen());
     QCOMPARE(ServerClock::ServerTimeQuery(), QStringLiteral("\nselect convert(char(10),getdate(),120) As SDATE,\n"
                                                             "convert(char(8),getdate(),114) as STIME"));
 }
@@ -712,7 +711,6 @@ void TestStartup::refusedClockLoggedOnce()
     const QString log = readTextFile(AppPaths::errorLogFile());
     QCOMPARE(log.count(QStringLiteral("PC 시계를 서버 시각")), 1);
     QVERIFY2(log.contains(QStringLiteral("CAP_SYS_TIME")), qPrintable(log));
-    QVERIFY(!SharedResultSet().isOpen());
 }
 
 QTEST_GUILESS_MAIN(TestStartup)

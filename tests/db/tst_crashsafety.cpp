@@ -8,7 +8,7 @@
 #include "db/Db.h"
 #include "db/DemoPlant.h"
 #include "db/NumberedBatch.h"
-#include "production/ProductionSql.h"
+#include "base/production/ProductionSql.h"
 #include "support/TestSupport.h"
 #include "base/workorders/WorkOrderSql.h"
 

@@ -20,7 +20,6 @@ private slots:
     void getValueTypes_data();
     void getValueTypes();
     void getRowShapes();
-    void openQueryKeepsOrClosesResult();
     void failedBatchLeavesNothing();
     void rowCountMismatchRollsBackSilently();
     void repeatedStatementRunsInFull();
@@ -86,7 +85,6 @@ void TestDbHelpers::getValueTypes()
     QCOMPARE(v.typeId(), type);
     QVERIFY(!v.isNull() || type == int(QMetaType::QString));
     QCOMPARE(v, expected);
-    QVERIFY(!SharedResultSet().isOpen());
 }
 
 void TestDbHelpers::getRowShapes()
@@ -108,20 +106,6 @@ void TestDbHelpers::getRowShapes()
     const auto failed = DbGetRow(QStringLiteral("select nothing from T_NOWHERE"), DbConnection(), QStringLiteral("test"));
     QVERIFY(!failed);
     QCOMPARE(m_messages->shown().size(), 1);
-}
-
-void TestDbHelpers::openQueryKeepsOrClosesResult()
-{
-    QVERIFY(DbExecute(QStringLiteral("insert into T_ITEM (code) values ('A')"), DbConnection(), QStringLiteral("t")));
-    QVERIFY(DbOpenQuery(QStringLiteral("select code from T_ITEM"), DbConnection(), false, QStringLiteral("t")));
-    QVERIFY(SharedResultSet().isOpen());
-    QCOMPARE(SharedResultSet().value(QStringLiteral("CODE")).toString(), QStringLiteral("A"));
-    QVERIFY(!DbOpenQuery(QStringLiteral("select code from T_ITEM where 1=0"), DbConnection(), false, QStringLiteral("t")));
-    QVERIFY(SharedResultSet().isOpen()); // open also when empty: the caller closes it
-    QVERIFY(DbOpenQuery(QStringLiteral("select code from T_ITEM"), DbConnection(), true, QStringLiteral("t")));
-    QVERIFY(!SharedResultSet().isOpen());
-    QVERIFY(DbOpenShared(QStringLiteral("select code from T_ITEM"), false));
-    QCOMPARE(SharedResultSet().recordCount(), 1);
 }
 
 void TestDbHelpers::failedBatchLeavesNothing()

@@ -4,8 +4,8 @@
 #include "db/Transaction.h"
 #include "db/TsqlBridge.h"
 #include "db/TsqlPushDown.h"
-#include "production/LotSql.h"
-#include "production/ProductionSql.h"
+#include "base/production/LotSql.h"
+#include "base/production/ProductionSql.h"
 #include "base/reports/ReportSql.h"
 #include "base/workorders/WorkOrderSql.h"
 

@@ -6,7 +6,7 @@
 #include "core/AppPaths.h"
 #include "core/Clock.h"
 #include "db/Db.h"
-#include "production/RunningJob.h"
+#include "base/production/RunningJob.h"
 #include "production/frm_S_badqty.h"
 #include "support/JobFixture.h"
 #include "support/ModalAnswer.h"

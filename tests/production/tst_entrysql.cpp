@@ -3,10 +3,10 @@
 // lot barcode.
 #include "base/LotBarcode.h"
 #include "production/CodeEntryDialog.h"
-#include "production/DefectSql.h"
-#include "production/DowntimeSql.h"
-#include "production/LotSql.h"
-#include "production/MaterialLots.h"
+#include "base/production/DefectSql.h"
+#include "base/production/DowntimeSql.h"
+#include "base/production/LotSql.h"
+#include "base/production/MaterialLots.h"
 
 #include <QTest>
 

@@ -1,6 +1,6 @@
 // The lot genealogy statements as texts: the record of one lot, the table check on both
 // engines and what a job end adds with and without the table.
-#include "production/GenealogySql.h"
+#include "base/production/GenealogySql.h"
 
 #include <QTest>
 

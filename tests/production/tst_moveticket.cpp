@@ -6,7 +6,7 @@
 #include "core/Config.h"
 #include "print/PrintOutput.h"
 #include "base/LotBarcode.h"
-#include "production/MoveTicket.h"
+#include "production/MoveTicketPrint.h"
 #include "production/ProductionScreens.h"
 #include "production/frm_MSG_GongJung_JunPyo.h"
 #include "production/frm_S_dayReport.h"

@@ -1,8 +1,8 @@
 // Statement texts of the production result screen, the job end and the worker dialog,
 // checked line for line against the texts the plant's database expects; quoting of values;
 // exact decimal quantities; the start-time pad's typing, backspace and check tables.
-#include "production/ProductionSql.h"
-#include "production/Quantity.h"
+#include "base/production/ProductionSql.h"
+#include "base/production/Quantity.h"
 #include "production/frm_S_starttime.h"
 
 #include <QTest>

@@ -1,7 +1,7 @@
 // The running job's figures as plain functions: the load row, the clock's rule between the
 // counts, progress and elapsed minutes, with the values the screen tests do not reach
 // (decimal counts, unreadable start moments, nothing remaining).
-#include "production/RunningJob.h"
+#include "base/production/RunningJob.h"
 
 #include <QTest>
 

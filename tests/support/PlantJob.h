@@ -1,7 +1,7 @@
 #pragma once
 
 #include "db/NumberedBatch.h"
-#include "production/ProductionSql.h"
+#include "base/production/ProductionSql.h"
 
 #include <QString>
 

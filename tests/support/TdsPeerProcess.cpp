@@ -154,7 +154,6 @@ TdsTerminal::TdsTerminal(quint16 port, int loginTimeoutSeconds, int statementTim
 
 TdsTerminal::~TdsTerminal()
 {
-    SharedResultSet().close();
     DbConnection().release();
     if (m_oldConf.isEmpty())
         qunsetenv("FREETDSCONF");

@@ -61,7 +61,6 @@ EmbeddedTestDb::EmbeddedTestDb(Content content)
 
 EmbeddedTestDb::~EmbeddedTestDb()
 {
-    SharedResultSet().close();
     DbConnection().release();
     UseSqlServer();
 }

@@ -7,7 +7,7 @@
 #include "core/Clock.h"
 #include "db/DemoPlant.h"
 #include "db/NumberedBatch.h"
-#include "production/ProductionSql.h"
+#include "base/production/ProductionSql.h"
 #include "base/reports/ReportSql.h"
 #include "base/workorders/WorkOrderSql.h"
 #include "db/SqlValue.h"

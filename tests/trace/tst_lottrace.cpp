@@ -4,7 +4,7 @@
 #include "app/Style.h"
 #include "core/Clock.h"
 #include "db/Db.h"
-#include "production/GenealogySql.h"
+#include "base/production/GenealogySql.h"
 #include "support/ModalAnswer.h"
 #include "support/TestSupport.h"
 #include "trace/LotTrace.h"

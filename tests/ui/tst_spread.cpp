@@ -162,7 +162,6 @@ void TestSpread::bindErrorIsReported()
     QVERIFY2(m_messages->texts().first().contains(QStringLiteral("T_MISSING"), Qt::CaseInsensitive), qPrintable(m_messages->texts().first()));
     const QString log = readTextFile(AppPaths::errorLogFile());
     QVERIFY(log.contains(QStringLiteral("ERR LOCATION : ") + kScreen));
-    QVERIFY(!SharedResultSet().isOpen());
     QVERIFY(QGuiApplication::overrideCursor() == nullptr);
     QVERIFY(DbConnection().isOpen());
 }

@@ -9,7 +9,7 @@
 #include "base/LotBarcode.h"
 #include "db/TsqlBridge.h"
 #include "db/TsqlTokenizer.h"
-#include "production/LotSql.h"
+#include "base/production/LotSql.h"
 
 #include <QDate>
 

@@ -1,11 +1,7 @@
 #pragma once
 
-#include "print/PrintOutput.h"
-
 #include <QDate>
 #include <QString>
-
-class QPainter;
 
 // The process move ticket (공정이동전표) that travels with the parts of a job to the next
 // process. It shows the job's part number, product name and process, the lot (the day and
@@ -32,9 +28,6 @@ struct MoveTicket {
 
     // What the bars carry (the text without its start and stop characters).
     QString barcodeData() const;
-    // Whether the bars can be drawn: Code 39 takes digits, letters, space and - . $ / + %
-    // (small letters are drawn as capitals); a product code with "_", "#" or Hangul cannot.
-    bool hasBarcode() const;
 };
 
 namespace MoveTicketRules {
@@ -46,12 +39,3 @@ MoveTicket make(const MoveTicketSource& source, const QDate& today, const QDate&
 QString dateLine(const QDate& day);
 
 } // namespace MoveTicketRules
-
-namespace MoveTicketPrint {
-
-// One ticket filling a landscape page of `size` points.
-void draw(QPainter& painter, const QSizeF& size, const MoveTicket& ticket);
-// `copies` identical tickets, one per page.
-PrintOutput::Document document(const MoveTicket& ticket, int copies);
-
-} // namespace MoveTicketPrint

@@ -1,4 +1,4 @@
-#include "production/MaterialLots.h"
+#include "base/production/MaterialLots.h"
 
 #include "core/CodeKey.h"
 

@@ -1,7 +1,7 @@
-#include "production/LotGenealogy.h"
+#include "base/production/LotGenealogy.h"
 
 #include "db/Db.h"
-#include "production/GenealogySql.h"
+#include "base/production/GenealogySql.h"
 
 #include <QHash>
 

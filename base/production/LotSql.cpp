@@ -1,4 +1,4 @@
-#include "production/LotSql.h"
+#include "base/production/LotSql.h"
 
 #include "core/CodeKey.h"
 #include "db/SqlLines.h"

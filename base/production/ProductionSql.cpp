@@ -1,8 +1,8 @@
-#include "production/ProductionSql.h"
+#include "base/production/ProductionSql.h"
 
 #include "db/SqlLines.h"
 #include "db/SqlValue.h"
-#include "production/StatementValues.h"
+#include "base/production/StatementValues.h"
 
 namespace ProductionSql {
 

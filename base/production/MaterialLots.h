@@ -1,6 +1,6 @@
 #pragma once
 
-#include "production/Quantity.h"
+#include "base/production/Quantity.h"
 
 #include <QList>
 #include <QString>

@@ -1,4 +1,4 @@
-#include "production/RunningJob.h"
+#include "base/production/RunningJob.h"
 
 namespace RunningJobRules {
 

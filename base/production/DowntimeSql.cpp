@@ -1,8 +1,8 @@
-#include "production/DowntimeSql.h"
+#include "base/production/DowntimeSql.h"
 
 #include "db/SqlLines.h"
 #include "db/SqlValue.h"
-#include "production/StatementValues.h"
+#include "base/production/StatementValues.h"
 
 namespace DowntimeSql {
 

@@ -1,4 +1,4 @@
-#include "production/GenealogySql.h"
+#include "base/production/GenealogySql.h"
 
 #include "db/SqlLines.h"
 #include "db/SqlValue.h"

@@ -1,8 +1,8 @@
-#include "production/DefectSql.h"
+#include "base/production/DefectSql.h"
 
 #include "db/SqlLines.h"
 #include "db/SqlValue.h"
-#include "production/StatementValues.h"
+#include "base/production/StatementValues.h"
 
 namespace DefectSql {
 

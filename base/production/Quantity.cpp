@@ -1,4 +1,4 @@
-#include "production/Quantity.h"
+#include "base/production/Quantity.h"
 
 #include <QRegularExpression>
 
