@@ -260,8 +260,18 @@ Outbox::Recorded Outbox::runDirect(Connection& connection, const KeptEntry& entr
 
 Outbox::Recorded Outbox::record(Connection& connection, const KeptEntry& entry, const QString& location)
 {
-    if (!m_enabled || connection.isEmbedded() || !m_file.isOpen())
+    if (!m_enabled || connection.isEmbedded())
         return runDirect(connection, entry, location);
+    QString why;
+    if (!m_file.isOpen() && !m_file.open(m_settings.file, &why)) {
+        // The outbox cannot be used: written as before, and when that fails the worker is
+        // told plainly that the entry was not saved anywhere.
+        PrivateFile::logError(location, QStringLiteral("미전송 보관 실패: ") + why);
+        Recorded direct = runDirect(connection, entry, location);
+        if (direct.outcome == Outcome::Failed)
+            direct = Recorded{Outcome::NotKept, NotKeptText + QStringLiteral("\n(") + why + QLatin1Char(')'), 0};
+        return direct;
+    }
 
     // Write-ahead: the entry and its sequence are on disk before the sequence reaches the
     // server, so a crash can never hand the same sequence to another entry.
@@ -269,7 +279,6 @@ Outbox::Recorded Outbox::record(Connection& connection, const KeptEntry& entry, 
     if (!kept.enteredAt.isValid())
         kept.enteredAt = Clock::now();
     kept.statements = withEntryTime(entry.statements, kept.enteredAt);
-    QString why;
     const std::optional<qint64> sequence = m_file.append(kept, &why);
     if (!sequence) {
         PrivateFile::logError(location, QStringLiteral("미전송 보관 실패: ") + why);

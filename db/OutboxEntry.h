@@ -35,6 +35,7 @@ struct KeptEntry {
         QString statement;
         QString expectedValue;
         int expectedRowCount = -1;
+        bool operator==(const Check&) const = default;
     };
     std::optional<Check> check;
 
@@ -45,6 +46,7 @@ struct KeptEntry {
         QString numberStatement;
         QString dayPrefix;
         QString placeholder;
+        bool operator==(const Numbering&) const = default;
     };
     std::optional<Numbering> numbering;
 
