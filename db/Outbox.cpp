@@ -41,13 +41,6 @@ void logQuietly(const DbError& error, const QString& location)
 
 // ---------------------------------------------------------------------------------------
 
-QString AppliedSql::tableExists(bool embedded)
-{
-    if (embedded)
-        return QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' AND name = ") + quoted(Table);
-    return QStringLiteral("SELECT OBJECT_ID(") + quoted(Table) + QLatin1Char(')');
-}
-
 QString AppliedSql::insert(const QString& terminal, qint64 sequence)
 {
     return QStringLiteral("INSERT INTO P_TERMINAL_APPLIED (terminal_id, sequence_no, applied_at) VALUES (%1, %2, getdate())")
@@ -205,18 +198,15 @@ bool Outbox::probe(Connection& connection)
         m_enabled = false;
         return true;
     }
-    const QueryResult exists = connection.execute(AppliedSql::tableExists(false));
-    if (!exists.ok())
+    // The table answers for itself: its highest sequence of this terminal, or an error when
+    // it is not installed. A lost link answers nothing.
+    const QueryResult highest = connection.execute(AppliedSql::highestSequence(m_settings.terminal));
+    if (!highest.ok() && OutboxSend::isLinkFailure(highest.error))
         return false;
-    m_enabled = firstValue(exists).toLongLong() != 0;
-    if (m_enabled) {
-        const QueryResult highest = connection.execute(AppliedSql::highestSequence(m_settings.terminal));
-        if (!highest.ok())
-            return false;
-        QString why;
-        if (!m_file.raiseSequenceFloor(firstValue(highest).toLongLong(), &why))
-            PrivateFile::logError(QStringLiteral("Outbox::probe"), why);
-    }
+    m_enabled = highest.ok();
+    QString why;
+    if (m_enabled && !m_file.raiseSequenceFloor(firstValue(highest).toLongLong(), &why))
+        PrivateFile::logError(QStringLiteral("Outbox::probe"), why);
     return true;
 }
 
@@ -451,12 +441,12 @@ void OutboxSender::send()
             }
         }
         if (!m_tableSeen) {
-            const QueryResult exists = m_connection->execute(AppliedSql::tableExists(false));
-            if (!exists.ok() || firstValue(exists).toLongLong() == 0) {
-                // Without the applied table nothing is sent (it could be sent twice); the
+            const QueryResult highest = m_connection->execute(AppliedSql::highestSequence(m_settings.terminal));
+            if (!highest.ok()) {
+                // Without the applied table nothing is sent (it could be written twice); the
                 // entries wait until IT installs it.
-                if (exists.ok())
-                    PrivateFile::logError(QStringLiteral("OutboxSender"), QStringLiteral("P_TERMINAL_APPLIED 테이블이 서버에 없습니다."));
+                if (!OutboxSend::isLinkFailure(highest.error))
+                    PrivateFile::logError(QStringLiteral("OutboxSender"), QStringLiteral("P_TERMINAL_APPLIED: ") + highest.error.description);
                 m_connection.reset();
                 later();
                 return;

@@ -18,11 +18,10 @@ class OutboxSender;
 // table tells after a link lost during the commit whether the entry is there.
 namespace AppliedSql {
 inline const QString Table = QStringLiteral("P_TERMINAL_APPLIED");
-// One value: non-zero when the table exists (the object id on SQL Server, a count on the
-// embedded engine).
-QString tableExists(bool embedded);
 QString insert(const QString& terminal, qint64 sequence);
 QString lookup(const QString& terminal, qint64 sequence);
+// One value: the highest sequence of the terminal (null for none); an error when the table
+// is not installed, which is how the terminal finds out whether it is.
 QString highestSequence(const QString& terminal);
 } // namespace AppliedSql
 

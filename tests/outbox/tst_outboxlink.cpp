@@ -80,7 +80,7 @@ int runChild()
     if (!box.open(nullptr) || !box.probe(DbConnection()) || !box.enabled())
         return 4;
     box.startSending();
-    for (const KeptEntry& e : {goodQuantity(40), defect(QStringLiteral("B01"), 1), defect(QStringLiteral("B02"), 2)}) {
+    for (const KeptEntry& e : {goodQuantity(40), defect(QStringLiteral("B07"), 1), defect(QStringLiteral("B08"), 2)}) {
         const Outbox::Recorded r = box.record(DbConnection(), e, QStringLiteral("kill"));
         if (r.outcome != Outbox::Outcome::Stored && r.outcome != Outbox::Outcome::Kept)
             return 5;
@@ -112,7 +112,8 @@ private slots:
 private:
     int onServer(const QString& sql);
     int appliedRows() { return onServer(QStringLiteral("SELECT COUNT(*) FROM P_TERMINAL_APPLIED")); }
-    int defectRows() { return onServer(QStringLiteral("SELECT COUNT(*) FROM P_BADQTY WHERE Op_seq_sub = '%1'").arg(resultKey())); }
+    // Defect rows of the job beyond those the demo plant has.
+    int defectRows() { return onServer(QStringLiteral("SELECT COUNT(*) FROM P_BADQTY WHERE Op_seq_sub = '%1'").arg(resultKey())) - m_plantDefects; }
     int goodOnServer() { return onServer(QStringLiteral("SELECT Qty FROM P_SANGSAN_MASTER WHERE Op_Seq_sub = '%1'").arg(resultKey())); }
 
     QTemporaryDir m_dir;
@@ -120,6 +121,7 @@ private:
     std::unique_ptr<MessageRecorder> m_messages;
     std::unique_ptr<TdsTerminal> m_terminal;
     std::unique_ptr<QTemporaryDir> m_outboxDir;
+    int m_plantDefects = 0;
 };
 
 void OutboxLinkTest::initTestCase()
@@ -130,8 +132,8 @@ void OutboxLinkTest::initTestCase()
 void OutboxLinkTest::init()
 {
     // A fresh plant per case: the rows each case counts are its own.
-    const QString plant = m_dir.filePath(QStringLiteral("plant-%1.sqlite").arg(QString::fromLatin1(QTest::currentTestFunction())
-                                                                                + QString::fromLatin1(QTest::currentDataTag()).left(8)));
+    static int cases = 0;
+    const QString plant = m_dir.filePath(QStringLiteral("plant-%1.sqlite").arg(++cases));
     DbError error;
     QVERIFY2(DemoPlant::ensure(plant, QStringLiteral("127.0.0.1"), &error), qPrintable(error.description));
     m_peer = std::make_unique<TdsPeerProcess>(plant);
@@ -140,6 +142,8 @@ void OutboxLinkTest::init()
     m_terminal = std::make_unique<TdsTerminal>(m_peer->port(), 3, 3);
     QVERIFY(m_terminal->connect());
     m_outboxDir = std::make_unique<QTemporaryDir>();
+    m_plantDefects = 0;
+    m_plantDefects = defectRows();
 }
 
 void OutboxLinkTest::cleanup()
@@ -173,7 +177,7 @@ void OutboxLinkTest::keptWhileDownSentInOrder()
     QCOMPARE(first.outcome, Outbox::Outcome::Kept);
     QCOMPARE(first.message, Outbox::KeptText);
     QVERIFY(m_messages->shown().isEmpty());  // no reconnect prompt
-    QCOMPARE(box.record(DbConnection(), defect(QStringLiteral("B01"), 3), QStringLiteral("t")).outcome, Outbox::Outcome::Kept);
+    QCOMPARE(box.record(DbConnection(), defect(QStringLiteral("B09"), 3), QStringLiteral("t")).outcome, Outbox::Outcome::Kept);
     QCOMPARE(box.record(DbConnection(), goodQuantity(30), QStringLiteral("t")).outcome, Outbox::Outcome::Kept);
     QCOMPARE(box.waitingCount(), 3);
 
@@ -222,7 +226,7 @@ void OutboxLinkTest::linkLostAroundCommit()
     } else {
         QVERIFY(m_peer->control(control).startsWith(QLatin1String("ok")));
         const Outbox::Recorded r = box.record(DbConnection(), defect(QStringLiteral("B03"), 1), QStringLiteral("t"));
-        QVERIFY(r.outcome == Outbox::Outcome::Stored || r.outcome == Outbox::Outcome::Kept);
+        QVERIFY2(r.outcome == Outbox::Outcome::Stored || r.outcome == Outbox::Outcome::Kept, qPrintable(r.message));
         QVERIFY(m_messages->shown().isEmpty());
     }
     box.startSending();
@@ -328,10 +332,12 @@ void OutboxLinkTest::killAtEveryStatement()
         };
         const QString key = resultKey();
         const int applied = count(QStringLiteral("SELECT COUNT(*) FROM P_TERMINAL_APPLIED"));
-        const int defects = count(QStringLiteral("SELECT COUNT(*) FROM P_BADQTY WHERE Op_seq_sub = '%1'").arg(key));
+        int defects = count(QStringLiteral("SELECT COUNT(*) FROM P_BADQTY WHERE Op_seq_sub = '%1'").arg(key));
         // The resumed run records nothing new: the killed run's entries, all of them, once.
+        const int plantDefects = 1;  // the demo plant's own row of this job
+        defects -= plantDefects;
         QVERIFY2(defects == 2 || (!finished && defects < 2), qPrintable(QStringLiteral("k=%1 defects=%2").arg(k).arg(defects)));
-        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM P_BADQTY WHERE Op_seq_sub = '%1' AND Bad_Qty > 0").arg(key)), defects);
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM P_BADQTY WHERE Op_seq_sub = '%1' AND Bad_Qty > 0").arg(key)) - plantDefects, defects);
         OutboxFile f;
         QVERIFY(f.open(dir.filePath(QStringLiteral("outbox.sqlite")), nullptr));
         QCOMPARE(f.integrityCheck(), QStringLiteral("ok"));
