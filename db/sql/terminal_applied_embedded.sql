@@ -5,4 +5,4 @@ CREATE TABLE IF NOT EXISTS P_TERMINAL_APPLIED (
     sequence_no   INTEGER NOT NULL,
     applied_at    TEXT NOT NULL,
     PRIMARY KEY (terminal_id, sequence_no)
-);
+) WITHOUT ROWID;

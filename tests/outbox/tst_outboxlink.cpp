@@ -191,8 +191,7 @@ void OutboxLinkTest::keptWhileDownSentInOrder()
     QCOMPARE(goodOnServer(), 30);  // the later quantity last: sent in order
     QCOMPARE(defectRows(), 1);
     QCOMPARE(appliedRows(), 4);
-    QVERIFY(!counts.isEmpty());
-    QCOMPARE(counts.constLast().at(0).toInt(), 0);
+    QTRY_VERIFY(!counts.isEmpty() && counts.constLast().at(0).toInt() == 0);
     QVERIFY(m_messages->shown().isEmpty());
 }
 
