@@ -141,7 +141,14 @@ bool create(Connection& connection, const QString& terminalAddress, const QDate&
     if (script.trimmed().isEmpty())
         return fail(error, QStringLiteral("데모 공장 자료를 읽을 수 없습니다."));
 
-    return executeInTransaction(connection, TsqlBridge::splitStatements(script), error);
+    // The demo plant stands in for a server with the terminal's applied table installed.
+    QFile applied(QStringLiteral(":/db/sql/terminal_applied_embedded.sql"));
+    if (!applied.open(QIODevice::ReadOnly))
+        return fail(error, QStringLiteral("데모 공장 자료를 읽을 수 없습니다."));
+    return executeInTransaction(connection,
+                                TsqlBridge::splitStatements(script)
+                                    + TsqlBridge::splitStatements(QString::fromUtf8(applied.readAll())),
+                                error);
 }
 
 bool addInspectionHistory(Connection& connection, const QDate& today, DbError* error)

@@ -560,6 +560,13 @@ TargetType parseTargetType(QStringView text)
         }
         return t;
     }
+    // A date-time is kept as the text tsql_getdate() writes ('yyyy-mm-dd hh:mi:ss.fff'):
+    // CONVERT(datetime, '…', 121) reads a fixed time the way SQL Server does.
+    if (name == QLatin1String("datetime") && open < 0) {
+        t.kind = TargetType::Kind::Text;
+        t.length = -1;
+        return t;
+    }
     if (name == QLatin1String("float") || name == QLatin1String("real")) {
         if (open >= 0)
             return TargetType{};

@@ -302,7 +302,7 @@ void TestTsqlBridge::untranslatable_data()
     QTest::newRow("TOP PERCENT") << QStringLiteral("SELECT TOP 10 PERCENT a FROM T") << QStringLiteral("TOP 10 PERCENT");
     QTest::newRow("CONVERT style") << QStringLiteral("SELECT CONVERT(varchar, getdate(), 103)")
                                    << QStringLiteral("CONVERT style 103");
-    QTest::newRow("CONVERT type") << QStringLiteral("SELECT CONVERT(datetime, '2026-01-01')") << QStringLiteral("datetime");
+    QTest::newRow("CONVERT type") << QStringLiteral("SELECT CONVERT(datetime2, '2026-01-01')") << QStringLiteral("datetime2");
     QTest::newRow("UPDATE FROM with a join")
         << QStringLiteral("UPDATE A SET x = 1 FROM T A JOIN U B ON A.k = B.k WHERE B.y = 2") << QStringLiteral("UPDATE … FROM");
     QTest::newRow("UPDATE FROM another alias")
