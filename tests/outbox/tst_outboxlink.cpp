@@ -6,8 +6,8 @@
 #include "db/Db.h"
 #include "db/DemoPlant.h"
 #include "db/Outbox.h"
-#include "production/DefectSql.h"
-#include "production/ProductionSql.h"
+#include "base/production/DefectSql.h"
+#include "base/production/ProductionSql.h"
 #include "support/TdsPeerProcess.h"
 #include "support/TestSupport.h"
 
