@@ -37,6 +37,17 @@ void logQuietly(const DbError& error, const QString& location)
                         ErrorLogRecord(error, QStringLiteral("미전송 보관"), location, Clock::now()).toUtf8());
 }
 
+// The entry's other form: its `otherwise` statements, without check or numbering.
+KeptEntry withoutCheck(const KeptEntry& entry)
+{
+    KeptEntry other = entry;
+    other.statements = entry.otherwise;
+    other.otherwise.clear();
+    other.check.reset();
+    other.numbering.reset();
+    return other;
+}
+
 } // namespace
 
 // ---------------------------------------------------------------------------------------
@@ -113,12 +124,14 @@ OutboxSend::Result OutboxSend::apply(Connection& connection, const QString& term
         }
         if (entry.check) {
             const QueryResult& c = r.constLast();
-            const bool byRows = entry.check->expectedRowCount >= 0;
-            const QString seen = byRows ? QString::number(c.rows.size()) : firstValue(c);
-            const QString expected = byRows ? QString::number(entry.check->expectedRowCount) : entry.check->expectedValue;
-            if (seen != expected)
-                return refused(QStringLiteral("입력한 뒤 서버의 자료가 바뀌어 저장할 수 없습니다 (확인 값 %1, 입력 때 %2).")
-                                   .arg(seen, expected));
+            if (!entry.check->accepts(c.rows)) {
+                if (entry.otherwise.isEmpty())
+                    return Result{Outcome::Refused,
+                                  QStringLiteral("입력한 뒤 서버의 자료가 바뀌어 저장할 수 없습니다 (확인 값 %1, 입력 때 %2).")
+                                      .arg(entry.check->seen(c.rows), entry.check->expected()),
+                                  true};
+                statements = entry.otherwise;
+            }
         }
     }
 
@@ -214,15 +227,14 @@ Outbox::Recorded Outbox::runDirect(Connection& connection, const KeptEntry& entr
 {
     // As the screens have always written: the helpers report failures themselves.
     bool ok = false;
+    bool checkRefused = false;
     if (entry.numbering) {
         const QStringList statements = entry.statements;
         const QString placeholder = entry.numbering->placeholder;
         NumberedBatch::Check check;
         if (entry.check) {
             const KeptEntry::Check c = *entry.check;
-            check = {c.statement, [c](const QueryResult& r) {
-                         return c.expectedRowCount >= 0 ? r.rows.size() == c.expectedRowCount : firstValue(r) == c.expectedValue;
-                     }};
+            check = {c.statement, [c](const QueryResult& r) { return r.ok() && c.accepts(r.rows); }};
         }
         const auto build = [&](const QString& number) -> std::optional<QStringList> {
             QStringList out = statements;
@@ -233,18 +245,27 @@ Outbox::Recorded Outbox::runDirect(Connection& connection, const KeptEntry& entr
         const NumberedBatch::Result r = NumberedBatch::run(connection, entry.numbering->numberStatement,
                                                            entry.numbering->dayPrefix, build, location, entry.expectedRows, check);
         ok = r.outcome == NumberedBatch::Outcome::Done;
+        checkRefused = r.outcome == NumberedBatch::Outcome::Refused;
+        if (checkRefused && !entry.otherwise.isEmpty())
+            return runDirect(connection, withoutCheck(entry), location);
     } else if (entry.check) {
         const KeptEntry::Check c = *entry.check;
         const auto look = [c](Connection& conn) {
             const QueryResult r = conn.execute(c.statement);
-            return r.ok() && (c.expectedRowCount >= 0 ? r.rows.size() == c.expectedRowCount : firstValue(r) == c.expectedValue);
+            return r.ok() && c.accepts(r.rows);
         };
-        ok = DbExecuteBatchChecked(entry.statements, look, connection, location) == CheckedBatch::Done;
+        const CheckedBatch done = DbExecuteBatchChecked(entry.statements, look, connection, location);
+        ok = done == CheckedBatch::Done;
+        checkRefused = done == CheckedBatch::Refused;
+        if (checkRefused && !entry.otherwise.isEmpty())
+            return runDirect(connection, withoutCheck(entry), location);
     } else if (entry.expectedRows) {
         ok = DbExecuteBatchCount(entry.statements, connection, location, *entry.expectedRows);
     } else {
         ok = DbExecuteBatch(entry.statements, connection, location);
     }
+    if (checkRefused)
+        return Recorded{Outcome::CheckRefused, QString(), 0};
     return Recorded{ok ? Outcome::Stored : Outcome::Failed, QString(), 0};
 }
 
@@ -301,6 +322,8 @@ Outbox::Recorded Outbox::record(Connection& connection, const KeptEntry& entry, 
     // Refused while the worker watches: told at once as before; nothing is sent later.
     m_file.setState(*sequence, OutboxFile::State::NotApplied, r.serverText, nullptr);
     notify();
+    if (r.checkRefused)
+        return Recorded{Outcome::CheckRefused, QString(), *sequence};
     WriteErrorLog(DbError{-2147217900, r.serverText}, r.serverText, location);
     return Recorded{Outcome::Failed, r.serverText, *sequence};
 }

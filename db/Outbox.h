@@ -38,6 +38,7 @@ enum class Outcome {
 struct Result {
     Outcome outcome = Outcome::LinkLost;
     QString serverText;
+    bool checkRefused = false;  // refused by the entry's check (the server's rows changed)
 };
 
 // SQL Server's error number for a duplicate key.
@@ -93,6 +94,7 @@ public:
         Kept,     // kept on the terminal; sent when the server answers
         NotKept,  // neither on the server nor kept: the worker must write it down
         Failed,   // the server refused it (its text); nothing written
+        CheckRefused,  // the entry's check found the server's rows changed: nothing written, nothing reported
     };
     struct Recorded {
         Outcome outcome = Outcome::NotKept;

@@ -32,7 +32,74 @@ QStringList toList(const QJsonValue& v)
     return out;
 }
 
+QJsonArray rowsToArray(const QList<QStringList>& rows)
+{
+    QJsonArray a;
+    for (const QStringList& row : rows)
+        a.append(toArray(row));
+    return a;
+}
+
+QList<QStringList> arrayToRows(const QJsonValue& v)
+{
+    QList<QStringList> out;
+    for (const QJsonValue& row : v.toArray())
+        out << toList(row);
+    return out;
+}
+
+QList<QStringList> rowTexts(const QList<QVariantList>& rows)
+{
+    QList<QStringList> out;
+    out.reserve(rows.size());
+    for (const QVariantList& row : rows) {
+        QStringList fields;
+        for (const QVariant& v : row)
+            fields << v.toString();
+        out << fields;
+    }
+    return out;
+}
+
+QString firstText(const QList<QVariantList>& rows)
+{
+    if (rows.isEmpty() || rows.first().isEmpty() || rows.first().first().isNull())
+        return QString();
+    return rows.first().first().toString();
+}
+
+QString rowsText(const QList<QStringList>& rows)
+{
+    QStringList lines;
+    for (const QStringList& row : rows)
+        lines << row.join(QLatin1Char('/'));
+    return lines.isEmpty() ? QStringLiteral("없음") : lines.join(QStringLiteral(", "));
+}
+
 } // namespace
+
+bool KeptEntry::Check::accepts(const QList<QVariantList>& rows) const
+{
+    if (wholeRows)
+        return rowTexts(rows) == expectedRows;
+    if (expectedRowCount >= 0)
+        return rows.size() == expectedRowCount;
+    return firstText(rows) == expectedValue;
+}
+
+QString KeptEntry::Check::seen(const QList<QVariantList>& rows) const
+{
+    if (wholeRows)
+        return rowsText(rowTexts(rows));
+    return expectedRowCount >= 0 ? QString::number(rows.size()) : firstText(rows);
+}
+
+QString KeptEntry::Check::expected() const
+{
+    if (wholeRows)
+        return rowsText(expectedRows);
+    return expectedRowCount >= 0 ? QString::number(expectedRowCount) : expectedValue;
+}
 
 QByteArray KeptEntry::toJson() const
 {
@@ -50,7 +117,11 @@ QByteArray KeptEntry::toJson() const
     if (check)
         o[QStringLiteral("check")] = QJsonObject{{QStringLiteral("statement"), check->statement},
                                                  {QStringLiteral("value"), check->expectedValue},
-                                                 {QStringLiteral("rows"), check->expectedRowCount}};
+                                                 {QStringLiteral("rows"), check->expectedRowCount},
+                                                 {QStringLiteral("wholeRows"), check->wholeRows},
+                                                 {QStringLiteral("expectedRows"), rowsToArray(check->expectedRows)}};
+    if (!otherwise.isEmpty())
+        o[QStringLiteral("otherwise")] = toArray(otherwise);
     if (numbering)
         o[QStringLiteral("numbering")] = QJsonObject{{QStringLiteral("statement"), numbering->numberStatement},
                                                      {QStringLiteral("prefix"), numbering->dayPrefix},
@@ -84,8 +155,10 @@ std::optional<KeptEntry> KeptEntry::fromJson(const QByteArray& json)
     if (o.contains(QStringLiteral("check"))) {
         const QJsonObject c = o.value(QStringLiteral("check")).toObject();
         e.check = Check{c.value(QStringLiteral("statement")).toString(), c.value(QStringLiteral("value")).toString(),
-                        c.value(QStringLiteral("rows")).toInt(-1)};
+                        c.value(QStringLiteral("rows")).toInt(-1), c.value(QStringLiteral("wholeRows")).toBool(),
+                        arrayToRows(c.value(QStringLiteral("expectedRows")))};
     }
+    e.otherwise = toList(o.value(QStringLiteral("otherwise")));
     if (o.contains(QStringLiteral("numbering"))) {
         const QJsonObject n = o.value(QStringLiteral("numbering")).toObject();
         e.numbering = Numbering{n.value(QStringLiteral("statement")).toString(), n.value(QStringLiteral("prefix")).toString(),

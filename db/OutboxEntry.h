@@ -5,6 +5,7 @@
 #include <QPair>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 
 #include <optional>
 
@@ -29,15 +30,28 @@ struct KeptEntry {
     std::optional<qint16> expectedRows;
 
     // A look at the server inside the transaction before the statements run; the entry is
-    // refused when the answer differs: the first value of its first row (as text), or, with
-    // expectedRowCount >= 0, the number of rows it returns.
+    // refused when the answer differs (or, with `otherwise`, takes those statements instead):
+    // the first value of its first row (as text), or, with expectedRowCount >= 0, the number
+    // of rows it returns, or, with wholeRows, every row with each field as text (what another
+    // terminal may have changed since the screen loaded its rows).
     struct Check {
         QString statement;
         QString expectedValue;
         int expectedRowCount = -1;
+        bool wholeRows = false;
+        QList<QStringList> expectedRows;
         bool operator==(const Check&) const = default;
+
+        // True when the check's result is what the entry was made for.
+        bool accepts(const QList<QVariantList>& rows) const;
+        // What the server answered, as the refusal names it.
+        QString seen(const QList<QVariantList>& rows) const;
+        QString expected() const;
     };
     std::optional<Check> check;
+    // With a check: the statements that run instead when its answer differs (a header another
+    // terminal stored meanwhile turns an insert into an update). Never numbered.
+    QStringList otherwise;
 
     // A day number drawn inside the transaction (inspections): numberStatement gives the next
     // number of dayPrefix (yyyymmdd + three digits); every occurrence of placeholder in the
@@ -70,6 +84,7 @@ inline const QString Downtime = QStringLiteral("비가동");
 inline const QString Lot = QStringLiteral("투입 LOT");
 inline const QString JobEnd = QStringLiteral("작업종료");
 inline const QString Inspection = QStringLiteral("검사");
+inline const QString InspectionDelete = QStringLiteral("검사 삭제");
 inline const QString MoldConditions = QStringLiteral("금형조건");
 } // namespace KeptKind
 

@@ -66,13 +66,15 @@ QString insert(const Row& row)
     return s.joined();
 }
 
-QString update(const Row& row)
+namespace {
+
+QString updateSetting(const Row& row, const QString& minutes)
 {
     const QString today = isoDate(row.now.date());
     SqlLines s;
     s << QStringLiteral("    UPDATE  P_BIGADONG")
       << QStringLiteral("    SET")
-      << QStringLiteral("        min = ") + QString::number(row.minutes) + QStringLiteral(",")
+      << QStringLiteral("        min = ") + minutes + QStringLiteral(",")
       << QStringLiteral("        BIGO = ") + quoted(row.remark) + QStringLiteral(",")
       << QStringLiteral("        employee_su = '") + QString::number(row.workers) + QStringLiteral("',")
       << QStringLiteral("        biga_date = '") + today + QStringLiteral("', ")
@@ -82,6 +84,18 @@ QString update(const Row& row)
       << QStringLiteral("    WHERE op_seq_sub = ") + quoted(row.opSeqSub)
       << QStringLiteral("    and bigadong_code = ") + quoted(row.downtimeCode);
     return s.joined();
+}
+
+} // namespace
+
+QString update(const Row& row)
+{
+    return updateSetting(row, QString::number(row.minutes));
+}
+
+QString addMinutes(const Row& row)
+{
+    return updateSetting(row, QStringLiteral("ISNULL(min,0) + ") + QString::number(row.minutes));
 }
 
 QString remove(const QString& opSeqSub, const QString& downtimeCode)

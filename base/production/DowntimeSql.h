@@ -27,6 +27,9 @@ struct Row {
 // The insert writes the minutes and the workers between quotes, the update the minutes bare.
 QString insert(const Row& row);
 QString update(const Row& row);
+// The update that adds the row's minutes to what the reason holds on the server: for an entry
+// kept on the terminal while the server could not be read, so its stored minutes are unknown.
+QString addMinutes(const Row& row);
 QString remove(const QString& opSeqSub, const QString& downtimeCode);
 
 } // namespace DowntimeSql

@@ -4,18 +4,44 @@
 #include "base/production/LotGenealogy.h"
 #include "base/production/MachineSql.h"
 #include "base/production/ProductionSql.h"
+#include "core/Session.h"
 #include "db/Db.h"
+#include "db/OutboxEntry.h"
 
 namespace {
 
-EntryResult result(EntryPlans::Outcome outcome)
+EntryResult result(EntryPlans::Outcome outcome, const QString& message = QString())
 {
-    return {outcome, outcome == EntryPlans::Outcome::Failed ? EntryNotice::SaveFailed : QString()};
+    switch (outcome) {
+    case EntryPlans::Outcome::Failed:
+        return {outcome, EntryNotice::SaveFailed};
+    case EntryPlans::Outcome::Kept:
+    case EntryPlans::Outcome::NotKept:
+        return {outcome, message};
+    case EntryPlans::Outcome::Stored:
+    case EntryPlans::Outcome::Refused:
+        break;
+    }
+    return {outcome, QString()};
 }
 
 EntryResult runOne(Connection& connection, const EntryPlan& plan, const QString& location)
 {
-    return result(EntryPlans::run(plan, connection, location));
+    QString message;
+    const EntryPlans::Outcome outcome = EntryPlans::run(plan, connection, location, &message);
+    return result(outcome, message);
+}
+
+// A plan of the job's entry, tagged for the outbox with its kind, its job and what the
+// worker entered.
+EntryPlan tagged(EntryPlan plan, const QString& kind, const QString& resultKey, const QString& caption,
+                 const QString& value)
+{
+    plan.tag.kind = kind;
+    plan.tag.resultKey = resultKey;
+    plan.tag.worker = Session::current().userId();
+    plan.tag.entered = {{caption, value}};
+    return plan;
 }
 
 } // namespace
@@ -24,7 +50,8 @@ namespace GoodQuantity {
 
 EntryPlan plan(const Request& request)
 {
-    return {.statements = {ProductionSql::goodQuantity(request.good, request.resultKey)}};
+    return tagged({.statements = {ProductionSql::goodQuantity(request.good, request.resultKey)}}, KeptKind::GoodQuantity,
+                  request.resultKey, KeptKind::GoodQuantity, QString::number(request.good));
 }
 
 EntryResult run(Connection& connection, const Request& request, const QString& location)
@@ -38,7 +65,8 @@ namespace WorkerCount {
 
 EntryPlan plan(const Request& request)
 {
-    return {.statements = {ProductionSql::workerCount(request.workers, request.resultKey)}};
+    return tagged({.statements = {ProductionSql::workerCount(request.workers, request.resultKey)}}, KeptKind::Workers,
+                  request.resultKey, KeptKind::Workers, QString::number(request.workers));
 }
 
 EntryResult run(Connection& connection, const Request& request, const QString& location)
@@ -52,7 +80,8 @@ namespace WorkerChoice {
 
 EntryPlan plan(const Request& request)
 {
-    return {.statements = {ProductionSql::employeeUpdate(request.employeeNo, request.resultKey)}};
+    return tagged({.statements = {ProductionSql::employeeUpdate(request.employeeNo, request.resultKey)}}, KeptKind::Worker,
+                  request.resultKey, QStringLiteral("사번"), request.employeeNo);
 }
 
 EntryResult run(Connection& connection, const Request& request, const QString& location)
@@ -64,7 +93,7 @@ EntryResult run(Connection& connection, const Request& request, const QString& l
 
 namespace DowntimeReason {
 
-EntryPlan plan(const Request& request, std::optional<qint64> storedMinutes)
+DowntimeSql::Row row(const Request& request)
 {
     DowntimeSql::Row row;
     row.opSeqSub = request.resultKey;
@@ -73,21 +102,64 @@ EntryPlan plan(const Request& request, std::optional<qint64> storedMinutes)
     row.equipmentCode = request.equipmentCode;
     row.userId = request.userId;
     row.now = request.now;
-    row.minutes = request.minutes + storedMinutes.value_or(0);
-    return {.statements = {storedMinutes ? DowntimeSql::update(row) : DowntimeSql::insert(row)}};
+    row.minutes = request.minutes;
+    return row;
 }
+
+EntryPlan tagged(EntryPlan plan, const Request& request)
+{
+    return ::tagged(std::move(plan), KeptKind::Downtime, request.resultKey, request.downtimeCode,
+                    QString::number(request.minutes));
+}
+
+EntryPlan plan(const Request& request, std::optional<qint64> storedMinutes)
+{
+    DowntimeSql::Row r = row(request);
+    r.minutes += storedMinutes.value_or(0);
+    return tagged({.statements = {storedMinutes ? DowntimeSql::update(r) : DowntimeSql::insert(r)}}, request);
+}
+
+EntryPlan planUnread(const Request& request)
+{
+    const DowntimeSql::Row r = row(request);
+    EntryPlan p = tagged({.statements = {DowntimeSql::insert(r)}}, request);
+    p.guard = EntryPlan::Guard{MachineSql::storedDowntime(request.resultKey, request.downtimeCode), {}};
+    p.otherwise = {DowntimeSql::addMinutes(r)};
+    return p;
+}
+
+namespace {
+
+// The stored row as a guard keeps it: each field as text.
+std::optional<qint64> storedMinutes(const QVariantList& stored)
+{
+    // A row is there when it has an idx; its minutes are then the second field.
+    const QVariant idx = stored.value(0);
+    const bool exists = stored.size() >= 2 && !idx.isNull() && !idx.toString().isEmpty();
+    return exists ? std::optional<qint64>(stored.value(1).toLongLong()) : std::nullopt;
+}
+
+} // namespace
 
 EntryResult run(Connection& connection, const Request& request, const QString& location)
 {
-    const auto stored =
-        DbGetRow(MachineSql::storedDowntime(request.resultKey, request.downtimeCode), connection, location);
+    const QString look = MachineSql::storedDowntime(request.resultKey, request.downtimeCode);
+    if (EntryPlans::outboxOn(connection)) {
+        // Read without a message: when the server cannot be read, the entry is kept in a form
+        // that adds its minutes to whatever the server holds when it is sent.
+        if (!connection.isOpen())
+            return runOne(connection, planUnread(request), location);
+        const QueryResult stored = connection.execute(look);
+        if (!stored.ok())
+            return runOne(connection, planUnread(request), location);
+        EntryPlan p = plan(request, stored.rows.isEmpty() ? std::nullopt : storedMinutes(stored.rows.first()));
+        p.guard = EntryPlan::Guard{look, EntryPlans::texts(stored.rows)};
+        return runOne(connection, p, location);
+    }
+    const auto stored = DbGetRow(look, connection, location);
     if (!stored)
         return result(EntryPlans::Outcome::Failed);
-    // A row is there when it has an idx; its minutes are then the second field.
-    const QVariant idx = stored->value(0);
-    const bool exists = stored->size() >= 2 && !idx.isNull() && !idx.toString().isEmpty();
-    return runOne(connection, plan(request, exists ? std::optional<qint64>(stored->value(1).toLongLong()) : std::nullopt),
-                  location);
+    return runOne(connection, plan(request, storedMinutes(*stored)), location);
 }
 
 } // namespace DowntimeReason
@@ -162,6 +234,14 @@ std::variant<Result, EntryPlan> plan(const Request& request, bool genealogyTable
     EntryPlan p{.statements = ProductionSql::jobEndStatements(end)};
     if (!used.lots.isEmpty())
         p.statements << GenealogySql::jobEndRecords(used, genealogyTable);
+    p.tag = {.kind = KeptKind::JobEnd,
+             .resultKey = job.key.resultKey,
+             .workOrderKey = job.workOrderKey,
+             .stepKey = job.key.stepKey,
+             .worker = request.userId,
+             .entered = {{QStringLiteral("양품수량"), QString::number(end.good)},
+                         {QStringLiteral("불량수량"), QString::number(end.defect)},
+                         {QStringLiteral("작업인원"), QString::number(end.workers)}}};
     return p;
 }
 
@@ -173,9 +253,20 @@ Result run(Connection& connection, const Request& request, const QString& locati
     const auto planned = plan(request, lots && LotGenealogy::tableAvailable(connection));
     if (const auto* refused = std::get_if<Result>(&planned))
         return *refused;
-    if (EntryPlans::run(std::get<EntryPlan>(planned), connection, location) != EntryPlans::Outcome::Stored)
-        return {Outcome::Failed, EntryNotice::SaveFailed};
-    return {Outcome::Ended, Notice::Ended};
+    QString message;
+    switch (EntryPlans::run(std::get<EntryPlan>(planned), connection, location, &message)) {
+    case EntryPlans::Outcome::Stored:
+        return {Outcome::Ended, Notice::Ended};
+    case EntryPlans::Outcome::Kept:
+        // Ended on the terminal: the end reaches the server with everything kept before it.
+        return {Outcome::Ended, message};
+    case EntryPlans::Outcome::NotKept:
+        return {Outcome::Failed, message};
+    case EntryPlans::Outcome::Refused:
+    case EntryPlans::Outcome::Failed:
+        break;
+    }
+    return {Outcome::Failed, EntryNotice::SaveFailed};
 }
 
 } // namespace JobEnd

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "base/production/EntryPlan.h"
+#include "base/EntryPlan.h"
 #include "base/production/GenealogySql.h"
 #include "base/production/MaterialLots.h"
 #include "base/production/RunningJob.h"
@@ -24,7 +24,9 @@ struct EntryResult {
     EntryPlans::Outcome outcome = EntryPlans::Outcome::Failed;
     QString notice;
 
-    bool stored() const { return outcome == EntryPlans::Outcome::Stored; }
+    // On the server, or kept on the terminal to be sent when the server answers: either way
+    // the entry is safe and the screen goes on (showing the notice when there is one).
+    bool stored() const { return outcome == EntryPlans::Outcome::Stored || outcome == EntryPlans::Outcome::Kept; }
 };
 
 namespace EntryNotice {
@@ -76,6 +78,9 @@ struct Request {
 };
 // `storedMinutes`: what the result holds for the reason (nullopt: no row yet).
 EntryPlan plan(const Request& request, std::optional<qint64> storedMinutes);
+// The entry when the server's minutes could not be read (kept on the terminal): a new row
+// when the reason has none when it is sent, otherwise its minutes added to the stored ones.
+EntryPlan planUnread(const Request& request);
 // Reads what is stored for the reason, then stores the sum in one transaction.
 EntryResult run(Connection& connection, const Request& request, const QString& location);
 } // namespace DowntimeReason

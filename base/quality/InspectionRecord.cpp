@@ -1,6 +1,8 @@
 #include "base/quality/InspectionRecord.h"
 
+#include "base/EntryPlan.h"
 #include "db/Db.h"
+#include "db/OutboxEntry.h"
 #include "db/NumberedBatch.h"
 #include "db/SqlValue.h"
 
@@ -64,12 +66,49 @@ std::variant<Result, Plan> plan(const Request& request, const QString& lockHint)
     return p;
 }
 
+EntryPlan entryPlan(const Plan& p, const Request& request)
+{
+    EntryPlan e;
+    // A header stored meanwhile (the count is no longer 0) turns the insert into the update.
+    e.guard = EntryPlan::Guard{p.countStatement, {{QStringLiteral("0")}}};
+    e.otherwise = p.updateStatements;
+    if (p.givenNumber.isEmpty()) {
+        e.statements = p.insertStatements;
+        e.numbering = EntryPlan::Numbering{p.numberStatement, p.dayPrefix, p.placeholder};
+    } else {
+        e.statements = p.insertsFor(p.givenNumber);
+    }
+    e.tag = {.kind = KeptKind::Inspection,
+             .stepKey = request.key.seq,
+             .worker = request.userId,
+             .entered = {{QStringLiteral("검사일자"), request.testDate},
+                         {QStringLiteral("판정"), request.passed ? QStringLiteral("합격") : QStringLiteral("불합격")}}};
+    return e;
+}
+
 Result run(Connection& connection, const Request& request, const QString& location)
 {
     const auto planned = plan(request, NumberedBatch::rangeLockHint(connection));
     if (const auto* refused = std::get_if<Result>(&planned))
         return *refused;
     const Plan& p = std::get<Plan>(planned);
+
+    if (EntryPlans::outboxOn(connection)) {
+        // Kept whole when the server cannot be reached: the number is drawn when it is sent.
+        QString message;
+        switch (EntryPlans::run(entryPlan(p, request), connection, location, &message)) {
+        case EntryPlans::Outcome::Stored:
+            return Result{Outcome::Saved, Notice::Saved, p.givenNumber};
+        case EntryPlans::Outcome::Kept:
+            return Result{Outcome::Saved, message, {}};
+        case EntryPlans::Outcome::NotKept:
+            return Result{Outcome::Failed, message, {}};
+        case EntryPlans::Outcome::Refused:
+        case EntryPlans::Outcome::Failed:
+            break;
+        }
+        return {};
+    }
 
     const auto saved = [](const QString& number = QString()) { return Result{Outcome::Saved, Notice::Saved, number}; };
     const auto update = [&]() -> Result {
@@ -118,9 +157,22 @@ Result run(Connection& connection, const Request& request, const QString& locati
     const QStringList statements = plan(request);
     if (statements.isEmpty())
         return {Outcome::NoStandard, {}};
-    if (!DbExecuteBatch(statements, connection, location))
-        return {};
-    return {Outcome::Deleted, Notice::Deleted};
+    // Through the outbox when it is on, so a delete never overtakes a save kept before it.
+    EntryPlan e{.statements = statements};
+    e.tag = {.kind = KeptKind::InspectionDelete, .stepKey = request.key.seq, .entered = {{QStringLiteral("검사번호"), request.key.testNum}}};
+    QString message;
+    switch (EntryPlans::run(e, connection, location, &message)) {
+    case EntryPlans::Outcome::Stored:
+        return {Outcome::Deleted, Notice::Deleted};
+    case EntryPlans::Outcome::Kept:
+        return {Outcome::Deleted, message};
+    case EntryPlans::Outcome::NotKept:
+        return {Outcome::Failed, message};
+    case EntryPlans::Outcome::Refused:
+    case EntryPlans::Outcome::Failed:
+        break;
+    }
+    return {};
 }
 
 } // namespace InspectionDelete

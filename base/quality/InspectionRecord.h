@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/EntryPlan.h"
 #include "base/quality/QualitySql.h"
 
 #include <QString>
@@ -73,7 +74,13 @@ struct Plan {
 // statement runs. `lockHint` is NumberedBatch::rangeLockHint of the connection it will run on.
 std::variant<Result, Plan> plan(const Request& request, const QString& lockHint = QString());
 
-// The whole save on `connection`; `location` names the screen in the error log.
+// The save as one entry for the terminal's outbox: the insert under a number drawn when it is
+// sent (or the given one), guarded by the count, the update when a header is there by then.
+EntryPlan entryPlan(const Plan& plan, const Request& request);
+
+// The whole save on `connection`; `location` names the screen in the error log. With the
+// terminal's outbox on, a save the server cannot take now is kept and sent later (Saved,
+// with the notice that says so).
 Result run(Connection& connection, const Request& request, const QString& location);
 
 } // namespace InspectionSave

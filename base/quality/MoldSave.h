@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/EntryPlan.h"
 #include "base/quality/QualitySql.h"
 
 #include <QString>
@@ -50,6 +51,10 @@ struct Plan {
 
 // The checks on the values and the statements, or the refusal.
 std::variant<Result, Plan> plan(const Request& request);
+
+// The save as one entry for the terminal's outbox: the insert guarded by the count of
+// sheets, the update when one is there by then, each touching exactly one row.
+EntryPlan entryPlan(const Plan& plan, const Request& request);
 
 // The whole save on `connection`; `location` names the screen in the error log.
 Result run(Connection& connection, const Request& request, const QString& location);
