@@ -1,6 +1,6 @@
 #pragma once
 
-#include "base/production/EntryPlan.h"
+#include "base/EntryPlan.h"
 #include "ui/ListDialog.h"
 #include "base/production/Quantity.h"
 
