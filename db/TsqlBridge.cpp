@@ -49,7 +49,7 @@ enum class Kw : unsigned char {
     // operands
     Null, Case, CurrentTimestamp,
     // functions the bridge rewrites
-    IsNull, GetDate, Convert, Cast,
+    IsNull, GetDate, Convert, Cast, ObjectId,
     // functions SQLite has with the same meaning
     KnownFunction,
     // statements passed through unchanged
@@ -78,7 +78,8 @@ constexpr KwEntry kKeywords[] = {
     {"ISNULL", Kw::IsNull}, {"JOIN", Kw::Join}, {"LEFT", Kw::Left}, {"LIKE", Kw::Like},
     {"LIMIT", Kw::Limit}, {"LOWER", Kw::KnownFunction}, {"LTRIM", Kw::KnownFunction},
     {"MAX", Kw::KnownFunction}, {"MIN", Kw::KnownFunction}, {"NOT", Kw::Not},
-    {"NULL", Kw::Null}, {"NULLIF", Kw::KnownFunction}, {"OFFSET", Kw::Offset}, {"ON", Kw::On},
+    {"NULL", Kw::Null}, {"NULLIF", Kw::KnownFunction}, {"OBJECT_ID", Kw::ObjectId}, {"OFFSET", Kw::Offset},
+    {"ON", Kw::On},
     {"OR", Kw::Or}, {"ORDER", Kw::Order}, {"OUTER", Kw::Outer}, {"OVER", Kw::Over},
     {"PERCENT", Kw::Percent}, {"PRAGMA", Kw::Pragma}, {"REINDEX", Kw::Reindex},
     {"RELEASE", Kw::Release}, {"REPLACE", Kw::KnownFunction}, {"RIGHT", Kw::Right},
@@ -649,6 +650,16 @@ int Translator::emitCall(int name, int open, QString& out)
     case Kw::GetDate:
         if (requireArgs(0, 0))
             out += QStringLiteral("tsql_getdate()");
+        break;
+    case Kw::ObjectId:
+        // A table's or view's id when it exists, NULL otherwise, as SQL Server answers; the
+        // file's own catalogue stands in for sys.objects (a "dbo." prefix is the same table).
+        if (requireArgs(1, 1)) {
+            out += QStringLiteral("(SELECT 1 FROM sqlite_master WHERE type IN ('table', 'view') AND name = "
+                                  "tsql_object_name(");
+            emitArgument(open + 1, close, out);
+            out += QStringLiteral(") COLLATE NOCASE)");
+        }
         break;
     case Kw::Convert: {
         if (!requireArgs(2, 3))

@@ -473,6 +473,17 @@ void fnGetDate(sqlite3_context* ctx, int, sqlite3_value**)
     sqlite3_result_text(ctx, now.constData(), int(now.size()), SQLITE_TRANSIENT);
 }
 
+// tsql_object_name('dbo.[NAME]'): the table name OBJECT_ID was given, without its schema and
+// brackets, as the file's catalogue names it.
+void fnObjectName(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    QString name = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_value_text(argv[0]))).trimmed();
+    name = name.section(QLatin1Char('.'), -1);
+    name.remove(QLatin1Char('[')).remove(QLatin1Char(']'));
+    const QByteArray out = name.toUtf8();
+    sqlite3_result_text(ctx, out.constData(), int(out.size()), SQLITE_TRANSIENT);
+}
+
 // tsql_convert('type', value[, style])
 void fnConvert(sqlite3_context* ctx, int argc, sqlite3_value** argv)
 {
@@ -622,6 +633,7 @@ bool registerAll(sqlite3* handle, QString* error)
         {"tsql_left", 2, true, fnLeft},
         {"tsql_right", 2, true, fnRight},
         {"tsql_getdate", 0, false, fnGetDate},
+        {"tsql_object_name", 1, true, fnObjectName},
         {"tsql_convert", 2, true, fnConvert},
         {"tsql_convert", 3, true, fnConvert},
         {"tsql_cast", 2, true, fnCast},

@@ -232,6 +232,8 @@ void TestTsqlBridge::expressions_data()
     QTest::newRow("LEFT/RIGHT count characters") << QStringLiteral("LEFT('가나다',2) + RIGHT('가나다', 1)")
                                                  << QVariant(QStringLiteral("가나다"));
     QTest::newRow("ISNULL upper case") << QStringLiteral("ISNULL(NULL,'x')") << QVariant(QStringLiteral("x"));
+    QTest::newRow("OBJECT_ID of a table") << QStringLiteral("OBJECT_ID('dbo.[p_sangsan_master]')") << QVariant(qlonglong(1));
+    QTest::newRow("OBJECT_ID of no table") << QStringLiteral("OBJECT_ID('B_STD_CYCLE_X')") << QVariant();
     QTest::newRow("cast int to varchar") << QStringLiteral("CAST(2 AS VARCHAR(12))") << QVariant(QStringLiteral("2"));
     QTest::newRow("cast integral real to varchar") << QStringLiteral("CAST(2.0 AS VARCHAR)") << QVariant(QStringLiteral("2"));
     QTest::newRow("cast real to varchar") << QStringLiteral("CAST(2.5 AS varchar(10))") << QVariant(QStringLiteral("2.5"));
