@@ -1,9 +1,11 @@
 #include "quality/frm_S_jajutest.h"
 
 #include "base/quality/InspectionHistory.h"
+#include "base/quality/InspectionItemRow.h"
 #include "core/Clock.h"
 #include "core/Session.h"
 #include "db/Db.h"
+#include "db/GridFill.h"
 #include "db/SqlValue.h"
 #include "base/quality/InspectionRules.h"
 #include "base/quality/InspectionRecord.h"
@@ -38,11 +40,14 @@ const QString Caption = QStringLiteral("자주검사등록");
 const QString Location = QStringLiteral("frm_S_jajutest");
 const QColor Black(0, 0, 0);
 const QColor Red(255, 0, 0);
-const char* const Readings[] = {"x1", "x2", "x3"};
 
-QString id(const char* name)
+using QualitySql::InspectionColumn;
+using QualitySql::readingColumn;
+
+// The grid's column (1-based) of a field: the column table follows the statement's fields.
+int gridCol(InspectionColumn column)
 {
-    return QString::fromUtf8(name);
+    return int(column) + 1;
 }
 
 } // namespace
@@ -251,54 +256,56 @@ void frm_S_jajutest::setupGrid()
     m_spread->Spr(m_ss);
     const auto C = SpreadHAlign::Center;
     const auto L = SpreadHAlign::Left;
-    // Captions go into the second header row; the first is laid out with spans below.
-    const auto col = [](const char* colId, const char* caption, double width, SpreadHAlign align, bool shown,
-                        bool editable, bool multiLine = false) {
-        return SpreadColumnDef{.id = id(colId), .caption = id(caption), .width = width, .halign = align,
-                               .maxLength = 60, .hidden = !shown, .locked = !editable, .multiLine = multiLine,
-                               .headerRow = 1};
+    // Captions go into the second header row; the first is laid out with spans below. Entry k
+    // is field k of the statement, so the table follows InspectionColumn.
+    using IC = InspectionColumn;
+    const auto col = [](IC column, const char* caption, double width, SpreadHAlign align, bool shown, bool editable,
+                        bool multiLine = false) {
+        return SpreadColumnDef{.id = QualitySql::alias(column), .caption = QString::fromUtf8(caption), .width = width,
+                               .halign = align, .maxLength = 60, .hidden = !shown, .locked = !editable,
+                               .multiLine = multiLine, .headerRow = 1};
     };
     SpreadColumnTable columns = {
-        col("세부출하검사번호", "세부출하검사번호", 20, L, false, false),
-        col("유형명", "유형명", 12, L, true, false),
-        col("검사항목코드", "검사항목코드", 10, C, false, false),
-        col("항목명", "항목명", 15, L, true, false),
-        col("기준", "기준", 25, C, true, false, true),
-        col("MAX", "MAX", 7, C, true, false),
-        col("MIN", "MIN", 7, C, true, false),
-        col("단위", "단위", 5, C, true, false),
-        col("검사구", "검사구", 6, C, false, false),
-        col("시료수", "시료수", 8, C, true, false),
-        col("x1", "1회", 15, C, true, true),
-        col("x2", "2회", 15, C, true, true),
-        col("x3", "3회", 15, C, true, true),
+        col(IC::NumSub, "세부출하검사번호", 20, L, false, false),
+        col(IC::TypeName, "유형명", 12, L, true, false),
+        col(IC::ItemCode, "검사항목코드", 10, C, false, false),
+        col(IC::ItemName, "항목명", 15, L, true, false),
+        col(IC::Standard, "기준", 25, C, true, false, true),
+        col(IC::Max, "MAX", 7, C, true, false),
+        col(IC::Min, "MIN", 7, C, true, false),
+        col(IC::Unit, "단위", 5, C, true, false),
+        col(IC::Gauge, "검사구", 6, C, false, false),
+        col(IC::Samples, "시료수", 8, C, true, false),
+        col(IC::X1, "1회", 15, C, true, true),
+        col(IC::X2, "2회", 15, C, true, true),
+        col(IC::X3, "3회", 15, C, true, true),
     };
-    const char* const hidden[] = {"x4", "x5", "x6", "x7", "x8", "x9"};
     const char* const hiddenCaptions[] = {"1회", "2회", "3회", "1회", "2회", "3회"};
     for (int i = 0; i < 6; ++i)
-        columns << col(hidden[i], hiddenCaptions[i], 7, C, false, true);
-    columns << col("검사확인", "검사확인", 15, C, true, true) << col("판정", "판정", 8, C, true, false)
-            << col("비고", "비고", 13, C, false, true) << col("검사자사번", "검사자사번", 13, C, false, true)
-            << col("등록완료유무", "등록완료유무", 13, C, false, true) << col("검사자", "검사자", 13, C, false, true);
+        columns << col(readingColumn(3 + i), hiddenCaptions[i], 7, C, false, true);
+    columns << col(IC::Check, "검사확인", 15, C, true, true) << col(IC::Verdict, "판정", 8, C, true, false)
+            << col(IC::Remark, "비고", 13, C, false, true) << col(IC::InspectorNo, "검사자사번", 13, C, false, true)
+            << col(IC::Complete, "등록완료유무", 13, C, false, true) << col(IC::Inspector, "검사자", 13, C, false, true);
+    Q_ASSERT(columns.size() == int(IC::Count));
     m_spread->SetInit(0, int(columns.size()), 40, 0, 15, false, true, false, QStringLiteral("2"), true);
     m_spread->SetColumns(columns);
 
     const QString first = QString::number(clsSpread::HeaderRow1);
-    const auto span = [&](const char* colId, int count, const QString& text, int rows) {
-        m_spread->SPCellSpan(QString::number(m_spread->ColByID(id(colId))), count, text, first, QString::number(rows));
+    const auto span = [&](IC column, int count, const QString& text, int rows) {
+        m_spread->SPCellSpan(QString::number(gridCol(column)), count, text, first, QString::number(rows));
     };
-    span("유형명", 3, QStringLiteral("검사항목"), 1);
-    span("기준", 4, QStringLiteral("SPEC"), 1);
-    const std::pair<const char*, const char*> whole[] = {{"x1", "초물"},         {"x2", "중물"},   {"x3", "종물"},
-                                                         {"검사확인", "검사확인"}, {"검사구", "검사구"}, {"시료수", "시료수"},
-                                                         {"판정", "판정"},         {"비고", "비고"}};
-    for (const auto& [colId, text] : whole)
-        span(colId, 1, id(text), 2);
+    span(IC::TypeName, 3, QStringLiteral("검사항목"), 1);
+    span(IC::Standard, 4, QStringLiteral("SPEC"), 1);
+    const std::pair<IC, const char*> whole[] = {{IC::X1, "초물"},     {IC::X2, "중물"},       {IC::X3, "종물"},
+                                               {IC::Check, "검사확인"}, {IC::Gauge, "검사구"}, {IC::Samples, "시료수"},
+                                               {IC::Verdict, "판정"},   {IC::Remark, "비고"}};
+    for (const auto& [column, text] : whole)
+        span(column, 1, QString::fromUtf8(text), 2);
     (new ColumnFitter(m_ss))->capture();
 
     connect(m_spread, &clsSpread::Click, this, &frm_S_jajutest::ss_Click);
-    // A reading typed into the cell itself is judged like one from the keypad.
-    connect(m_spread->model(), &SpreadModel::valueEdited, this, [this](int row, int col) { judgeRow(col + 1, row + 1); });
+    // A reading typed into the cell itself is kept and judged like one from the keypad.
+    connect(m_spread->model(), &SpreadModel::valueEdited, this, &frm_S_jajutest::takeEdit);
 }
 
 // ---- opening and loading ------------------------------------------------------------------
@@ -332,6 +339,7 @@ void frm_S_jajutest::clearInspection()
 {
     m_inspection = Inspection{};
     m_spread->model()->setRowCount(0);
+    m_items.clear();
     m_optCheck->setChecked(false);
     m_optPass->group()->setExclusive(false);
     m_optPass->setChecked(false);
@@ -363,23 +371,25 @@ void frm_S_jajutest::display()
 
 void frm_S_jajutest::lsQuery()
 {
-    m_spread->SetbindRS(QualitySql::inspectionLoad(inspectionKey(), SqlValue::isoDate(m_testDate->date())),
-                        Caption);
-    if (m_spread->MaxRows() >= 1) {
-        m_inspection.inspectorName = m_spread->TextWithColID(QStringLiteral("검사자"), 1);
-        m_inspection.inspectorNo = m_spread->TextWithColID(QStringLiteral("검사자사번"), 1);
-        m_optCheck->setChecked(m_spread->TextWithColID(QStringLiteral("등록완료유무"), 1) == QLatin1String("1"));
+    DbFillGrid(QualitySql::inspectionLoad(inspectionKey(), SqlValue::isoDate(m_testDate->date())), Caption,
+               [this](QList<QVariantList>&& records) {
+                   m_items = InspectionItemRow::fromRecords(records);
+                   return m_spread->takeRows(std::move(records));
+               });
+    if (!m_items.isEmpty()) {
+        const InspectionItemRow& stored = m_items.first();
+        m_inspection.inspectorName = stored.inspector;
+        m_inspection.inspectorNo = stored.inspectorNo;
+        m_optCheck->setChecked(stored.complete == QLatin1String("1"));
     }
     // A reversed standard fails every reading: say so rather than leave the worker guessing.
     m_history.clear();
     m_reversed.clear();
     m_ruleNotices.clear();
-    for (int r = 1; r <= m_spread->MaxRows(); ++r) {
-        const QString max = m_spread->TextWithColID(QStringLiteral("MAX"), r);
-        const QString min = m_spread->TextWithColID(QStringLiteral("MIN"), r);
-        if (ControlChart::bounds(max, min).reversed())
+    for (const InspectionItemRow& item : std::as_const(m_items)) {
+        if (ControlChart::bounds(item.max, item.min).reversed())
             m_reversed << QStringLiteral("%1: 기준서의 MIN(%2)이 MAX(%3)보다 커서 모든 측정값이 불합격이 됩니다. 기준서를 확인하세요.")
-                              .arg(m_spread->TextWithColID(QStringLiteral("항목명"), r), min.trimmed(), max.trimmed());
+                              .arg(item.itemName, item.min.trimmed(), item.max.trimmed());
     }
     showNotices();
     display();
@@ -398,46 +408,61 @@ void frm_S_jajutest::showNotices()
 
 void frm_S_jajutest::ss_Click(int col, int row)
 {
-    if (row < 1 || row > m_spread->MaxRows())
+    if (row < 1 || row > m_items.size())
         return;
-    if (col < m_spread->ColByID(QStringLiteral("x1")) || col > m_spread->ColByID(QStringLiteral("검사확인")))
+    if (col < gridCol(InspectionColumn::X1) || col > gridCol(InspectionColumn::Check))
         return;
     const auto typed = frmKey2_jaju::ask(this);
     if (!typed)
         return;
-    m_spread->setTextWithColID(m_spread->GetColID(col), row, *typed);
+    const auto column = InspectionColumn(col - 1);
+    m_items[row - 1].field(column) = *typed;
+    showCell(column, row, *typed);
     judgeRow(col, row);
     // No selection over the cell, so that a red reading shows red.
     m_ss->clearSelection();
 }
 
+void frm_S_jajutest::takeEdit(int gridRow, int gridColumn)
+{
+    if (gridRow < 0 || gridRow >= m_items.size() || gridColumn < 0 || gridColumn >= int(InspectionColumn::Count))
+        return;
+    m_items[gridRow].field(InspectionColumn(gridColumn)) = m_spread->model()->text(gridRow, gridColumn);
+    judgeRow(gridColumn + 1, gridRow + 1);
+}
+
+void frm_S_jajutest::showCell(QualitySql::InspectionColumn column, int row, const QString& text)
+{
+    m_spread->model()->setText(row - 1, gridCol(column) - 1, text);
+}
+
 void frm_S_jajutest::judgeRow(int col, int row)
 {
-    if (row < 1 || row > m_spread->MaxRows())
+    if (row < 1 || row > m_items.size())
         return;
-    if (col < m_spread->ColByID(QStringLiteral("x1")) || col > m_spread->ColByID(QStringLiteral("x9")))
+    if (col < gridCol(InspectionColumn::X1) || col > gridCol(InspectionColumn::X9))
         return;
-    const auto text = [this](const char* colId, int r) { return m_spread->TextWithColID(id(colId), r); };
-    const InspectionRules::RowVerdict v = InspectionRules::judgeRow(
-        text("MAX", row), text("MIN", row), {text("x1", row), text("x2", row), text("x3", row)});
-    const int verdictCol = m_spread->ColByID(QStringLiteral("판정"));
-    m_spread->setTextWithColID(QStringLiteral("판정"), row, v.verdict);
-    m_spread->SetForeColor(verdictCol, row, v.verdictRed ? Red : Black);
+    InspectionItemRow& item = m_items[row - 1];
+    const auto judged = item.judgedReadings();
+    const InspectionRules::RowVerdict v = InspectionRules::judgeRow(item.max, item.min, {judged[0], judged[1], judged[2]});
+    item.verdict = v.verdict;
+    showCell(InspectionColumn::Verdict, row, v.verdict);
+    m_spread->SetForeColor(gridCol(InspectionColumn::Verdict), row, v.verdictRed ? Red : Black);
     for (int i = 0; i < 3; ++i)
-        m_spread->SetForeColor(m_spread->ColByID(id(Readings[i])), row, v.readingRed[i] ? Red : Black);
+        m_spread->SetForeColor(gridCol(readingColumn(i)), row, v.readingRed[i] ? Red : Black);
 
     // Completion: every row has its three readings (never cleared here).
     QList<std::array<QString, 3>> readings;
     QStringList verdicts;
-    for (int r = 1; r <= m_spread->MaxRows(); ++r) {
-        readings.append({text("x1", r), text("x2", r), text("x3", r)});
-        verdicts << text("판정", r);
+    for (const InspectionItemRow& r : std::as_const(m_items)) {
+        readings.append(r.judgedReadings());
+        verdicts << r.verdict;
     }
     if (InspectionRules::complete(readings))
         m_optCheck->setChecked(true);
     m_spread->KeyUpdateChk(0, row);
     setVerdict(InspectionRules::passed(verdicts));
-    if (col <= m_spread->ColByID(QStringLiteral("x3")))
+    if (col <= gridCol(InspectionColumn::X3))
         flagRow(row);
 }
 
@@ -457,46 +482,46 @@ const QList<ControlChart::Subgroup>& frm_S_jajutest::history(const QString& item
 
 void frm_S_jajutest::flagRow(int row)
 {
-    const auto text = [this, row](const char* colId) { return m_spread->TextWithColID(id(colId), row); };
-    const ControlChart::Bounds bounds = ControlChart::bounds(text("MAX"), text("MIN"));
+    if (row < 1 || row > m_items.size())
+        return;
+    const InspectionItemRow& item = m_items.at(row - 1);
+    const ControlChart::Bounds bounds = ControlChart::bounds(item.max, item.min);
     if (!bounds.upper && !bounds.lower)
         return;  // an OK/NG item has no chart
     QList<double> current;
     QList<int> numericCols;
-    for (const char* x : Readings)
-        if (const auto v = InspectionRules::number(text(x))) {
+    for (int i = 0; i < 3; ++i)
+        if (const auto v = InspectionRules::number(item.x[size_t(i)])) {
             current << *v;
-            numericCols << m_spread->ColByID(id(x));
+            numericCols << gridCol(readingColumn(i));
         }
-    const ControlChart::EntryCheck check =
-        ControlChart::checkEntry(history(text("검사항목코드")), current, m_settings.chart);
-    for (const char* x : Readings) {
-        const int c = m_spread->ColByID(id(x));
+    const ControlChart::EntryCheck check = ControlChart::checkEntry(history(item.itemCode), current, m_settings.chart);
+    for (int i = 0; i < 3; ++i) {
+        const int c = gridCol(readingColumn(i));
         m_spread->SetColor(c, c, row, row, !check.violations.isEmpty() && numericCols.contains(c) ? TouchLook::RuleAmber
                                                                                                   : TouchLook::Unlocked);
     }
     if (check.violations.isEmpty())
         m_ruleNotices.remove(row);
     else
-        m_ruleNotices.insert(row, text("항목명") + QStringLiteral(" — ") + check.notice());
+        m_ruleNotices.insert(row, item.itemName + QStringLiteral(" — ") + check.notice());
     showNotices();
 }
 
 void frm_S_jajutest::btnChart_Click()
 {
     const int row = m_spread->ActiveRow();
-    if (row < 1 || row > m_spread->MaxRows()) {
+    if (row < 1 || row > m_items.size()) {
         frm_MSG_001::notify(QStringLiteral("관리도를 볼 검사 항목을 선택하세요."), this);
         return;
     }
-    const auto text = [this, row](const char* colId) { return m_spread->TextWithColID(id(colId), row); };
-    const ControlChart::Bounds bounds = ControlChart::bounds(text("MAX"), text("MIN"));
+    const InspectionItemRow& item = m_items.at(row - 1);
+    const ControlChart::Bounds bounds = ControlChart::bounds(item.max, item.min);
     if (!bounds.upper && !bounds.lower) {
         frm_MSG_001::notify(QStringLiteral("수치 검사 항목만 관리도를 볼 수 있습니다.\r\n(OK/NG 항목은 관리도가 없습니다.)"), this);
         return;
     }
-    frm_S_ControlChart::open({m_inspection.job.productCode, text("검사항목코드"), text("항목명"), text("MAX"), text("MIN"),
-                              text("단위")},
+    frm_S_ControlChart::open({m_inspection.job.productCode, item.itemCode, item.itemName, item.max, item.min, item.unit},
                              this);
 }
 
@@ -525,16 +550,8 @@ void frm_S_jajutest::btn_Savejaju_Click()
     request.passed = m_optPass->isChecked();
     request.testerId = m_inspection.inspectorNo;
     request.testDate = SqlValue::isoDate(m_testDate->date());
-    for (int r = 1; r <= m_spread->MaxRows(); ++r) {
-        QualitySql::InspectionItem item;
-        item.numSub = m_spread->GetCellText(QStringLiteral("세부출하검사번호"), r);
-        for (int i = 0; i < 9; ++i)
-            item.x[i] = m_spread->GetCellText(QStringLiteral("x%1").arg(i + 1), r);
-        item.check = m_spread->GetCellText(QStringLiteral("검사확인"), r);
-        item.verdict = m_spread->GetCellText(QStringLiteral("판정"), r);
-        item.remark = m_spread->GetCellText(QStringLiteral("비고"), r);
-        request.items << item;
-    }
+    for (const InspectionItemRow& item : std::as_const(m_items))
+        request.items << item.item();
     request.givenNumber = m_inspection.number;
     request.today = Clock::todayText();
     request.now = Clock::nowHHMMSS();

@@ -2,6 +2,7 @@
 
 #include "base/JobKeys.h"
 #include "base/quality/ControlChart.h"
+#include "base/quality/InspectionItemRow.h"
 #include "base/quality/QualitySettings.h"
 #include "base/quality/QualitySql.h"
 
@@ -47,6 +48,8 @@ public:
     const Inspection& inspection() const { return m_inspection; }
 
     clsSpread* spread() const { return m_spread; }
+    // The inspection items as loaded and entered, in grid order: what a save writes.
+    const QList<InspectionItemRow>& items() const { return m_items; }
     QLabel* field(const QString& name) const { return m_fields.value(name); }
 
 public slots:
@@ -71,6 +74,10 @@ private:
     QLabel* addField(const QString& name, bool touch = false);
     void buildLayout();
     void setupGrid();
+    // Keeps the cell the worker typed into (0-based, as the grid model signals it), then judges.
+    void takeEdit(int gridRow, int gridColumn);
+    // Shows a field's text in its cell (the kept row holds the value).
+    void showCell(QualitySql::InspectionColumn column, int row, const QString& text);
     void display();
     void clearInspection();
     void setVerdict(bool passed);
@@ -80,6 +87,7 @@ private:
     const QList<ControlChart::Subgroup>& history(const QString& itemCode);
 
     Inspection m_inspection;
+    QList<InspectionItemRow> m_items;
     QHash<QString, QLabel*> m_fields;
     QTableView* m_ss = nullptr;
     clsSpread* m_spread = nullptr;

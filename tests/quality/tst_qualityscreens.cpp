@@ -78,6 +78,7 @@ private slots:
     void openedFromTheRunningJob();
     void readingsAreJudged();
     void saveInsertsThenUpdates();
+    void readingTypedIntoTheCellIsSaved();
     void headerOfAnotherStandardIsNoUpdate();
     void itemAddedAfterTheFirstSave();
     void deleteConfirmedAndDeclined();
@@ -346,6 +347,32 @@ void TestQualityScreens::saveInsertsThenUpdates()
     save(m_inspection, "btn_Savejaju");
     QCOMPARE(value(QStringLiteral("SELECT process_num FROM Q_CHOJUNGJONGTEST_RESULT WHERE seq = '20240311009001001'")),
              QStringLiteral("20240311002"));
+}
+
+void TestQualityScreens::readingTypedIntoTheCellIsSaved()
+{
+    // A value typed into the cell itself (the grid's editor rather than the keypad) is kept,
+    // judged and saved like one from the keypad; an unjudged entry is kept as well.
+    openInspection();
+    clsSpread* s = m_inspection->spread();
+    SpreadModel* model = s->model();
+    const auto type = [&](int row, const char* colId, const QString& text) {
+        QVERIFY(model->setData(model->index(row - 1, s->ColByID(QString::fromUtf8(colId)) - 1), text, Qt::EditRole));
+    };
+    type(2, "x2", QStringLiteral("1.3"));
+    type(1, "검사확인", QStringLiteral("OK"));
+    QCOMPARE(cell("판정", 2), QStringLiteral("불합격"));
+    QCOMPARE(colour("x2", 2), QColor(255, 0, 0));
+    QVERIFY(radio("optNotpass"));
+    QCOMPARE(m_inspection->items().at(1).x[1], QStringLiteral("1.3"));
+
+    QCOMPARE(save(m_inspection, "btn_Savejaju"), QStringList{QStringLiteral("저장이 완료되었습니다.")});
+    QCOMPARE(value(QStringLiteral("SELECT x2 || ' ' || process_test_result_sub FROM Q_CHOJUNGJONGTEST_RESULT_SUB "
+                                  "WHERE process_test_num_sub = 'QS-2003-A-02'")),
+             QStringLiteral("1.3 불합격"));
+    QCOMPARE(value(QStringLiteral("SELECT process_check FROM Q_CHOJUNGJONGTEST_RESULT_SUB "
+                                  "WHERE process_test_num_sub = 'QS-2003-A-01'")),
+             QStringLiteral("OK"));
 }
 
 void TestQualityScreens::headerOfAnotherStandardIsNoUpdate()
