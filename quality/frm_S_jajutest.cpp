@@ -165,9 +165,6 @@ void frm_S_jajutest::buildLayout()
     value("lbl_employee", true, 3, 3);
     caption(QStringLiteral("차종명"), 3, 4);
     value("lblcar_name", false, 3, 5);
-    // The instruction quantity once more, as the opener gave it; 지시수량 shows it.
-    besideCaption = QStringLiteral("지시수량");
-    value("lblJisi_Cnt", false, 4, 5)->hide();
     pairs->setColumnStretch(1, 4);
     pairs->setColumnStretch(3, 3);
     pairs->setColumnStretch(5, 3);
@@ -241,9 +238,6 @@ void frm_S_jajutest::buildLayout()
     m_ss->setObjectName(QStringLiteral("ss"));
     m_ss->setAccessibleName(QStringLiteral("검사 항목"));
     page->addWidget(m_ss, 1);
-
-    for (const char* name : {"lblProduct_code", "lblemployee_no"})
-        addField(QString::fromLatin1(name))->hide();
 
     connect(static_cast<TouchLabel*>(m_fields.value(QStringLiteral("lbl_employee"))), &TouchLabel::clicked, this,
             &frm_S_jajutest::lbl_employee_Click);
@@ -360,10 +354,9 @@ void frm_S_jajutest::display()
 {
     const Inspection& i = m_inspection;
     const std::pair<const char*, QString> fields[] = {
-        {"lblProduct_code", i.job.productCode}, {"lbl_seq", i.job.stepKey},       {"lbltest_num", i.testNum},
-        {"lbljuya", i.shift},                   {"lblipha_su", i.job.quantity},   {"lbl_jaju_num", i.number},
-        {"lbl_employee", i.inspectorName},      {"lblemployee_no", i.inspectorNo}, {"lblpumbun", i.job.partNo},
-        {"lblproduct_name", i.job.productName}, {"lblJisi_Cnt", i.job.quantity},
+        {"lbl_seq", i.job.stepKey},        {"lbltest_num", i.testNum},   {"lbljuya", i.shift},
+        {"lblipha_su", i.job.quantity},    {"lbl_jaju_num", i.number},   {"lbl_employee", i.inspectorName},
+        {"lblpumbun", i.job.partNo},       {"lblproduct_name", i.job.productName},
     };
     for (const auto& [name, text] : fields)
         m_fields.value(QString::fromLatin1(name))->setText(text);

@@ -43,7 +43,7 @@ public:
         QString shift;         // "주간" or "야간" (lbljuya)
         QString number;        // inspection number when one was given (lbl_jaju_num)
         QString inspectorName; // lbl_employee
-        QString inspectorNo;   // lblemployee_no
+        QString inspectorNo;   // the inspector's 사번 (saved, not shown)
     };
     const Inspection& inspection() const { return m_inspection; }
 

@@ -131,12 +131,6 @@ void frm_S_test::buildLayout()
         header->addWidget(v, QLatin1String(name) == QLatin1String("lblproduct_name") ? 3 : 2);
     }
     page->addLayout(header);
-    for (const char* name : {"lblOp_seq_sub", "lblProduct_code", "lblcar_name", "lblstandard", "lblStDate"}) {
-        auto* hidden = new QLabel(this);
-        hidden->setObjectName(QString::fromLatin1(name));
-        hidden->hide();
-        m_fields.insert(hidden->objectName(), hidden);
-    }
 
     auto condition = [this](const ConditionArray& array, int index, const QString& elementCaption) {
         auto* f = new TouchLabel(this);
@@ -234,8 +228,7 @@ void frm_S_test::load(const QualityJobKey& key)
 {
     m_job = key;
     const std::pair<const char*, QString> fields[] = {
-        {"lblOp_seq_sub", key.stepKey}, {"lblProduct_code", key.productCode}, {"lblproduct_name", key.productName},
-        {"lblpumbun", key.partNo},      {"lblDate", key.date},
+        {"lblproduct_name", key.productName}, {"lblpumbun", key.partNo}, {"lblDate", key.date},
     };
     for (const auto& [name, text] : fields)
         m_fields.value(QString::fromLatin1(name))->setText(text);

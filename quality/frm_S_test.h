@@ -22,6 +22,8 @@ public:
     explicit frm_S_test(QWidget* parent = nullptr);
 
     void load(const QualityJobKey& key);
+    // The job the sheet belongs to, as loaded: its work-order line keys the stored sheet.
+    const QualityJobKey& job() const { return m_job; }
 
     // The condition field of an array element ("lbl_cylinder", 0), nullptr when unknown.
     TouchLabel* conditionField(const QString& array, int index) const;

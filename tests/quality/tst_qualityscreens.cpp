@@ -208,9 +208,10 @@ void TestQualityScreens::openedFromTheRunningJob()
     m_inspection = qobject_cast<frm_S_jajutest*>(ScreenRegistry::screen(ScreenNames::Inspection));
     QVERIFY(m_inspection && m_inspection->isVisible());
     const auto f = [this](const char* name) { return m_inspection->field(QString::fromLatin1(name))->text(); };
-    QCOMPARE((QStringList{f("lblProduct_code"), f("lbl_seq"), f("lbltest_num"), f("lbljuya"), f("lblipha_su"),
+    QCOMPARE(m_inspection->inspection().job.productCode, QStringLiteral("SF-2003"));
+    QCOMPARE((QStringList{f("lbl_seq"), f("lbltest_num"), f("lbljuya"), f("lblipha_su"),
                           f("lblcar_name"), f("lbl_jaju_num")}),
-             (QStringList{"SF-2003", PressLine, "QS-2003-A", "주간", "197", "누리", ""}));
+             (QStringList{PressLine, "QS-2003-A", "주간", "197", "누리", ""}));
     // What a worker reads or touches is named by the caption beside it.
     const auto spoken = [this](const char* name) {
         return m_inspection->findChild<QWidget*>(QString::fromLatin1(name))->accessibleName();
@@ -229,7 +230,7 @@ void TestQualityScreens::openedFromTheRunningJob()
     QTest::mouseClick(mold, Qt::LeftButton);
     auto* sheet = qobject_cast<frm_S_test*>(ScreenRegistry::screen(ScreenNames::MoldConditions));
     QVERIFY(sheet && sheet->isVisible());
-    QCOMPARE(sheet->field(QStringLiteral("lblOp_seq_sub"))->text(), PressLine);
+    QCOMPARE(sheet->job().stepKey, PressLine);
     QCOMPARE(sheet->field(QStringLiteral("lblDate"))->text(), Today);
     QCOMPARE(sheet->conditionField(QStringLiteral("lbl_cylinder"), 0)->text(), QStringLiteral("230"));
     QCOMPARE(sheet->conditionField(QStringLiteral("lbltime_s"), 1)->text(), QString());
