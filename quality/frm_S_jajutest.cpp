@@ -1,4 +1,5 @@
 #include "quality/frm_S_jajutest.h"
+#include "ui_frm_S_jajutest.h"
 
 #include "base/quality/InspectionHistory.h"
 #include "base/quality/InspectionItemRow.h"
@@ -54,6 +55,7 @@ int gridCol(InspectionColumn column)
 
 frm_S_jajutest::frm_S_jajutest(QWidget* parent)
     : QWidget(parent)
+    , m_ui(std::make_unique<Ui::frm_S_jajutest>())
 {
     setObjectName(Location);
     setWindowTitle(Caption);
@@ -70,178 +72,103 @@ frm_S_jajutest::frm_S_jajutest(QWidget* parent)
 
 frm_S_jajutest::~frm_S_jajutest() = default;
 
-QLabel* frm_S_jajutest::addField(const QString& name, bool touch)
-{
-    QLabel* l = touch ? new TouchLabel(this) : new QLabel(this);
-    l->setObjectName(name);
-    m_fields.insert(name, l);
-    return l;
-}
-
 void frm_S_jajutest::buildLayout()
 {
-    const QString captionStyle = TouchLook::captionSheet();
+    m_ui->setupUi(this);
+    const Ui::frm_S_jajutest& ui = *m_ui;
+    for (QLabel* l : findChildren<QLabel*>())
+        if (!l->objectName().startsWith(QLatin1String("cap")))
+            m_fields.insert(l->objectName(), l);
+
+    TouchLook::makeHeading(ui.lblTitle, 22, 50);
     const QString valueStyle = TouchLook::valueSheet(QStringLiteral("0 6px"));
-    const QString touchStyle = TouchLook::touchFieldSheet(QStringLiteral("0 6px"));
-
-    auto* page = new QVBoxLayout(this);
-    page->setContentsMargins(8, 8, 8, 8);
-    page->setSpacing(6);
-
-    // Title band with the clock.
-    auto* top = new QHBoxLayout;
-    auto* title = TouchLook::heading(this, QStringLiteral("lblTitle"), Caption, 22, 50);
-    top->addWidget(title, 1);
-    for (const auto& [name, spoken] : {std::pair{"lblDate", "오늘 날짜"}, std::pair{"lblTime", "현재 시각"}}) {
-        QLabel* clock = addField(QString::fromLatin1(name));
-        clock->setAccessibleName(QString::fromUtf8(spoken));
+    for (QLabel* clock : {ui.lblDate, ui.lblTime}) {
         clock->setFont(TouchLook::nanumGothic(16, true));
         clock->setAlignment(Qt::AlignCenter);
         clock->setMinimumWidth(130);
         clock->setStyleSheet(valueStyle);
-        top->addWidget(clock);
     }
-    page->addLayout(top);
 
     // Caption and value pairs beside the product picture.
-    auto* info = new QHBoxLayout;
-    auto* pairs = new QGridLayout;
-    pairs->setHorizontalSpacing(4);
-    pairs->setVerticalSpacing(4);
-    // Each value is named for screen readers by the caption it sits beside.
-    QString besideCaption;
-    auto caption = [&](const QString& text, int row, int col) {
-        besideCaption = text.simplified();
-        auto* l = new QLabel(text, this);
-        l->setFont(TouchLook::nanumGothic(13, true));
-        l->setAlignment(Qt::AlignCenter);
-        l->setStyleSheet(captionStyle);
-        l->setFixedWidth(112);
-        pairs->addWidget(l, row, col);
-    };
-    auto value = [&](const char* name, bool touch, int row, int col, int span = 1) {
-        QLabel* l = addField(QString::fromLatin1(name), touch);
-        l->setAccessibleName(besideCaption);
-        l->setFont(TouchLook::nanumGothic(13, true));
-        l->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-        l->setStyleSheet(touch ? touchStyle : valueStyle);
-        l->setMinimumHeight(touch ? TouchLook::MinTouchTarget : 44);
-        l->setMinimumWidth(90);
-        pairs->addWidget(l, row, col, 1, span);
-        return l;
-    };
-    auto date = [&](const char* name, int row, int col) {
-        auto* d = new QDateEdit(this);
-        d->setObjectName(QString::fromLatin1(name));
-        d->setAccessibleName(besideCaption);
-        d->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-        d->setFont(TouchLook::nanumGothic(14, true));
-        d->setMinimumHeight(44);
-        d->setEnabled(false);
-        pairs->addWidget(d, row, col);
-        return d;
-    };
-    caption(QStringLiteral("작업일자"), 0, 0);
-    m_workDate = date("dtpSt_date", 0, 1);
-    caption(QStringLiteral("검사일"), 0, 2);
-    m_testDate = date("dtptest_date", 0, 3);
-    caption(QStringLiteral("주/야"), 0, 4);
-    value("lbljuya", false, 0, 5);
-    caption(QStringLiteral("작업번호"), 1, 0);
-    value("lbl_seq", false, 1, 1)->setFont(TouchLook::nanumGothic(12));
-    caption(QStringLiteral("기준서번호"), 1, 2);
-    value("lbltest_num", false, 1, 3);
-    caption(QStringLiteral("지시수량"), 1, 4);
-    value("lblipha_su", false, 1, 5)->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    caption(QStringLiteral("품    번"), 2, 0);
-    value("lblpumbun", false, 2, 1);
-    caption(QStringLiteral("품    명"), 2, 2);
-    value("lblproduct_name", false, 2, 3, 2);
-    besideCaption = QStringLiteral("규격");
-    value("lblstandard", false, 2, 5);
-    caption(QStringLiteral("초중종검사번호"), 3, 0);
-    value("lbl_jaju_num", false, 3, 1);
-    caption(QStringLiteral("검사자"), 3, 2);
-    value("lbl_employee", true, 3, 3);
-    caption(QStringLiteral("차종명"), 3, 4);
-    value("lblcar_name", false, 3, 5);
-    pairs->setColumnStretch(1, 4);
-    pairs->setColumnStretch(3, 3);
-    pairs->setColumnStretch(5, 3);
-    info->addLayout(pairs, 1);
+    for (QLabel* caption : {ui.capSt_date, ui.captest_date, ui.capjuya, ui.capseq, ui.captest_num, ui.capipha_su,
+                            ui.cappumbun, ui.capproduct_name, ui.capjaju_num, ui.capemployee, ui.capcar_name}) {
+        caption->setFont(TouchLook::nanumGothic(13, true));
+        caption->setAlignment(Qt::AlignCenter);
+        caption->setStyleSheet(TouchLook::captionSheet());
+        caption->setFixedWidth(112);
+    }
+    for (QLabel* value : std::initializer_list<QLabel*>{ui.lbljuya, ui.lbl_seq, ui.lbltest_num, ui.lblipha_su, ui.lblpumbun, ui.lblproduct_name,
+                          ui.lblstandard, ui.lbl_jaju_num, ui.lbl_employee, ui.lblcar_name}) {
+        const bool touch = value == ui.lbl_employee;
+        value->setFont(TouchLook::nanumGothic(13, true));
+        value->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        value->setStyleSheet(touch ? TouchLook::touchFieldSheet(QStringLiteral("0 6px")) : valueStyle);
+        value->setMinimumHeight(touch ? TouchLook::MinTouchTarget : 44);
+        value->setMinimumWidth(90);
+    }
+    ui.lbl_seq->setFont(TouchLook::nanumGothic(12));
+    ui.lblipha_su->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    for (QDateEdit* date : {ui.dtpSt_date, ui.dtptest_date}) {
+        date->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+        date->setFont(TouchLook::nanumGothic(14, true));
+        date->setMinimumHeight(44);
+        date->setEnabled(false);
+    }
+    m_workDate = ui.dtpSt_date;
+    m_testDate = ui.dtptest_date;
 
-    m_picture = addField(QStringLiteral("imgProduct"), true);
-    m_picture->setAccessibleName(QStringLiteral("제품 사진"));
+    m_picture = ui.imgProduct;
     m_picture->setFixedSize(200, 196);
     m_picture->setScaledContents(true);
     m_picture->setStyleSheet(TouchLook::labelSheet({.face = Qt::white, .border = 2}));
-    info->addWidget(m_picture);
-    page->addLayout(info);
 
     // Verdict and the commands.
-    auto* actions = new QHBoxLayout;
-    actions->setSpacing(10);
     const QString optionSheet = QStringLiteral(
         "QRadioButton { background: white; color: %1; border: 2px solid %2;"
         " border-radius: 6px; padding: 0 12px; }"
         "QRadioButton::indicator { width: 26px; height: 26px; }")
                                     .arg(TouchLook::colourText(TouchLook::Ink), TouchLook::colourText(TouchLook::Edge));
-    auto option = [&](const char* name, const QString& text) {
-        auto* o = new QRadioButton(text, this);
-        o->setObjectName(QString::fromLatin1(name));
+    m_optCheck = ui.optCheck;
+    m_optPass = ui.optPass;
+    m_optNotpass = ui.optNotpass;
+    for (QRadioButton* o : {m_optCheck, m_optPass, m_optNotpass}) {
         o->setFont(TouchLook::nanumGothic(16, true));
         o->setMinimumHeight(TouchLook::MinTouchTarget);
         o->setStyleSheet(optionSheet);
-        actions->addWidget(o);
-        return o;
-    };
-    m_optCheck = option("optCheck", QStringLiteral("입력완료"));
-    m_optCheck->setAutoExclusive(false);
-    actions->addSpacing(12);
-    m_optPass = option("optPass", QStringLiteral(" 합  격"));
-    m_optNotpass = option("optNotpass", QStringLiteral(" 불 합 격"));
-    m_optPass->setAutoExclusive(false);
-    m_optNotpass->setAutoExclusive(false);
+        o->setAutoExclusive(false);
+    }
     auto* verdict = new QButtonGroup(this);
     verdict->setExclusive(true);
     verdict->addButton(m_optPass);
     verdict->addButton(m_optNotpass);
-    actions->addStretch(1);
 
-    auto button = [&](const char* name, const QString& text, const QColor& face, void (frm_S_jajutest::*slot)()) {
+    const std::pair<QPushButton*, QColor> commands[] = {
+        {ui.cmdProduct_master, TouchLook::ChangeGrey}, {ui.btn_deletejaju, TouchLook::EndRed},
+        {ui.btnChart, TouchLook::Blue},                {ui.btn_Savejaju, TouchLook::ConfirmBlue},
+        {ui.btnExit, TouchLook::CancelPink},
+    };
+    for (const auto& [b, face] : commands) {
         TouchLook::ButtonStyle style = TouchLook::dialogButton(face, 16);
         style.radius = 8;
         style.border = 0;
-        QPushButton* b = TouchLook::button(this, QString::fromLatin1(name), text, style);
-        if (slot)
-            connect(b, &QPushButton::clicked, this, slot);
-        actions->addWidget(b);
-        return b;
-    };
-    button("cmdProduct_master", QStringLiteral("기준서유무확인"), TouchLook::ChangeGrey, nullptr);
-    button("btn_deletejaju", QStringLiteral("초중종검사삭제"), TouchLook::EndRed, &frm_S_jajutest::btn_deletejaju_Click);
-    button("btnChart", QStringLiteral("관리도"), TouchLook::Blue, &frm_S_jajutest::btnChart_Click);
-    button("btn_Savejaju", QStringLiteral("저 장"), TouchLook::ConfirmBlue, &frm_S_jajutest::btn_Savejaju_Click);
-    button("btnExit", QStringLiteral("닫 기"), TouchLook::CancelPink, &frm_S_jajutest::btnExit_Click);
-    page->addLayout(actions);
+        TouchLook::styleButton(b, style);
+    }
+    connect(ui.btn_deletejaju, &QPushButton::clicked, this, &frm_S_jajutest::btn_deletejaju_Click);
+    connect(ui.btnChart, &QPushButton::clicked, this, &frm_S_jajutest::btnChart_Click);
+    connect(ui.btn_Savejaju, &QPushButton::clicked, this, &frm_S_jajutest::btn_Savejaju_Click);
+    connect(ui.btnExit, &QPushButton::clicked, this, &frm_S_jajutest::btnExit_Click);
 
     // Reversed standards and readings that break a run rule, in words.
-    m_notice = addField(QStringLiteral("lblQualityNotice"));
-    m_notice->setAccessibleName(QStringLiteral("검사 알림"));
+    m_notice = ui.lblQualityNotice;
     m_notice->setFont(TouchLook::nanumGothic(15, true));
     m_notice->setWordWrap(true);
     m_notice->setStyleSheet(TouchLook::noticeSheet());
     m_notice->hide();
-    page->addWidget(m_notice);
 
-    m_ss = new QTableView(this);
-    m_ss->setObjectName(QStringLiteral("ss"));
-    m_ss->setAccessibleName(QStringLiteral("검사 항목"));
-    page->addWidget(m_ss, 1);
+    m_ss = ui.ss;
 
-    connect(static_cast<TouchLabel*>(m_fields.value(QStringLiteral("lbl_employee"))), &TouchLabel::clicked, this,
-            &frm_S_jajutest::lbl_employee_Click);
-    connect(static_cast<TouchLabel*>(m_picture), &TouchLabel::clicked, this, &frm_S_jajutest::imgProduct_Click);
+    connect(ui.lbl_employee, &TouchLabel::clicked, this, &frm_S_jajutest::lbl_employee_Click);
+    connect(ui.imgProduct, &TouchLabel::clicked, this, &frm_S_jajutest::imgProduct_Click);
 }
 
 void frm_S_jajutest::setupGrid()

@@ -11,6 +11,11 @@
 #include <QPixmap>
 #include <QWidget>
 
+#include <memory>
+
+namespace Ui {
+class frm_S_jajutest;
+}
 class clsSpread;
 class QDateEdit;
 class QLabel;
@@ -71,7 +76,6 @@ public slots:
     void flagRow(int row);
 
 private:
-    QLabel* addField(const QString& name, bool touch = false);
     void buildLayout();
     void setupGrid();
     // Keeps the cell the worker typed into (0-based, as the grid model signals it), then judges.
@@ -86,6 +90,7 @@ private:
     QualitySql::InspectionKey inspectionKey() const;
     const QList<ControlChart::Subgroup>& history(const QString& itemCode);
 
+    std::unique_ptr<Ui::frm_S_jajutest> m_ui;
     Inspection m_inspection;
     QList<InspectionItemRow> m_items;
     QHash<QString, QLabel*> m_fields;
