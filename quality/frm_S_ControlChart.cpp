@@ -6,11 +6,8 @@
 #include "base/quality/QualitySettings.h"
 #include "ui/TouchLook.h"
 
-#include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 #include <algorithm>
 
