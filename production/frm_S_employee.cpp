@@ -42,18 +42,11 @@ frm_S_employee::frm_S_employee(const QString& resultKey, const QString& processC
     setTabOrder(m_number, query);
     setTabOrder(query, findChild<QWidget*>(QStringLiteral("ss")));
 
-    m_opSeqSub = new QLabel(this);
-    m_opSeqSub->setObjectName(QStringLiteral("lblOp_seq_sub"));
-    m_processCode = new QLabel(this);
-    m_processCode->setObjectName(QStringLiteral("lblProcess_code"));
-    m_opSeqSub->hide();
-    m_processCode->hide();
-
     connect(query, &QPushButton::clicked, this, &frm_S_employee::cmd_query_Click);
 
-    // Loading: the job's keys, the first search.
-    m_processCode->setText(processCode);
-    m_opSeqSub->setText(resultKey);
+    // The choice is stored with the production result alone; the process the opener names
+    // does not narrow the list.
+    Q_UNUSED(processCode);
     cmd_query_Click();
     TouchLook::centre(this);
 }

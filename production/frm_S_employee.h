@@ -4,12 +4,10 @@
 
 #include <optional>
 
-class QLabel;
 class QLineEdit;
 
 // Chooses the worker responsible for the running production result and stores the choice
-// at once. Opened for a production result and its process (shown in the hidden
-// lblOp_seq_sub and lblProcess_code); answers with the chosen worker.
+// at once. Opened for a production result and its process; answers with the chosen worker.
 class frm_S_employee : public EmployeePicker {
     Q_OBJECT
 public:
@@ -27,6 +25,4 @@ private:
     QString m_resultKey;
     QLineEdit* m_name = nullptr;
     QLineEdit* m_number = nullptr;
-    QLabel* m_opSeqSub = nullptr;
-    QLabel* m_processCode = nullptr;
 };

@@ -1,11 +1,11 @@
 #include "quality/frmImgShow.h"
+#include "ui_frmImgShow.h"
 
 #include "ui/TouchLook.h"
 
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPointer>
-#include <QVBoxLayout>
 
 namespace {
 
@@ -23,21 +23,20 @@ QPointer<frmImgShow>& viewer()
 
 frmImgShow::frmImgShow(QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
+    , m_ui(std::make_unique<Ui::frmImgShow>())
 {
     setObjectName(QStringLiteral("frmImgShow"));
-    setWindowTitle(QStringLiteral("제품 사진"));
     setAttribute(Qt::WA_DeleteOnClose, false);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    m_img = new QLabel(this);
-    m_img->setObjectName(QStringLiteral("img"));
+    m_ui->setupUi(this);
+    m_img = m_ui->img;
     m_img->setScaledContents(true);
     m_img->setStyleSheet(TouchLook::labelSheet({.face = Qt::white, .border = 2, .edge = TouchLook::Blue}));
     m_img->installEventFilter(this);
-    layout->addWidget(m_img);
     resize(ViewerSide, ViewerSide);
     move(ViewerOffset, ViewerOffset);
 }
+
+frmImgShow::~frmImgShow() = default;
 
 frmImgShow* frmImgShow::showPicture(const QPixmap& picture, QWidget* owner)
 {

@@ -4,6 +4,12 @@
 #include <QPoint>
 #include <QWidget>
 
+#include <memory>
+
+namespace Ui {
+class frmImgShow;
+}
+
 class QLabel;
 
 // The product picture, large, over the inspection screen (modeless): the picture fills the
@@ -12,6 +18,7 @@ class frmImgShow : public QWidget {
     Q_OBJECT
 public:
     explicit frmImgShow(QWidget* parent = nullptr);
+    ~frmImgShow() override;
 
     // Shows the one viewer with `picture`, created on first use.
     static frmImgShow* showPicture(const QPixmap& picture, QWidget* owner = nullptr);
@@ -23,6 +30,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    std::unique_ptr<Ui::frmImgShow> m_ui;
     QLabel* m_img = nullptr;
     bool m_dragging = false;
     QPoint m_pressGlobal;

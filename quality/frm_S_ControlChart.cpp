@@ -1,15 +1,13 @@
 #include "quality/frm_S_ControlChart.h"
+#include "ui_frm_S_ControlChart.h"
 
 #include "db/Db.h"
 #include "quality/ControlChartView.h"
 #include "base/quality/QualitySettings.h"
 #include "ui/TouchLook.h"
 
-#include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 #include <algorithm>
 
@@ -42,6 +40,7 @@ QString violationSheet(bool alarm)
 
 frm_S_ControlChart::frm_S_ControlChart(QWidget* parent)
     : QDialog(parent)
+    , m_ui(std::make_unique<Ui::frm_S_ControlChart>())
 {
     setObjectName(Location);
     setWindowTitle(QStringLiteral("관리도"));
@@ -49,70 +48,44 @@ frm_S_ControlChart::frm_S_ControlChart(QWidget* parent)
     setStyleSheet(TouchLook::screenSheet(QStringLiteral("QDialog#frm_S_ControlChart")));
     resize(1024, 768);
 
-    auto* page = new QVBoxLayout(this);
-    page->setContentsMargins(10, 8, 10, 10);
-    page->setSpacing(6);
+    m_ui->setupUi(this);
+    const Ui::frm_S_ControlChart& ui = *m_ui;
+    for (QLabel* l : findChildren<QLabel*>())
+        m_fields.insert(l->objectName(), l);
+    m_view = ui.picChart;
 
-    auto* top = new QHBoxLayout;
-    QLabel* title = TouchLook::heading(this, QStringLiteral("lblTitle"), QStringLiteral("관리도"), 22, 54);
-    m_fields.insert(title->objectName(), title);
-    top->addWidget(title, 1);
+    TouchLook::makeHeading(ui.lblTitle, 22, 54);
     TouchLook::ButtonStyle closeStyle = TouchLook::dialogButton(TouchLook::CancelPink, 20);
     closeStyle.minWidth = 150;
-    QPushButton* close = TouchLook::button(this, QStringLiteral("btnClose"), QStringLiteral("닫 기"), closeStyle);
-    connect(close, &QPushButton::clicked, this, &QDialog::accept);
-    top->addWidget(close);
-    page->addLayout(top);
+    TouchLook::styleButton(ui.btnClose, closeStyle);
+    connect(ui.btnClose, &QPushButton::clicked, this, &QDialog::accept);
 
-    QLabel* bounds = addField(QStringLiteral("lblBounds"), 15, true);
-    page->addWidget(bounds);
-
-    m_view = new ControlChartView(this);
-    page->addWidget(m_view, 1);
+    ui.lblBounds->setFont(TouchLook::nanumGothic(15, true));
 
     // Below the chart: the violations in words, and the capability.
-    auto* bottom = new QHBoxLayout;
-    bottom->setSpacing(10);
-    QLabel* violations = addField(QStringLiteral("lstViolations"), 14, false);
-    violations->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    violations->setWordWrap(true);
-    violations->setFixedHeight(196);
-    violations->setStyleSheet(violationSheet(false));
-    bottom->addWidget(violations, 3);
+    ui.lstViolations->setFont(TouchLook::nanumGothic(14, false));
+    ui.lstViolations->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    ui.lstViolations->setWordWrap(true);
+    ui.lstViolations->setFixedHeight(196);
+    ui.lstViolations->setStyleSheet(violationSheet(false));
 
-    auto* figures = new QGridLayout;
-    figures->setSpacing(4);
-    const QString captionSheet = TouchLook::captionSheet();
-    const QString valueSheet = TouchLook::valueSheet();
-    const char* const names[] = {"Cp", "Cpk", "Pp", "Ppk"};
-    for (int i = 0; i < 4; ++i) {
-        QLabel* caption = addField(QStringLiteral("lblCaption%1").arg(QLatin1String(names[i])), 15, true);
-        caption->setStyleSheet(captionSheet);
+    for (QLabel* caption : {ui.lblCaptionCp, ui.lblCaptionCpk, ui.lblCaptionPp, ui.lblCaptionPpk}) {
+        caption->setFont(TouchLook::nanumGothic(15, true));
+        caption->setStyleSheet(TouchLook::captionSheet());
         caption->setAlignment(Qt::AlignCenter);
-        caption->setText(QLatin1String(names[i]));
-        QLabel* value = addField(QStringLiteral("lbl%1").arg(QLatin1String(names[i])), 20, true);
-        value->setStyleSheet(valueSheet);
+    }
+    for (QLabel* value : {ui.lblCp, ui.lblCpk, ui.lblPp, ui.lblPpk}) {
+        value->setFont(TouchLook::nanumGothic(20, true));
+        value->setStyleSheet(TouchLook::valueSheet());
         value->setAlignment(Qt::AlignCenter);
         value->setMinimumSize(110, 46);
-        figures->addWidget(caption, 0, i);
-        figures->addWidget(value, 1, i);
     }
-    QLabel* readings = addField(QStringLiteral("lblReadings"), 13, false);
-    readings->setAlignment(Qt::AlignCenter);
-    readings->setWordWrap(true);
-    figures->addWidget(readings, 2, 0, 1, 4);
-    bottom->addLayout(figures, 2);
-    page->addLayout(bottom);
+    ui.lblReadings->setFont(TouchLook::nanumGothic(13, false));
+    ui.lblReadings->setAlignment(Qt::AlignCenter);
+    ui.lblReadings->setWordWrap(true);
 }
 
-QLabel* frm_S_ControlChart::addField(const QString& name, int points, bool bold)
-{
-    auto* l = new QLabel(this);
-    l->setObjectName(name);
-    l->setFont(TouchLook::nanumGothic(points, bold));
-    m_fields.insert(name, l);
-    return l;
-}
+frm_S_ControlChart::~frm_S_ControlChart() = default;
 
 bool frm_S_ControlChart::load(const Item& item)
 {

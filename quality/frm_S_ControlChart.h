@@ -6,6 +6,12 @@
 #include <QDialog>
 #include <QHash>
 
+#include <memory>
+
+namespace Ui {
+class frm_S_ControlChart;
+}
+
 class ControlChartView;
 class QLabel;
 
@@ -27,6 +33,7 @@ public:
     };
 
     explicit frm_S_ControlChart(QWidget* parent = nullptr);
+    ~frm_S_ControlChart() override;
 
     // Reads the item's history and shows its chart; false after a database error (reported).
     bool load(const Item& item);
@@ -40,8 +47,7 @@ public:
     QLabel* field(const QString& name) const { return m_fields.value(name); }
 
 private:
-    QLabel* addField(const QString& name, int points, bool bold);
-
+    std::unique_ptr<Ui::frm_S_ControlChart> m_ui;
     ControlChart::Chart m_chart;
     ControlChartView* m_view = nullptr;
     QHash<QString, QLabel*> m_fields;

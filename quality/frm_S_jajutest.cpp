@@ -1,9 +1,12 @@
 #include "quality/frm_S_jajutest.h"
+#include "ui_frm_S_jajutest.h"
 
 #include "base/quality/InspectionHistory.h"
+#include "base/quality/InspectionItemRow.h"
 #include "core/Clock.h"
 #include "core/Session.h"
 #include "db/Db.h"
+#include "db/GridFill.h"
 #include "db/SqlValue.h"
 #include "base/quality/InspectionRules.h"
 #include "base/quality/InspectionRecord.h"
@@ -23,14 +26,11 @@
 
 #include <QButtonGroup>
 #include <QDateEdit>
-#include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableView>
 #include <QTimer>
-#include <QVBoxLayout>
 
 namespace {
 
@@ -38,17 +38,21 @@ const QString Caption = QStringLiteral("자주검사등록");
 const QString Location = QStringLiteral("frm_S_jajutest");
 const QColor Black(0, 0, 0);
 const QColor Red(255, 0, 0);
-const char* const Readings[] = {"x1", "x2", "x3"};
 
-QString id(const char* name)
+using QualitySql::InspectionColumn;
+using QualitySql::readingColumn;
+
+// The grid's column (1-based) of a field: the column table follows the statement's fields.
+int gridCol(InspectionColumn column)
 {
-    return QString::fromUtf8(name);
+    return int(column) + 1;
 }
 
 } // namespace
 
 frm_S_jajutest::frm_S_jajutest(QWidget* parent)
     : QWidget(parent)
+    , m_ui(std::make_unique<Ui::frm_S_jajutest>())
 {
     setObjectName(Location);
     setWindowTitle(Caption);
@@ -65,184 +69,103 @@ frm_S_jajutest::frm_S_jajutest(QWidget* parent)
 
 frm_S_jajutest::~frm_S_jajutest() = default;
 
-QLabel* frm_S_jajutest::addField(const QString& name, bool touch)
-{
-    QLabel* l = touch ? new TouchLabel(this) : new QLabel(this);
-    l->setObjectName(name);
-    m_fields.insert(name, l);
-    return l;
-}
-
 void frm_S_jajutest::buildLayout()
 {
-    const QString captionStyle = TouchLook::captionSheet();
+    m_ui->setupUi(this);
+    const Ui::frm_S_jajutest& ui = *m_ui;
+    for (QLabel* l : findChildren<QLabel*>())
+        if (!l->objectName().startsWith(QLatin1String("cap")))
+            m_fields.insert(l->objectName(), l);
+
+    TouchLook::makeHeading(ui.lblTitle, 22, 50);
     const QString valueStyle = TouchLook::valueSheet(QStringLiteral("0 6px"));
-    const QString touchStyle = TouchLook::touchFieldSheet(QStringLiteral("0 6px"));
-
-    auto* page = new QVBoxLayout(this);
-    page->setContentsMargins(8, 8, 8, 8);
-    page->setSpacing(6);
-
-    // Title band with the clock.
-    auto* top = new QHBoxLayout;
-    auto* title = TouchLook::heading(this, QStringLiteral("lblTitle"), Caption, 22, 50);
-    top->addWidget(title, 1);
-    for (const auto& [name, spoken] : {std::pair{"lblDate", "오늘 날짜"}, std::pair{"lblTime", "현재 시각"}}) {
-        QLabel* clock = addField(QString::fromLatin1(name));
-        clock->setAccessibleName(QString::fromUtf8(spoken));
+    for (QLabel* clock : {ui.lblDate, ui.lblTime}) {
         clock->setFont(TouchLook::nanumGothic(16, true));
         clock->setAlignment(Qt::AlignCenter);
         clock->setMinimumWidth(130);
         clock->setStyleSheet(valueStyle);
-        top->addWidget(clock);
     }
-    page->addLayout(top);
 
     // Caption and value pairs beside the product picture.
-    auto* info = new QHBoxLayout;
-    auto* pairs = new QGridLayout;
-    pairs->setHorizontalSpacing(4);
-    pairs->setVerticalSpacing(4);
-    // Each value is named for screen readers by the caption it sits beside.
-    QString besideCaption;
-    auto caption = [&](const QString& text, int row, int col) {
-        besideCaption = text.simplified();
-        auto* l = new QLabel(text, this);
-        l->setFont(TouchLook::nanumGothic(13, true));
-        l->setAlignment(Qt::AlignCenter);
-        l->setStyleSheet(captionStyle);
-        l->setFixedWidth(112);
-        pairs->addWidget(l, row, col);
-    };
-    auto value = [&](const char* name, bool touch, int row, int col, int span = 1) {
-        QLabel* l = addField(QString::fromLatin1(name), touch);
-        l->setAccessibleName(besideCaption);
-        l->setFont(TouchLook::nanumGothic(13, true));
-        l->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-        l->setStyleSheet(touch ? touchStyle : valueStyle);
-        l->setMinimumHeight(touch ? TouchLook::MinTouchTarget : 44);
-        l->setMinimumWidth(90);
-        pairs->addWidget(l, row, col, 1, span);
-        return l;
-    };
-    auto date = [&](const char* name, int row, int col) {
-        auto* d = new QDateEdit(this);
-        d->setObjectName(QString::fromLatin1(name));
-        d->setAccessibleName(besideCaption);
-        d->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-        d->setFont(TouchLook::nanumGothic(14, true));
-        d->setMinimumHeight(44);
-        d->setEnabled(false);
-        pairs->addWidget(d, row, col);
-        return d;
-    };
-    caption(QStringLiteral("작업일자"), 0, 0);
-    m_workDate = date("dtpSt_date", 0, 1);
-    caption(QStringLiteral("검사일"), 0, 2);
-    m_testDate = date("dtptest_date", 0, 3);
-    caption(QStringLiteral("주/야"), 0, 4);
-    value("lbljuya", false, 0, 5);
-    caption(QStringLiteral("작업번호"), 1, 0);
-    value("lbl_seq", false, 1, 1)->setFont(TouchLook::nanumGothic(12));
-    caption(QStringLiteral("기준서번호"), 1, 2);
-    value("lbltest_num", false, 1, 3);
-    caption(QStringLiteral("지시수량"), 1, 4);
-    value("lblipha_su", false, 1, 5)->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    caption(QStringLiteral("품    번"), 2, 0);
-    value("lblpumbun", false, 2, 1);
-    caption(QStringLiteral("품    명"), 2, 2);
-    value("lblproduct_name", false, 2, 3, 2);
-    besideCaption = QStringLiteral("규격");
-    value("lblstandard", false, 2, 5);
-    caption(QStringLiteral("초중종검사번호"), 3, 0);
-    value("lbl_jaju_num", false, 3, 1);
-    caption(QStringLiteral("검사자"), 3, 2);
-    value("lbl_employee", true, 3, 3);
-    caption(QStringLiteral("차종명"), 3, 4);
-    value("lblcar_name", false, 3, 5);
-    // The instruction quantity once more, as the opener gave it; 지시수량 shows it.
-    besideCaption = QStringLiteral("지시수량");
-    value("lblJisi_Cnt", false, 4, 5)->hide();
-    pairs->setColumnStretch(1, 4);
-    pairs->setColumnStretch(3, 3);
-    pairs->setColumnStretch(5, 3);
-    info->addLayout(pairs, 1);
+    for (QLabel* caption : {ui.capSt_date, ui.captest_date, ui.capjuya, ui.capseq, ui.captest_num, ui.capipha_su,
+                            ui.cappumbun, ui.capproduct_name, ui.capjaju_num, ui.capemployee, ui.capcar_name}) {
+        caption->setFont(TouchLook::nanumGothic(13, true));
+        caption->setAlignment(Qt::AlignCenter);
+        caption->setStyleSheet(TouchLook::captionSheet());
+        caption->setFixedWidth(112);
+    }
+    for (QLabel* value : std::initializer_list<QLabel*>{ui.lbljuya, ui.lbl_seq, ui.lbltest_num, ui.lblipha_su, ui.lblpumbun, ui.lblproduct_name,
+                          ui.lblstandard, ui.lbl_jaju_num, ui.lbl_employee, ui.lblcar_name}) {
+        const bool touch = value == ui.lbl_employee;
+        value->setFont(TouchLook::nanumGothic(13, true));
+        value->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        value->setStyleSheet(touch ? TouchLook::touchFieldSheet(QStringLiteral("0 6px")) : valueStyle);
+        value->setMinimumHeight(touch ? TouchLook::MinTouchTarget : 44);
+        value->setMinimumWidth(90);
+    }
+    ui.lbl_seq->setFont(TouchLook::nanumGothic(12));
+    ui.lblipha_su->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    for (QDateEdit* date : {ui.dtpSt_date, ui.dtptest_date}) {
+        date->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+        date->setFont(TouchLook::nanumGothic(14, true));
+        date->setMinimumHeight(44);
+        date->setEnabled(false);
+    }
+    m_workDate = ui.dtpSt_date;
+    m_testDate = ui.dtptest_date;
 
-    m_picture = addField(QStringLiteral("imgProduct"), true);
-    m_picture->setAccessibleName(QStringLiteral("제품 사진"));
+    m_picture = ui.imgProduct;
     m_picture->setFixedSize(200, 196);
     m_picture->setScaledContents(true);
     m_picture->setStyleSheet(TouchLook::labelSheet({.face = Qt::white, .border = 2}));
-    info->addWidget(m_picture);
-    page->addLayout(info);
 
     // Verdict and the commands.
-    auto* actions = new QHBoxLayout;
-    actions->setSpacing(10);
     const QString optionSheet = QStringLiteral(
         "QRadioButton { background: white; color: %1; border: 2px solid %2;"
         " border-radius: 6px; padding: 0 12px; }"
         "QRadioButton::indicator { width: 26px; height: 26px; }")
                                     .arg(TouchLook::colourText(TouchLook::Ink), TouchLook::colourText(TouchLook::Edge));
-    auto option = [&](const char* name, const QString& text) {
-        auto* o = new QRadioButton(text, this);
-        o->setObjectName(QString::fromLatin1(name));
+    m_optCheck = ui.optCheck;
+    m_optPass = ui.optPass;
+    m_optNotpass = ui.optNotpass;
+    for (QRadioButton* o : {m_optCheck, m_optPass, m_optNotpass}) {
         o->setFont(TouchLook::nanumGothic(16, true));
         o->setMinimumHeight(TouchLook::MinTouchTarget);
         o->setStyleSheet(optionSheet);
-        actions->addWidget(o);
-        return o;
-    };
-    m_optCheck = option("optCheck", QStringLiteral("입력완료"));
-    m_optCheck->setAutoExclusive(false);
-    actions->addSpacing(12);
-    m_optPass = option("optPass", QStringLiteral(" 합  격"));
-    m_optNotpass = option("optNotpass", QStringLiteral(" 불 합 격"));
-    m_optPass->setAutoExclusive(false);
-    m_optNotpass->setAutoExclusive(false);
+        o->setAutoExclusive(false);
+    }
     auto* verdict = new QButtonGroup(this);
     verdict->setExclusive(true);
     verdict->addButton(m_optPass);
     verdict->addButton(m_optNotpass);
-    actions->addStretch(1);
 
-    auto button = [&](const char* name, const QString& text, const QColor& face, void (frm_S_jajutest::*slot)()) {
+    const std::pair<QPushButton*, QColor> commands[] = {
+        {ui.cmdProduct_master, TouchLook::ChangeGrey}, {ui.btn_deletejaju, TouchLook::EndRed},
+        {ui.btnChart, TouchLook::Blue},                {ui.btn_Savejaju, TouchLook::ConfirmBlue},
+        {ui.btnExit, TouchLook::CancelPink},
+    };
+    for (const auto& [b, face] : commands) {
         TouchLook::ButtonStyle style = TouchLook::dialogButton(face, 16);
         style.radius = 8;
         style.border = 0;
-        QPushButton* b = TouchLook::button(this, QString::fromLatin1(name), text, style);
-        if (slot)
-            connect(b, &QPushButton::clicked, this, slot);
-        actions->addWidget(b);
-        return b;
-    };
-    button("cmdProduct_master", QStringLiteral("기준서유무확인"), TouchLook::ChangeGrey, nullptr);
-    button("btn_deletejaju", QStringLiteral("초중종검사삭제"), TouchLook::EndRed, &frm_S_jajutest::btn_deletejaju_Click);
-    button("btnChart", QStringLiteral("관리도"), TouchLook::Blue, &frm_S_jajutest::btnChart_Click);
-    button("btn_Savejaju", QStringLiteral("저 장"), TouchLook::ConfirmBlue, &frm_S_jajutest::btn_Savejaju_Click);
-    button("btnExit", QStringLiteral("닫 기"), TouchLook::CancelPink, &frm_S_jajutest::btnExit_Click);
-    page->addLayout(actions);
+        TouchLook::styleButton(b, style);
+    }
+    connect(ui.btn_deletejaju, &QPushButton::clicked, this, &frm_S_jajutest::btn_deletejaju_Click);
+    connect(ui.btnChart, &QPushButton::clicked, this, &frm_S_jajutest::btnChart_Click);
+    connect(ui.btn_Savejaju, &QPushButton::clicked, this, &frm_S_jajutest::btn_Savejaju_Click);
+    connect(ui.btnExit, &QPushButton::clicked, this, &frm_S_jajutest::btnExit_Click);
 
     // Reversed standards and readings that break a run rule, in words.
-    m_notice = addField(QStringLiteral("lblQualityNotice"));
-    m_notice->setAccessibleName(QStringLiteral("검사 알림"));
+    m_notice = ui.lblQualityNotice;
     m_notice->setFont(TouchLook::nanumGothic(15, true));
     m_notice->setWordWrap(true);
     m_notice->setStyleSheet(TouchLook::noticeSheet());
     m_notice->hide();
-    page->addWidget(m_notice);
 
-    m_ss = new QTableView(this);
-    m_ss->setObjectName(QStringLiteral("ss"));
-    m_ss->setAccessibleName(QStringLiteral("검사 항목"));
-    page->addWidget(m_ss, 1);
+    m_ss = ui.ss;
 
-    for (const char* name : {"lblProduct_code", "lblemployee_no"})
-        addField(QString::fromLatin1(name))->hide();
-
-    connect(static_cast<TouchLabel*>(m_fields.value(QStringLiteral("lbl_employee"))), &TouchLabel::clicked, this,
-            &frm_S_jajutest::lbl_employee_Click);
-    connect(static_cast<TouchLabel*>(m_picture), &TouchLabel::clicked, this, &frm_S_jajutest::imgProduct_Click);
+    connect(ui.lbl_employee, &TouchLabel::clicked, this, &frm_S_jajutest::lbl_employee_Click);
+    connect(ui.imgProduct, &TouchLabel::clicked, this, &frm_S_jajutest::imgProduct_Click);
 }
 
 void frm_S_jajutest::setupGrid()
@@ -251,54 +174,56 @@ void frm_S_jajutest::setupGrid()
     m_spread->Spr(m_ss);
     const auto C = SpreadHAlign::Center;
     const auto L = SpreadHAlign::Left;
-    // Captions go into the second header row; the first is laid out with spans below.
-    const auto col = [](const char* colId, const char* caption, double width, SpreadHAlign align, bool shown,
-                        bool editable, bool multiLine = false) {
-        return SpreadColumnDef{.id = id(colId), .caption = id(caption), .width = width, .halign = align,
-                               .maxLength = 60, .hidden = !shown, .locked = !editable, .multiLine = multiLine,
-                               .headerRow = 1};
+    // Captions go into the second header row; the first is laid out with spans below. Entry k
+    // is field k of the statement, so the table follows InspectionColumn.
+    using IC = InspectionColumn;
+    const auto col = [](IC column, const char* caption, double width, SpreadHAlign align, bool shown, bool editable,
+                        bool multiLine = false) {
+        return SpreadColumnDef{.id = QualitySql::alias(column), .caption = QString::fromUtf8(caption), .width = width,
+                               .halign = align, .maxLength = 60, .hidden = !shown, .locked = !editable,
+                               .multiLine = multiLine, .headerRow = 1};
     };
     SpreadColumnTable columns = {
-        col("세부출하검사번호", "세부출하검사번호", 20, L, false, false),
-        col("유형명", "유형명", 12, L, true, false),
-        col("검사항목코드", "검사항목코드", 10, C, false, false),
-        col("항목명", "항목명", 15, L, true, false),
-        col("기준", "기준", 25, C, true, false, true),
-        col("MAX", "MAX", 7, C, true, false),
-        col("MIN", "MIN", 7, C, true, false),
-        col("단위", "단위", 5, C, true, false),
-        col("검사구", "검사구", 6, C, false, false),
-        col("시료수", "시료수", 8, C, true, false),
-        col("x1", "1회", 15, C, true, true),
-        col("x2", "2회", 15, C, true, true),
-        col("x3", "3회", 15, C, true, true),
+        col(IC::NumSub, "세부출하검사번호", 20, L, false, false),
+        col(IC::TypeName, "유형명", 12, L, true, false),
+        col(IC::ItemCode, "검사항목코드", 10, C, false, false),
+        col(IC::ItemName, "항목명", 15, L, true, false),
+        col(IC::Standard, "기준", 25, C, true, false, true),
+        col(IC::Max, "MAX", 7, C, true, false),
+        col(IC::Min, "MIN", 7, C, true, false),
+        col(IC::Unit, "단위", 5, C, true, false),
+        col(IC::Gauge, "검사구", 6, C, false, false),
+        col(IC::Samples, "시료수", 8, C, true, false),
+        col(IC::X1, "1회", 15, C, true, true),
+        col(IC::X2, "2회", 15, C, true, true),
+        col(IC::X3, "3회", 15, C, true, true),
     };
-    const char* const hidden[] = {"x4", "x5", "x6", "x7", "x8", "x9"};
     const char* const hiddenCaptions[] = {"1회", "2회", "3회", "1회", "2회", "3회"};
     for (int i = 0; i < 6; ++i)
-        columns << col(hidden[i], hiddenCaptions[i], 7, C, false, true);
-    columns << col("검사확인", "검사확인", 15, C, true, true) << col("판정", "판정", 8, C, true, false)
-            << col("비고", "비고", 13, C, false, true) << col("검사자사번", "검사자사번", 13, C, false, true)
-            << col("등록완료유무", "등록완료유무", 13, C, false, true) << col("검사자", "검사자", 13, C, false, true);
+        columns << col(readingColumn(3 + i), hiddenCaptions[i], 7, C, false, true);
+    columns << col(IC::Check, "검사확인", 15, C, true, true) << col(IC::Verdict, "판정", 8, C, true, false)
+            << col(IC::Remark, "비고", 13, C, false, true) << col(IC::InspectorNo, "검사자사번", 13, C, false, true)
+            << col(IC::Complete, "등록완료유무", 13, C, false, true) << col(IC::Inspector, "검사자", 13, C, false, true);
+    Q_ASSERT(columns.size() == int(IC::Count));
     m_spread->SetInit(0, int(columns.size()), 40, 0, 15, false, true, false, QStringLiteral("2"), true);
     m_spread->SetColumns(columns);
 
     const QString first = QString::number(clsSpread::HeaderRow1);
-    const auto span = [&](const char* colId, int count, const QString& text, int rows) {
-        m_spread->SPCellSpan(QString::number(m_spread->ColByID(id(colId))), count, text, first, QString::number(rows));
+    const auto span = [&](IC column, int count, const QString& text, int rows) {
+        m_spread->SPCellSpan(QString::number(gridCol(column)), count, text, first, QString::number(rows));
     };
-    span("유형명", 3, QStringLiteral("검사항목"), 1);
-    span("기준", 4, QStringLiteral("SPEC"), 1);
-    const std::pair<const char*, const char*> whole[] = {{"x1", "초물"},         {"x2", "중물"},   {"x3", "종물"},
-                                                         {"검사확인", "검사확인"}, {"검사구", "검사구"}, {"시료수", "시료수"},
-                                                         {"판정", "판정"},         {"비고", "비고"}};
-    for (const auto& [colId, text] : whole)
-        span(colId, 1, id(text), 2);
+    span(IC::TypeName, 3, QStringLiteral("검사항목"), 1);
+    span(IC::Standard, 4, QStringLiteral("SPEC"), 1);
+    const std::pair<IC, const char*> whole[] = {{IC::X1, "초물"},     {IC::X2, "중물"},       {IC::X3, "종물"},
+                                               {IC::Check, "검사확인"}, {IC::Gauge, "검사구"}, {IC::Samples, "시료수"},
+                                               {IC::Verdict, "판정"},   {IC::Remark, "비고"}};
+    for (const auto& [column, text] : whole)
+        span(column, 1, QString::fromUtf8(text), 2);
     (new ColumnFitter(m_ss))->capture();
 
     connect(m_spread, &clsSpread::Click, this, &frm_S_jajutest::ss_Click);
-    // A reading typed into the cell itself is judged like one from the keypad.
-    connect(m_spread->model(), &SpreadModel::valueEdited, this, [this](int row, int col) { judgeRow(col + 1, row + 1); });
+    // A reading typed into the cell itself is kept and judged like one from the keypad.
+    connect(m_spread->model(), &SpreadModel::valueEdited, this, &frm_S_jajutest::takeEdit);
 }
 
 // ---- opening and loading ------------------------------------------------------------------
@@ -332,6 +257,7 @@ void frm_S_jajutest::clearInspection()
 {
     m_inspection = Inspection{};
     m_spread->model()->setRowCount(0);
+    m_items.clear();
     m_optCheck->setChecked(false);
     m_optPass->group()->setExclusive(false);
     m_optPass->setChecked(false);
@@ -352,10 +278,9 @@ void frm_S_jajutest::display()
 {
     const Inspection& i = m_inspection;
     const std::pair<const char*, QString> fields[] = {
-        {"lblProduct_code", i.job.productCode}, {"lbl_seq", i.job.stepKey},       {"lbltest_num", i.testNum},
-        {"lbljuya", i.shift},                   {"lblipha_su", i.job.quantity},   {"lbl_jaju_num", i.number},
-        {"lbl_employee", i.inspectorName},      {"lblemployee_no", i.inspectorNo}, {"lblpumbun", i.job.partNo},
-        {"lblproduct_name", i.job.productName}, {"lblJisi_Cnt", i.job.quantity},
+        {"lbl_seq", i.job.stepKey},        {"lbltest_num", i.testNum},   {"lbljuya", i.shift},
+        {"lblipha_su", i.job.quantity},    {"lbl_jaju_num", i.number},   {"lbl_employee", i.inspectorName},
+        {"lblpumbun", i.job.partNo},       {"lblproduct_name", i.job.productName},
     };
     for (const auto& [name, text] : fields)
         m_fields.value(QString::fromLatin1(name))->setText(text);
@@ -363,23 +288,25 @@ void frm_S_jajutest::display()
 
 void frm_S_jajutest::lsQuery()
 {
-    m_spread->SetbindRS(QualitySql::inspectionLoad(inspectionKey(), SqlValue::isoDate(m_testDate->date())),
-                        Caption);
-    if (m_spread->MaxRows() >= 1) {
-        m_inspection.inspectorName = m_spread->TextWithColID(QStringLiteral("검사자"), 1);
-        m_inspection.inspectorNo = m_spread->TextWithColID(QStringLiteral("검사자사번"), 1);
-        m_optCheck->setChecked(m_spread->TextWithColID(QStringLiteral("등록완료유무"), 1) == QLatin1String("1"));
+    DbFillGrid(QualitySql::inspectionLoad(inspectionKey(), SqlValue::isoDate(m_testDate->date())), Caption,
+               [this](QList<QVariantList>&& records) {
+                   m_items = InspectionItemRow::fromRecords(records);
+                   return m_spread->takeRows(std::move(records));
+               });
+    if (!m_items.isEmpty()) {
+        const InspectionItemRow& stored = m_items.first();
+        m_inspection.inspectorName = stored.inspector;
+        m_inspection.inspectorNo = stored.inspectorNo;
+        m_optCheck->setChecked(stored.complete == QLatin1String("1"));
     }
     // A reversed standard fails every reading: say so rather than leave the worker guessing.
     m_history.clear();
     m_reversed.clear();
     m_ruleNotices.clear();
-    for (int r = 1; r <= m_spread->MaxRows(); ++r) {
-        const QString max = m_spread->TextWithColID(QStringLiteral("MAX"), r);
-        const QString min = m_spread->TextWithColID(QStringLiteral("MIN"), r);
-        if (ControlChart::bounds(max, min).reversed())
+    for (const InspectionItemRow& item : std::as_const(m_items)) {
+        if (ControlChart::bounds(item.max, item.min).reversed())
             m_reversed << QStringLiteral("%1: 기준서의 MIN(%2)이 MAX(%3)보다 커서 모든 측정값이 불합격이 됩니다. 기준서를 확인하세요.")
-                              .arg(m_spread->TextWithColID(QStringLiteral("항목명"), r), min.trimmed(), max.trimmed());
+                              .arg(item.itemName, item.min.trimmed(), item.max.trimmed());
     }
     showNotices();
     display();
@@ -398,46 +325,61 @@ void frm_S_jajutest::showNotices()
 
 void frm_S_jajutest::ss_Click(int col, int row)
 {
-    if (row < 1 || row > m_spread->MaxRows())
+    if (row < 1 || row > m_items.size())
         return;
-    if (col < m_spread->ColByID(QStringLiteral("x1")) || col > m_spread->ColByID(QStringLiteral("검사확인")))
+    if (col < gridCol(InspectionColumn::X1) || col > gridCol(InspectionColumn::Check))
         return;
     const auto typed = frmKey2_jaju::ask(this);
     if (!typed)
         return;
-    m_spread->setTextWithColID(m_spread->GetColID(col), row, *typed);
+    const auto column = InspectionColumn(col - 1);
+    m_items[row - 1].field(column) = *typed;
+    showCell(column, row, *typed);
     judgeRow(col, row);
     // No selection over the cell, so that a red reading shows red.
     m_ss->clearSelection();
 }
 
+void frm_S_jajutest::takeEdit(int gridRow, int gridColumn)
+{
+    if (gridRow < 0 || gridRow >= m_items.size() || gridColumn < 0 || gridColumn >= int(InspectionColumn::Count))
+        return;
+    m_items[gridRow].field(InspectionColumn(gridColumn)) = m_spread->model()->text(gridRow, gridColumn);
+    judgeRow(gridColumn + 1, gridRow + 1);
+}
+
+void frm_S_jajutest::showCell(QualitySql::InspectionColumn column, int row, const QString& text)
+{
+    m_spread->model()->setText(row - 1, gridCol(column) - 1, text);
+}
+
 void frm_S_jajutest::judgeRow(int col, int row)
 {
-    if (row < 1 || row > m_spread->MaxRows())
+    if (row < 1 || row > m_items.size())
         return;
-    if (col < m_spread->ColByID(QStringLiteral("x1")) || col > m_spread->ColByID(QStringLiteral("x9")))
+    if (col < gridCol(InspectionColumn::X1) || col > gridCol(InspectionColumn::X9))
         return;
-    const auto text = [this](const char* colId, int r) { return m_spread->TextWithColID(id(colId), r); };
-    const InspectionRules::RowVerdict v = InspectionRules::judgeRow(
-        text("MAX", row), text("MIN", row), {text("x1", row), text("x2", row), text("x3", row)});
-    const int verdictCol = m_spread->ColByID(QStringLiteral("판정"));
-    m_spread->setTextWithColID(QStringLiteral("판정"), row, v.verdict);
-    m_spread->SetForeColor(verdictCol, row, v.verdictRed ? Red : Black);
+    InspectionItemRow& item = m_items[row - 1];
+    const auto judged = item.judgedReadings();
+    const InspectionRules::RowVerdict v = InspectionRules::judgeRow(item.max, item.min, {judged[0], judged[1], judged[2]});
+    item.verdict = v.verdict;
+    showCell(InspectionColumn::Verdict, row, v.verdict);
+    m_spread->SetForeColor(gridCol(InspectionColumn::Verdict), row, v.verdictRed ? Red : Black);
     for (int i = 0; i < 3; ++i)
-        m_spread->SetForeColor(m_spread->ColByID(id(Readings[i])), row, v.readingRed[i] ? Red : Black);
+        m_spread->SetForeColor(gridCol(readingColumn(i)), row, v.readingRed[i] ? Red : Black);
 
     // Completion: every row has its three readings (never cleared here).
     QList<std::array<QString, 3>> readings;
     QStringList verdicts;
-    for (int r = 1; r <= m_spread->MaxRows(); ++r) {
-        readings.append({text("x1", r), text("x2", r), text("x3", r)});
-        verdicts << text("판정", r);
+    for (const InspectionItemRow& r : std::as_const(m_items)) {
+        readings.append(r.judgedReadings());
+        verdicts << r.verdict;
     }
     if (InspectionRules::complete(readings))
         m_optCheck->setChecked(true);
     m_spread->KeyUpdateChk(0, row);
     setVerdict(InspectionRules::passed(verdicts));
-    if (col <= m_spread->ColByID(QStringLiteral("x3")))
+    if (col <= gridCol(InspectionColumn::X3))
         flagRow(row);
 }
 
@@ -457,46 +399,46 @@ const QList<ControlChart::Subgroup>& frm_S_jajutest::history(const QString& item
 
 void frm_S_jajutest::flagRow(int row)
 {
-    const auto text = [this, row](const char* colId) { return m_spread->TextWithColID(id(colId), row); };
-    const ControlChart::Bounds bounds = ControlChart::bounds(text("MAX"), text("MIN"));
+    if (row < 1 || row > m_items.size())
+        return;
+    const InspectionItemRow& item = m_items.at(row - 1);
+    const ControlChart::Bounds bounds = ControlChart::bounds(item.max, item.min);
     if (!bounds.upper && !bounds.lower)
         return;  // an OK/NG item has no chart
     QList<double> current;
     QList<int> numericCols;
-    for (const char* x : Readings)
-        if (const auto v = InspectionRules::number(text(x))) {
+    for (int i = 0; i < 3; ++i)
+        if (const auto v = InspectionRules::number(item.x[size_t(i)])) {
             current << *v;
-            numericCols << m_spread->ColByID(id(x));
+            numericCols << gridCol(readingColumn(i));
         }
-    const ControlChart::EntryCheck check =
-        ControlChart::checkEntry(history(text("검사항목코드")), current, m_settings.chart);
-    for (const char* x : Readings) {
-        const int c = m_spread->ColByID(id(x));
+    const ControlChart::EntryCheck check = ControlChart::checkEntry(history(item.itemCode), current, m_settings.chart);
+    for (int i = 0; i < 3; ++i) {
+        const int c = gridCol(readingColumn(i));
         m_spread->SetColor(c, c, row, row, !check.violations.isEmpty() && numericCols.contains(c) ? TouchLook::RuleAmber
                                                                                                   : TouchLook::Unlocked);
     }
     if (check.violations.isEmpty())
         m_ruleNotices.remove(row);
     else
-        m_ruleNotices.insert(row, text("항목명") + QStringLiteral(" — ") + check.notice());
+        m_ruleNotices.insert(row, item.itemName + QStringLiteral(" — ") + check.notice());
     showNotices();
 }
 
 void frm_S_jajutest::btnChart_Click()
 {
     const int row = m_spread->ActiveRow();
-    if (row < 1 || row > m_spread->MaxRows()) {
+    if (row < 1 || row > m_items.size()) {
         frm_MSG_001::notify(QStringLiteral("관리도를 볼 검사 항목을 선택하세요."), this);
         return;
     }
-    const auto text = [this, row](const char* colId) { return m_spread->TextWithColID(id(colId), row); };
-    const ControlChart::Bounds bounds = ControlChart::bounds(text("MAX"), text("MIN"));
+    const InspectionItemRow& item = m_items.at(row - 1);
+    const ControlChart::Bounds bounds = ControlChart::bounds(item.max, item.min);
     if (!bounds.upper && !bounds.lower) {
         frm_MSG_001::notify(QStringLiteral("수치 검사 항목만 관리도를 볼 수 있습니다.\r\n(OK/NG 항목은 관리도가 없습니다.)"), this);
         return;
     }
-    frm_S_ControlChart::open({m_inspection.job.productCode, text("검사항목코드"), text("항목명"), text("MAX"), text("MIN"),
-                              text("단위")},
+    frm_S_ControlChart::open({m_inspection.job.productCode, item.itemCode, item.itemName, item.max, item.min, item.unit},
                              this);
 }
 
@@ -525,16 +467,8 @@ void frm_S_jajutest::btn_Savejaju_Click()
     request.passed = m_optPass->isChecked();
     request.testerId = m_inspection.inspectorNo;
     request.testDate = SqlValue::isoDate(m_testDate->date());
-    for (int r = 1; r <= m_spread->MaxRows(); ++r) {
-        QualitySql::InspectionItem item;
-        item.numSub = m_spread->GetCellText(QStringLiteral("세부출하검사번호"), r);
-        for (int i = 0; i < 9; ++i)
-            item.x[i] = m_spread->GetCellText(QStringLiteral("x%1").arg(i + 1), r);
-        item.check = m_spread->GetCellText(QStringLiteral("검사확인"), r);
-        item.verdict = m_spread->GetCellText(QStringLiteral("판정"), r);
-        item.remark = m_spread->GetCellText(QStringLiteral("비고"), r);
-        request.items << item;
-    }
+    for (const InspectionItemRow& item : std::as_const(m_items))
+        request.items << item.item();
     request.givenNumber = m_inspection.number;
     request.today = Clock::todayText();
     request.now = Clock::nowHHMMSS();

@@ -2,6 +2,7 @@
 
 #include "base/JobKeys.h"
 #include "base/quality/ControlChart.h"
+#include "base/quality/InspectionItemRow.h"
 #include "base/quality/QualitySettings.h"
 #include "base/quality/QualitySql.h"
 
@@ -10,6 +11,11 @@
 #include <QPixmap>
 #include <QWidget>
 
+#include <memory>
+
+namespace Ui {
+class frm_S_jajutest;
+}
 class clsSpread;
 class QDateEdit;
 class QLabel;
@@ -42,11 +48,13 @@ public:
         QString shift;         // "주간" or "야간" (lbljuya)
         QString number;        // inspection number when one was given (lbl_jaju_num)
         QString inspectorName; // lbl_employee
-        QString inspectorNo;   // lblemployee_no
+        QString inspectorNo;   // the inspector's 사번 (saved, not shown)
     };
     const Inspection& inspection() const { return m_inspection; }
 
     clsSpread* spread() const { return m_spread; }
+    // The inspection items as loaded and entered, in grid order: what a save writes.
+    const QList<InspectionItemRow>& items() const { return m_items; }
     QLabel* field(const QString& name) const { return m_fields.value(name); }
 
 public slots:
@@ -68,9 +76,12 @@ public slots:
     void flagRow(int row);
 
 private:
-    QLabel* addField(const QString& name, bool touch = false);
     void buildLayout();
     void setupGrid();
+    // Keeps the cell the worker typed into (0-based, as the grid model signals it), then judges.
+    void takeEdit(int gridRow, int gridColumn);
+    // Shows a field's text in its cell (the kept row holds the value).
+    void showCell(QualitySql::InspectionColumn column, int row, const QString& text);
     void display();
     void clearInspection();
     void setVerdict(bool passed);
@@ -79,7 +90,9 @@ private:
     QualitySql::InspectionKey inspectionKey() const;
     const QList<ControlChart::Subgroup>& history(const QString& itemCode);
 
+    std::unique_ptr<Ui::frm_S_jajutest> m_ui;
     Inspection m_inspection;
+    QList<InspectionItemRow> m_items;
     QHash<QString, QLabel*> m_fields;
     QTableView* m_ss = nullptr;
     clsSpread* m_spread = nullptr;

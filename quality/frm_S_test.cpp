@@ -1,4 +1,5 @@
 #include "quality/frm_S_test.h"
+#include "ui_frm_S_test.h"
 
 #include "db/Db.h"
 #include "db/SqlValue.h"
@@ -10,10 +11,8 @@
 #include "ui/frm_MSG_001.h"
 
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 namespace {
 
@@ -79,13 +78,18 @@ const QList<ConditionArray>& productionArrays(bool day)
     return day ? dayArrays : nightArrays;
 }
 
-QLabel* captionLabel(const QString& text, QWidget* parent, int points = 13)
+void styleCaption(QLabel* l, int points = 13)
 {
-    auto* l = new QLabel(text, parent);
     l->setFont(TouchLook::nanumGothic(points, true));
     l->setAlignment(Qt::AlignCenter);
     l->setStyleSheet(TouchLook::captionSheet());
     l->setMinimumHeight(30);
+}
+
+QLabel* captionLabel(const QString& text, QWidget* parent, int points = 13)
+{
+    auto* l = new QLabel(text, parent);
+    styleCaption(l, points);
     return l;
 }
 
@@ -93,11 +97,14 @@ QLabel* captionLabel(const QString& text, QWidget* parent, int points = 13)
 
 frm_S_test::frm_S_test(QWidget* parent)
     : QWidget(parent)
+    , m_ui(std::make_unique<Ui::frm_S_test>())
 {
     setObjectName(Location);
     setWindowTitle(QStringLiteral("성형검사 등록"));
     buildLayout();
 }
+
+frm_S_test::~frm_S_test() = default;
 
 TouchLabel* frm_S_test::conditionField(const QString& array, int index) const
 {
@@ -106,36 +113,20 @@ TouchLabel* frm_S_test::conditionField(const QString& array, int index) const
 
 void frm_S_test::buildLayout()
 {
-    auto* page = new QVBoxLayout(this);
-    page->setContentsMargins(8, 8, 8, 8);
-    page->setSpacing(8);
-
-    auto* title = TouchLook::heading(this, QStringLiteral("lblTitle"), QStringLiteral("성형검사 등록"), 22, 50);
-    page->addWidget(title);
+    m_ui->setupUi(this);
+    const Ui::frm_S_test& ui = *m_ui;
+    TouchLook::makeHeading(ui.lblTitle, 22, 50);
 
     // The job, copied from the result screen.
-    auto* header = new QHBoxLayout;
-    header->setSpacing(4);
-    const std::pair<const char*, const char*> shown[] = {{"품번", "lblpumbun"}, {"품명", "lblproduct_name"}, {"날짜", "lblDate"}};
-    for (const auto& [caption, name] : shown) {
-        QLabel* c = captionLabel(QString::fromUtf8(caption), this, 14);
+    for (QLabel* c : {ui.cappumbun, ui.capproduct_name, ui.capDate}) {
+        styleCaption(c, 14);
         c->setFixedWidth(80);
-        header->addWidget(c);
-        auto* v = new QLabel(this);
-        v->setObjectName(QString::fromLatin1(name));
-        v->setAccessibleName(QString::fromUtf8(caption));
+    }
+    for (QLabel* v : {ui.lblpumbun, ui.lblproduct_name, ui.lblDate}) {
         v->setFont(TouchLook::nanumGothic(15, true));
         v->setStyleSheet(valueStyle());
         v->setMinimumHeight(44);
         m_fields.insert(v->objectName(), v);
-        header->addWidget(v, QLatin1String(name) == QLatin1String("lblproduct_name") ? 3 : 2);
-    }
-    page->addLayout(header);
-    for (const char* name : {"lblOp_seq_sub", "lblProduct_code", "lblcar_name", "lblstandard", "lblStDate"}) {
-        auto* hidden = new QLabel(this);
-        hidden->setObjectName(QString::fromLatin1(name));
-        hidden->hide();
-        m_fields.insert(hidden->objectName(), hidden);
     }
 
     auto condition = [this](const ConditionArray& array, int index, const QString& elementCaption) {
@@ -154,10 +145,8 @@ void frm_S_test::buildLayout()
     };
 
     // Machine setting: a row caption beside each array, element captions above the fields.
-    auto* middle = new QHBoxLayout;
-    middle->setSpacing(12);
-    auto* setting = new QGridLayout;
-    setting->setSpacing(3);
+    // The condition fields are generated from the arrays into the grids the layout file names.
+    QGridLayout* setting = ui.setting;
     int row = 0;
     for (const ConditionArray& array : settingArrays()) {
         QLabel* rowCaption = captionLabel(QString::fromUtf8(array.caption).trimmed(), this);
@@ -171,11 +160,9 @@ void frm_S_test::buildLayout()
         }
         row += 2;
     }
-    middle->addLayout(setting, 3);
 
     // Times: columns 사출, 냉각, 행정; rows 주 and 야.
-    auto* times = new QGridLayout;
-    times->setSpacing(3);
+    QGridLayout* times = ui.times;
     times->addWidget(captionLabel(QStringLiteral("시간 (초)"), this), 0, 0);
     for (int c = 0; c < timeArrays().size(); ++c) {
         const ConditionArray& array = timeArrays().at(c);
@@ -188,18 +175,10 @@ void frm_S_test::buildLayout()
         shift->setFixedWidth(60);
         times->addWidget(shift, i + 1, 0);
     }
-    auto* timeColumn = new QVBoxLayout;
-    timeColumn->addLayout(times);
-    timeColumn->addStretch(1);
-    middle->addLayout(timeColumn, 2);
-    page->addLayout(middle);
 
     // Production entries: the day block and the night block side by side.
-    auto* production = new QHBoxLayout;
-    production->setSpacing(12);
     for (bool day : {true, false}) {
-        auto* block = new QGridLayout;
-        block->setSpacing(3);
+        QGridLayout* block = day ? ui.dayBlock : ui.nightBlock;
         QLabel* shift = captionLabel(day ? QStringLiteral("주") : QStringLiteral("야"), this, 15);
         shift->setFixedWidth(60);
         block->addWidget(shift, 0, 0, 4, 1);
@@ -210,32 +189,21 @@ void frm_S_test::buildLayout()
             for (int i = 0; i < array.columns.size(); ++i)
                 block->addWidget(condition(array, i, QString::number(i + 1)), i + 1, c + 1);
         }
-        production->addLayout(block, 1);
     }
-    page->addLayout(production);
-    page->addStretch(1);
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    QPushButton* save = TouchLook::button(this, QStringLiteral("btnSave"), QStringLiteral("저 장"),
-                                          TouchLook::dialogButton(TouchLook::ConfirmBlue, 20));
-    QPushButton* cancel = TouchLook::button(this, QStringLiteral("btnCancel"), QStringLiteral("닫 기"),
-                                            TouchLook::dialogButton(TouchLook::CancelPink, 20));
-    save->setMinimumWidth(180);
-    cancel->setMinimumWidth(180);
-    buttons->addWidget(save);
-    buttons->addWidget(cancel);
-    page->addLayout(buttons);
-    connect(save, &QPushButton::clicked, this, &frm_S_test::btnSave_Click);
-    connect(cancel, &QPushButton::clicked, this, &frm_S_test::btnCancel_Click);
+    TouchLook::styleButton(ui.btnSave, TouchLook::dialogButton(TouchLook::ConfirmBlue, 20));
+    TouchLook::styleButton(ui.btnCancel, TouchLook::dialogButton(TouchLook::CancelPink, 20));
+    for (QPushButton* b : {ui.btnSave, ui.btnCancel})
+        b->setMinimumWidth(180);
+    connect(ui.btnSave, &QPushButton::clicked, this, &frm_S_test::btnSave_Click);
+    connect(ui.btnCancel, &QPushButton::clicked, this, &frm_S_test::btnCancel_Click);
 }
 
 void frm_S_test::load(const QualityJobKey& key)
 {
     m_job = key;
     const std::pair<const char*, QString> fields[] = {
-        {"lblOp_seq_sub", key.stepKey}, {"lblProduct_code", key.productCode}, {"lblproduct_name", key.productName},
-        {"lblpumbun", key.partNo},      {"lblDate", key.date},
+        {"lblproduct_name", key.productName}, {"lblpumbun", key.partNo}, {"lblDate", key.date},
     };
     for (const auto& [name, text] : fields)
         m_fields.value(QString::fromLatin1(name))->setText(text);

@@ -6,6 +6,12 @@
 #include <QStringList>
 #include <QWidget>
 
+#include <memory>
+
+namespace Ui {
+class frm_S_test;
+}
+
 class QLabel;
 class TouchLabel;
 
@@ -20,8 +26,11 @@ class frm_S_test : public QWidget {
     Q_OBJECT
 public:
     explicit frm_S_test(QWidget* parent = nullptr);
+    ~frm_S_test() override;
 
     void load(const QualityJobKey& key);
+    // The job the sheet belongs to, as loaded: its work-order line keys the stored sheet.
+    const QualityJobKey& job() const { return m_job; }
 
     // The condition field of an array element ("lbl_cylinder", 0), nullptr when unknown.
     TouchLabel* conditionField(const QString& array, int index) const;
@@ -40,6 +49,7 @@ private:
     void enter(const QString& column);
     void display();
 
+    std::unique_ptr<Ui::frm_S_test> m_ui;
     QualityJobKey m_job;
     QHash<QString, QString> m_values;          // by column
     QHash<QString, TouchLabel*> m_conditions;  // by column

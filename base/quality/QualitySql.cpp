@@ -3,6 +3,8 @@
 #include "db/SqlLines.h"
 #include "db/SqlValue.h"
 
+#include <iterator>
+
 namespace QualitySql {
 
 using SqlValue::sqlText;
@@ -62,30 +64,53 @@ void itemInsertColumns(SqlLines& s)
         s << QStringLiteral("    ") + c + QLatin1Char(',');
 }
 
+const char* const kInspectionAliases[] = {
+    "세부출하검사번호", "유형명", "검사항목코드", "항목명", "기준", "MAX", "MIN", "단위", "검사구", "시료수",
+    "x1", "x2", "x3", "x4", "x5", "x6", "x7", "x8", "x9",
+    "검사확인", "판정", "비고", "검사자사번", "등록완료유무", "검사자",
+};
+static_assert(std::size(kInspectionAliases) == size_t(InspectionColumn::Count));
+
+// "[alias]" as the statement writes it.
+QString field(InspectionColumn column)
+{
+    return QLatin1Char('[') + alias(column) + QLatin1Char(']');
+}
+
 } // namespace
+
+QString alias(InspectionColumn column)
+{
+    return QString::fromUtf8(kInspectionAliases[int(column)]);
+}
 
 QString inspectionLoad(const InspectionKey& key, const QString& testDate)
 {
     SqlLines s;
+    using C = InspectionColumn;
+    const auto as = [](const char* expression, C column, bool last = false) -> QString {
+        return QStringLiteral("    ") + QLatin1String(expression) + QStringLiteral(" As ") + field(column)
+               + (last ? QString() : QStringLiteral(","));
+    };
     s << QStringLiteral("Select ")
-      << QStringLiteral("    Q_SSS.process_test_num_sub As [세부출하검사번호],")
-      << QStringLiteral("    B_TLT.testlist_type_name As [유형명],")
-      << QStringLiteral("    B_TL.testlist_code As [검사항목코드],")
-      << QStringLiteral("    B_TL.testlist_name As [항목명],")
-      << QStringLiteral("    Q_SSS.spec_std As [기준],")
-      << QStringLiteral("    Q_SSS.spec_max As [MAX],")
-      << QStringLiteral("    Q_SSS.spec_min As [MIN],")
-      << QStringLiteral("    Q_SSS.spec_unit As [단위],")
-      << QStringLiteral("    Q_SSS.process_test_gu As [검사구],")
-      << QStringLiteral("    Q_SSS.process_siryo_su As [시료수],");
-    for (int i = 1; i <= 9; ++i)
-        s << QStringLiteral("    ISNULL(Q_SRS.x%1,'') As [x%1],").arg(i);
-    s << QStringLiteral("    ISNULL(Q_SRS.process_check,'') As [검사확인],")
-      << QStringLiteral("    ISNULL(Q_SRS.process_test_result_sub,'') As [판정],")
-      << QStringLiteral("    ISNULL(Q_SRS.contents_sub,'') As [비고],")
-      << QStringLiteral("    ISNULL(Q_SR.process_tester_id,'') As [검사자사번],")
-      << QStringLiteral("    CONVERT(varchar,ISNULL(process_test_check,'0')) As [등록완료유무],")
-      << QStringLiteral("    ISNULL(B_EM.employee_name,'') As [검사자]")
+      << as("Q_SSS.process_test_num_sub", C::NumSub)
+      << as("B_TLT.testlist_type_name", C::TypeName)
+      << as("B_TL.testlist_code", C::ItemCode)
+      << as("B_TL.testlist_name", C::ItemName)
+      << as("Q_SSS.spec_std", C::Standard)
+      << as("Q_SSS.spec_max", C::Max)
+      << as("Q_SSS.spec_min", C::Min)
+      << as("Q_SSS.spec_unit", C::Unit)
+      << as("Q_SSS.process_test_gu", C::Gauge)
+      << as("Q_SSS.process_siryo_su", C::Samples);
+    for (int i = 0; i < 9; ++i)
+        s << QStringLiteral("    ISNULL(Q_SRS.x%1,'') As ").arg(i + 1) + field(readingColumn(i)) + QLatin1Char(',');
+    s << as("ISNULL(Q_SRS.process_check,'')", C::Check)
+      << as("ISNULL(Q_SRS.process_test_result_sub,'')", C::Verdict)
+      << as("ISNULL(Q_SRS.contents_sub,'')", C::Remark)
+      << as("ISNULL(Q_SR.process_tester_id,'')", C::InspectorNo)
+      << as("CONVERT(varchar,ISNULL(process_test_check,'0'))", C::Complete)
+      << as("ISNULL(B_EM.employee_name,'')", C::Inspector, true)
       << QStringLiteral("From B_PRODUCT_MASTER B_PM")
       << QStringLiteral("join B_CAR B_C On B_PM.car_code = B_C.car_code")
       << QStringLiteral("JOIN Q_CHOJUNGJONGTEST_STD Q_SS On B_PM.product_code = Q_SS.product_code")

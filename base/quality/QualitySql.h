@@ -24,6 +24,21 @@ struct InspectionKey {
     int shift = 1;
 };
 
+// The fields of the inspection load in their SELECT order; alias() is the name the statement
+// gives each ([세부출하검사번호] …) and the grid's column ID, the one place that names them.
+enum class InspectionColumn {
+    NumSub, TypeName, ItemCode, ItemName, Standard, Max, Min, Unit, Gauge, Samples,
+    X1, X2, X3, X4, X5, X6, X7, X8, X9,
+    Check, Verdict, Remark, InspectorNo, Complete, Inspector,
+    Count
+};
+QString alias(InspectionColumn column);
+// The reading column x1..x9 for `index` 0..8.
+inline InspectionColumn readingColumn(int index)
+{
+    return InspectionColumn(int(InspectionColumn::X1) + index);
+}
+
 // The standard's items with any stored readings for the product, shift and work-order line.
 // The inspection date stands behind a line comment that the next line feed ends: stored
 // results are found whatever their date.

@@ -78,6 +78,7 @@ private slots:
     void openedFromTheRunningJob();
     void readingsAreJudged();
     void saveInsertsThenUpdates();
+    void readingTypedIntoTheCellIsSaved();
     void headerOfAnotherStandardIsNoUpdate();
     void itemAddedAfterTheFirstSave();
     void deleteConfirmedAndDeclined();
@@ -207,9 +208,10 @@ void TestQualityScreens::openedFromTheRunningJob()
     m_inspection = qobject_cast<frm_S_jajutest*>(ScreenRegistry::screen(ScreenNames::Inspection));
     QVERIFY(m_inspection && m_inspection->isVisible());
     const auto f = [this](const char* name) { return m_inspection->field(QString::fromLatin1(name))->text(); };
-    QCOMPARE((QStringList{f("lblProduct_code"), f("lbl_seq"), f("lbltest_num"), f("lbljuya"), f("lblipha_su"),
+    QCOMPARE(m_inspection->inspection().job.productCode, QStringLiteral("SF-2003"));
+    QCOMPARE((QStringList{f("lbl_seq"), f("lbltest_num"), f("lbljuya"), f("lblipha_su"),
                           f("lblcar_name"), f("lbl_jaju_num")}),
-             (QStringList{"SF-2003", PressLine, "QS-2003-A", "주간", "197", "누리", ""}));
+             (QStringList{PressLine, "QS-2003-A", "주간", "197", "누리", ""}));
     // What a worker reads or touches is named by the caption beside it.
     const auto spoken = [this](const char* name) {
         return m_inspection->findChild<QWidget*>(QString::fromLatin1(name))->accessibleName();
@@ -228,7 +230,7 @@ void TestQualityScreens::openedFromTheRunningJob()
     QTest::mouseClick(mold, Qt::LeftButton);
     auto* sheet = qobject_cast<frm_S_test*>(ScreenRegistry::screen(ScreenNames::MoldConditions));
     QVERIFY(sheet && sheet->isVisible());
-    QCOMPARE(sheet->field(QStringLiteral("lblOp_seq_sub"))->text(), PressLine);
+    QCOMPARE(sheet->job().stepKey, PressLine);
     QCOMPARE(sheet->field(QStringLiteral("lblDate"))->text(), Today);
     QCOMPARE(sheet->conditionField(QStringLiteral("lbl_cylinder"), 0)->text(), QStringLiteral("230"));
     QCOMPARE(sheet->conditionField(QStringLiteral("lbltime_s"), 1)->text(), QString());
@@ -346,6 +348,32 @@ void TestQualityScreens::saveInsertsThenUpdates()
     save(m_inspection, "btn_Savejaju");
     QCOMPARE(value(QStringLiteral("SELECT process_num FROM Q_CHOJUNGJONGTEST_RESULT WHERE seq = '20240311009001001'")),
              QStringLiteral("20240311002"));
+}
+
+void TestQualityScreens::readingTypedIntoTheCellIsSaved()
+{
+    // A value typed into the cell itself (the grid's editor rather than the keypad) is kept,
+    // judged and saved like one from the keypad; an unjudged entry is kept as well.
+    openInspection();
+    clsSpread* s = m_inspection->spread();
+    SpreadModel* model = s->model();
+    const auto type = [&](int row, const char* colId, const QString& text) {
+        QVERIFY(model->setData(model->index(row - 1, s->ColByID(QString::fromUtf8(colId)) - 1), text, Qt::EditRole));
+    };
+    type(2, "x2", QStringLiteral("1.3"));
+    type(1, "검사확인", QStringLiteral("OK"));
+    QCOMPARE(cell("판정", 2), QStringLiteral("불합격"));
+    QCOMPARE(colour("x2", 2), QColor(255, 0, 0));
+    QVERIFY(radio("optNotpass"));
+    QCOMPARE(m_inspection->items().at(1).x[1], QStringLiteral("1.3"));
+
+    QCOMPARE(save(m_inspection, "btn_Savejaju"), QStringList{QStringLiteral("저장이 완료되었습니다.")});
+    QCOMPARE(value(QStringLiteral("SELECT x2 || ' ' || process_test_result_sub FROM Q_CHOJUNGJONGTEST_RESULT_SUB "
+                                  "WHERE process_test_num_sub = 'QS-2003-A-02'")),
+             QStringLiteral("1.3 불합격"));
+    QCOMPARE(value(QStringLiteral("SELECT process_check FROM Q_CHOJUNGJONGTEST_RESULT_SUB "
+                                  "WHERE process_test_num_sub = 'QS-2003-A-01'")),
+             QStringLiteral("OK"));
 }
 
 void TestQualityScreens::headerOfAnotherStandardIsNoUpdate()
