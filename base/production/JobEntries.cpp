@@ -6,6 +6,7 @@
 #include "base/production/ProductionSql.h"
 #include "core/Session.h"
 #include "db/Db.h"
+#include "db/Outbox.h"
 #include "db/OutboxEntry.h"
 
 namespace {
@@ -51,7 +52,7 @@ namespace GoodQuantity {
 EntryPlan plan(const Request& request)
 {
     return tagged({.statements = {ProductionSql::goodQuantity(request.good, request.resultKey)}}, KeptKind::GoodQuantity,
-                  request.resultKey, KeptKind::GoodQuantity, QString::number(request.good));
+                  request.resultKey, KeptValues::Good, QString::number(request.good));
 }
 
 EntryResult run(Connection& connection, const Request& request, const QString& location)
@@ -66,7 +67,7 @@ namespace WorkerCount {
 EntryPlan plan(const Request& request)
 {
     return tagged({.statements = {ProductionSql::workerCount(request.workers, request.resultKey)}}, KeptKind::Workers,
-                  request.resultKey, KeptKind::Workers, QString::number(request.workers));
+                  request.resultKey, KeptValues::Workers, QString::number(request.workers));
 }
 
 EntryResult run(Connection& connection, const Request& request, const QString& location)
@@ -81,7 +82,7 @@ namespace WorkerChoice {
 EntryPlan plan(const Request& request)
 {
     return tagged({.statements = {ProductionSql::employeeUpdate(request.employeeNo, request.resultKey)}}, KeptKind::Worker,
-                  request.resultKey, QStringLiteral("사번"), request.employeeNo);
+                  request.resultKey, KeptValues::Worker, request.employeeNo);
 }
 
 EntryResult run(Connection& connection, const Request& request, const QString& location)
@@ -90,6 +91,48 @@ EntryResult run(Connection& connection, const Request& request, const QString& l
 }
 
 } // namespace WorkerChoice
+
+namespace KeptValues {
+
+RunningJob over(RunningJob job, const QList<KeptEntry>& kept, int* applied)
+{
+    int changed = 0;
+    for (const KeptEntry& e : kept) {
+        if (e.resultKey.isEmpty() || e.resultKey != job.key.resultKey)
+            continue;
+        for (const auto& [caption, value] : e.entered) {
+            const std::optional<Quantity> number = Quantity::parse(value);
+            if (caption == Worker)
+                job.employeeNo = value;
+            else if (!number)
+                continue;
+            else if (caption == Good)
+                job.good = *number;
+            else if (caption == Workers)
+                job.workers = *number;
+            else if (caption == DefectTotal)
+                job.defect = *number;
+            else
+                continue;
+            ++changed;
+        }
+    }
+    if (applied)
+        *applied = changed;
+    return job;
+}
+
+QList<KeptEntry> waiting()
+{
+    QList<KeptEntry> out;
+    if (const Outbox* outbox = Outbox::current())
+        for (const OutboxFile::Row& row : outbox->pending())
+            if (row.state == OutboxFile::State::Waiting)  // a refused entry is not the job's value
+                out << row.entry;
+    return out;
+}
+
+} // namespace KeptValues
 
 namespace DowntimeReason {
 
@@ -250,7 +293,14 @@ Result run(Connection& connection, const Request& request, const QString& locati
     if (const auto refused = refusal(request))
         return *refused;
     const bool lots = !consumption(request).lots.isEmpty();
-    const auto planned = plan(request, lots && LotGenealogy::tableAvailable(connection));
+    // With the server away and the answer not known yet, the lots are recorded: the plant's
+    // server has the genealogy table once its script ran, and a server without it refuses
+    // the kept end, which a supervisor then sees.
+    const bool genealogy = lots
+                        && (EntryPlans::outboxOn(connection) && !connection.isOpen()
+                                ? LotGenealogy::knownAvailable(connection).value_or(true)
+                                : LotGenealogy::tableAvailable(connection));
+    const auto planned = plan(request, genealogy);
     if (const auto* refused = std::get_if<Result>(&planned))
         return *refused;
     QString message;

@@ -4,6 +4,7 @@
 #include "base/production/GenealogySql.h"
 #include "base/production/MaterialLots.h"
 #include "base/production/RunningJob.h"
+#include "db/OutboxEntry.h"
 
 #include <QDateTime>
 #include <QList>
@@ -63,6 +64,23 @@ struct Request {
 EntryPlan plan(const Request& request);
 EntryResult run(Connection& connection, const Request& request, const QString& location);
 } // namespace WorkerChoice
+
+// What the worker entered for a job and the terminal still keeps (not on the server yet),
+// laid over the job as the server gave it, oldest first: the result screen shows the worker's
+// latest good quantity, workers, worker and defect total, not the server's older ones.
+namespace KeptValues {
+// The captions the entries carry their values under.
+inline const QString Good = QStringLiteral("양품수량");
+inline const QString Workers = QStringLiteral("작업인원");
+inline const QString Worker = QStringLiteral("사번");
+inline const QString DefectTotal = QStringLiteral("불량수량");
+
+// The job with the kept entries of its production result applied (entries of other jobs
+// and those set aside are passed over); `applied` receives how many changed it.
+RunningJob over(RunningJob job, const QList<KeptEntry>& kept, int* applied = nullptr);
+// The entries the terminal's outbox keeps now, oldest first (none without an outbox).
+QList<KeptEntry> waiting();
+} // namespace KeptValues
 
 // A machine stop's minutes under a downtime reason: added to the minutes the result already
 // holds for that reason, or a new downtime row.

@@ -7,13 +7,34 @@
 
 namespace LotGenealogy {
 
+namespace {
+
+// One answer per database: the key names the connection and what it was opened on.
+QHash<QString, bool>& answers()
+{
+    static QHash<QString, bool> known;
+    return known;
+}
+
+QString databaseKey(const Connection& connection)
+{
+    const ConnectionSettings& s = connection.settings();
+    return connection.qtConnectionName() + QLatin1Char('|') + s.embeddedFile + QLatin1Char('|') + s.serverAddress
+         + QLatin1Char('|') + s.databaseName;
+}
+
+} // namespace
+
+std::optional<bool> knownAvailable(const Connection& connection)
+{
+    const auto it = answers().constFind(databaseKey(connection));
+    return it == answers().cend() ? std::nullopt : std::optional<bool>(it.value());
+}
+
 bool tableAvailable(Connection& connection)
 {
-    // One answer per database: the key names the connection and what it was opened on.
-    static QHash<QString, bool> known;
-    const ConnectionSettings& s = connection.settings();
-    const QString key = connection.qtConnectionName() + QLatin1Char('|') + s.embeddedFile + QLatin1Char('|')
-                      + s.serverAddress + QLatin1Char('|') + s.databaseName;
+    QHash<QString, bool>& known = answers();
+    const QString key = databaseKey(connection);
     const auto it = known.constFind(key);
     if (it != known.cend())
         return it.value();
