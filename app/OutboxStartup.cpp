@@ -1,0 +1,43 @@
+#include "app/OutboxStartup.h"
+
+#include "db/Db.h"
+#include "db/Outbox.h"
+#include "net/LocalAddress.h"
+
+#include <memory>
+
+namespace {
+std::unique_ptr<Outbox> g_outbox;
+}
+
+void startOutbox()
+{
+    if (g_outbox || UsingEmbeddedDatabase())
+        return;
+    Outbox::Settings settings;
+    settings.file = Outbox::defaultFile();
+    settings.archive = Outbox::defaultArchive();
+    settings.terminal = TerminalAddress();
+    settings.server = CurrentConnectionSettings();
+    auto outbox = std::make_unique<Outbox>(settings);
+    QString error;
+    if (!outbox->open(&error)) {
+        DbError failure;
+        failure.description = error;
+        WriteErrorLog(failure, QStringLiteral("outbox not opened: ") + settings.file, QStringLiteral("startOutbox"));
+        return;
+    }
+    outbox->probe(DbConnection());
+    outbox->startSending();
+    g_outbox = std::move(outbox);
+    Outbox::setCurrent(g_outbox.get());
+}
+
+void stopOutbox()
+{
+    if (!g_outbox)
+        return;
+    Outbox::setCurrent(nullptr);
+    g_outbox->stopSending();
+    g_outbox.reset();
+}
