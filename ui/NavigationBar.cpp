@@ -172,7 +172,7 @@ void NavigationBar::showUnsent(int count, bool anyRefused)
     const bool waiting = count > 0;
     if (waiting) {
         TouchLook::ButtonStyle style = TouchLook::commandButton(15);
-        style.face = anyRefused ? TouchLook::AlarmRed : TouchLook::OtherScreenButton;
+        style.face = anyRefused ? TouchLook::AlarmRed : TouchLook::NoticeFace;
         style.pressed = style.face;
         style.minWidth = ClockWidth;
         style.expanding = false;
