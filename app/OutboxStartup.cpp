@@ -1,5 +1,6 @@
 #include "app/OutboxStartup.h"
 
+#include "core/PrivateFile.h"
 #include "db/Db.h"
 #include "db/Outbox.h"
 #include "net/LocalAddress.h"
@@ -22,9 +23,10 @@ void startOutbox()
     auto outbox = std::make_unique<Outbox>(settings);
     QString error;
     if (!outbox->open(&error)) {
-        DbError failure;
-        failure.description = error;
-        WriteErrorLog(failure, QStringLiteral("outbox not opened: ") + settings.file, QStringLiteral("startOutbox"));
+        // Into the monthly error log only: nothing the worker could act on at start-up.
+        PrivateFile::logError(QStringLiteral("startOutbox"),
+                              QStringLiteral("미전송 보관 파일을 열지 못해 보관 없이 시작합니다: ") + settings.file + QStringLiteral(" (")
+                                  + error + QLatin1Char(')'));
         return;
     }
     outbox->probe(DbConnection());
