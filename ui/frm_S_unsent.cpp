@@ -86,7 +86,17 @@ void frm_S_unsent::registerScreen()
 void frm_S_unsent::lsQuery()
 {
     std::vector<UnsentRow> rows;
-    const Outbox* outbox = Outbox::current();
+    Outbox* outbox = Outbox::current();
+    if (outbox != m_outbox) {
+        if (m_outbox)
+            disconnect(m_outbox, nullptr, this, nullptr);
+        m_outbox = outbox;
+        if (outbox)
+            connect(outbox, &Outbox::waitingChanged, this, [this] {
+                if (isVisible())
+                    lsQuery();
+            }, Qt::QueuedConnection);
+    }
     if (outbox) {
         for (const OutboxFile::Row& row : outbox->pending())
             rows.push_back(UnsentRow::fromOutbox(row));

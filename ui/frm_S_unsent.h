@@ -3,6 +3,7 @@
 #include "base/RowTableModel.h"
 #include "db/OutboxFile.h"
 
+#include <QPointer>
 #include <QWidget>
 
 #include <memory>
@@ -68,4 +69,5 @@ private:
     std::unique_ptr<Ui::frm_S_unsent> m_ui;
     Model* m_rows = nullptr;
     ColumnFitter* m_fitter = nullptr;
+    QPointer<Outbox> m_outbox;  // followed while the list is open: the sender empties it
 };

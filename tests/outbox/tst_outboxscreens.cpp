@@ -143,6 +143,7 @@ void OutboxScreensTest::barFollowsTheOutbox()
     QVERIFY(fx.outbox->setAside(fx.sequences.at(0)));
     QTRY_COMPARE(unsent->text(), QStringLiteral("미전송 2건"));
     QVERIFY(!isRed(unsent));
+    QTRY_COMPARE(list->rows().rowCount(), 2);  // the open list follows too
     QVERIFY(fx.outbox->setAside(fx.sequences.at(1)));
     QVERIFY(fx.outbox->setAside(fx.sequences.at(2)));
     QTRY_VERIFY(!unsent->isVisible());
