@@ -86,14 +86,7 @@ NavigationBar::NavigationBar(Target current, QWidget* parent)
         clock->addWidget(l);
     }
     row->addWidget(m_clockColumn);
-    lblUnsent = new QPushButton(this);
-    lblUnsent->setObjectName(QStringLiteral("lblUnsent"));
-    lblUnsent->setFont(TouchLook::nanumGothic(15, true));
-    lblUnsent->setMinimumSize(ClockWidth, TouchLook::MinTouchTarget + 10);
-    lblUnsent->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    lblUnsent->hide();
-    connect(lblUnsent, &QPushButton::clicked, this, [] { ScreenRegistry::open(ScreenNames::Unsent); });
-    row->addWidget(lblUnsent);
+    m_row = row;
     m_clock = new QTimer(this);
     m_clock->setObjectName(QStringLiteral("Timer1"));
     m_clock->setInterval(1000);
@@ -167,9 +160,29 @@ void NavigationBar::refreshUnsent()
     showUnsent(count, anyRefused);
 }
 
+QPushButton* NavigationBar::unsentButton()
+{
+    // Made when entries first wait: a terminal that never lost its server has no such button.
+    if (lblUnsent)
+        return lblUnsent;
+    lblUnsent = new QPushButton(this);
+    lblUnsent->setObjectName(QStringLiteral("lblUnsent"));
+    lblUnsent->setFont(TouchLook::nanumGothic(15, true));
+    lblUnsent->setMinimumSize(ClockWidth, TouchLook::MinTouchTarget + 10);
+    lblUnsent->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    connect(lblUnsent, &QPushButton::clicked, this, [] { ScreenRegistry::open(ScreenNames::Unsent); });
+    m_row->addWidget(lblUnsent);
+    return lblUnsent;
+}
+
 void NavigationBar::showUnsent(int count, bool anyRefused)
 {
     const bool waiting = count > 0;
+    if (!waiting && !lblUnsent) {
+        m_clockColumn->show();
+        return;
+    }
+    unsentButton();
     if (waiting) {
         TouchLook::ButtonStyle style = TouchLook::commandButton(15);
         style.face = anyRefused ? TouchLook::AlarmRed : TouchLook::NoticeFace;

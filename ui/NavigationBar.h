@@ -29,6 +29,7 @@ public:
     QPushButton* button(Target target) const { return m_buttons.value(target); }
     QLabel* lblDate = nullptr;
     QLabel* lblTime = nullptr;
+    // nullptr until entries first wait.
     QPushButton* lblUnsent = nullptr;
 
     // The screen a navigation button opens (registry name).
@@ -53,11 +54,13 @@ protected:
 private:
     void activate(Target target);
     void showUnsent(int count, bool anyRefused);
+    QPushButton* unsentButton();
 
     Target m_current;
     QHash<Target, QPushButton*> m_buttons;
     QHash<Target, std::function<void()>> m_actions;
     QTimer* m_clock = nullptr;
     QWidget* m_clockColumn = nullptr;
+    class QHBoxLayout* m_row = nullptr;
     QPointer<Outbox> m_outbox;
 };

@@ -110,7 +110,7 @@ void OutboxScreensTest::barFollowsTheOutbox()
     // No outbox (the embedded database, a file that could not be opened): nothing shown.
     NavigationBar plain(NavigationBar::Target::ResultsList);
     plain.show();
-    QVERIFY(!plain.lblUnsent->isVisible());
+    QVERIFY(!plain.findChild<QPushButton*>(QStringLiteral("lblUnsent")));
     QVERIFY(plain.lblTime->isVisible());
 
     OutboxFixture fx({KeptKind::GoodQuantity, KeptKind::Defect, KeptKind::JobEnd});
