@@ -4,6 +4,7 @@
 #include "core/Config.h"
 #include "app/CommandLine.h"
 #include "app/FrmSplash.h"
+#include "app/OutboxStartup.h"
 #include "app/Style.h"
 #include "db/Db.h"
 #include "db/SqlTrace.h"
@@ -55,5 +56,8 @@ int runTerminal(int argc, char* argv[])
     QObject::connect(&splash, &FrmSplash::startupFailed, &app, [](int code) { QCoreApplication::exit(code); });
     if (splash.Form_Load() == FrmSplash::LoadResult::EndProcess)
         return splash.exitCode();
-    return app.exec();
+    const int code = app.exec();
+    // The sender finishes the entry under way; what waits stays in the outbox file.
+    stopOutbox();
+    return code;
 }

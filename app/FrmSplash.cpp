@@ -4,6 +4,7 @@
 #include "core/Clock.h"
 #include "core/Config.h"
 #include "ui/ScreenRegistry.h"
+#include "app/OutboxStartup.h"
 #include "app/ServerClock.h"
 #include "app/SingleInstance.h"
 #include "core/VersionCheck.h"
@@ -310,8 +311,10 @@ void FrmSplash::Timer1_Timer()
 
     // The embedded database's server clock is this PC's own clock: nothing to set. Setting
     // the clock may be refused for lack of rights; the start-up goes on with it unchanged.
-    if (!UsingEmbeddedDatabase())
+    if (!UsingEmbeddedDatabase()) {
         ServerClock::SyncFromServer();
+        startOutbox();
+    }
 
     openFirstScreen();
 }

@@ -4,6 +4,7 @@
 #include "quality/QualityScreens.h"
 #include "reports/ReportScreens.h"
 #include "trace/TraceScreens.h"
+#include "ui/frm_S_unsent.h"
 #include "workorders/WorkOrderScreens.h"
 
 void registerScreens()
@@ -13,4 +14,5 @@ void registerScreens()
     registerQualityScreens();
     registerReportScreens();
     registerTraceScreens();
+    frm_S_unsent::registerScreen();
 }

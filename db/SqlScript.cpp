@@ -5,6 +5,8 @@
 #include "core/Config.h"
 #include "db/Connection.h"
 #include "db/Db.h"
+#include "db/Outbox.h"
+#include "db/OutboxFile.h"
 #include "db/Schema.h"
 #include "db/SqlValue.h"
 #include "db/TsqlBridge.h"
@@ -87,6 +89,7 @@ QString scriptRefusal(const QString& script)
 const char* kUsage =
     "talo-sql [--embedded FILE [--create] | --data-dir DIR] [-i FILE]\n"
     "talo-sql --embedded FILE (--check | --backup COPY | --restore COPY)\n"
+    "talo-sql [--data-dir DIR] --outbox [FILE]\n"
     "  Runs T-SQL batches (separated by a line GO) from FILE or standard input.\n"
     "  --embedded FILE  the embedded database in FILE; it must exist\n"
     "  --create         with --embedded: make FILE with the terminal's schema when missing\n"
@@ -101,6 +104,11 @@ const char* kUsage =
     "  --restore COPY   checks COPY as --check does and refuses a damaged one (exit 2); then\n"
     "                   puts it in place of FILE in one step (SQLite's backup API); running\n"
     "                   terminals wait and then see it\n"
+    "  --outbox [FILE]  lists the entries of the terminal's outbox (default: outbox.sqlite in the\n"
+    "                   data folder): sequence, time entered, job, kind, state (waiting, refused,\n"
+    "                   sent, not applied) and the server's text, tab-separated; then its\n"
+    "                   integrity check; exit 2 when the file is missing, not the terminal's or\n"
+    "                   damaged\n"
     "Exit status: 0 done, 1 a batch or the check failed, 2 refused input (command line, file).\n";
 
 // The tables and indexes the terminal's schema makes, by name.
@@ -229,6 +237,53 @@ bool checkFile(const QString& path, QTextStream& out)
 
 // --check: what the sqlite3 tool cannot do on the terminal's database, with the collation
 // and functions the terminal registers; never writes, so a check cannot mend what it reports.
+QString outboxStateText(OutboxFile::State state)
+{
+    switch (state) {
+    case OutboxFile::State::Waiting: return QStringLiteral("waiting");
+    case OutboxFile::State::Refused: return QStringLiteral("refused");
+    case OutboxFile::State::Sent: return QStringLiteral("sent");
+    case OutboxFile::State::NotApplied: return QStringLiteral("not applied");
+    }
+    return QStringLiteral("unknown");
+}
+
+// The outbox's entries, one line each, and its integrity check. The file is opened with the
+// terminal's own rules (never through a link, only the terminal's file); a missing file is not
+// made.
+int inspectOutbox(const QString& path, QTextStream& out, QTextStream& err)
+{
+    if (!QFileInfo::exists(path)) {
+        err << "talo-sql: " << path << " does not exist\n";
+        return 2;
+    }
+    OutboxFile file;
+    QString error;
+    if (!file.open(path, &error)) {
+        err << "talo-sql: " << error << '\n';
+        out << "check: FAILED\n";
+        return 2;
+    }
+    out << "sequence\tentered\tjob\tkind\tstate\tserver text\n";
+    int waiting = 0;
+    for (const OutboxFile::Row& row : file.all()) {
+        const QDateTime entered = row.entry.enteredAt.isValid() ? row.entry.enteredAt : row.keptAt;
+        out << row.sequence << '\t' << entered.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) << '\t'
+            << fieldText(row.entry.resultKey) << '\t' << fieldText(row.entry.kind) << '\t' << outboxStateText(row.state)
+            << '\t' << fieldText(row.serverText) << '\n';
+        if (row.state == OutboxFile::State::Waiting || row.state == OutboxFile::State::Refused)
+            ++waiting;
+    }
+    out << "(" << waiting << " not sent)\n";
+    const QString check = file.integrityCheck();
+    if (check != QLatin1String("ok")) {
+        out << check << '\n' << "check: FAILED\n";
+        return 2;
+    }
+    out << "check: ok\n";
+    return 0;
+}
+
 int checkDatabase(const QString& path, QTextStream& out)
 {
     const bool ok = checkFile(path, out);
@@ -368,7 +423,7 @@ int runTaloSql(const QStringList& arguments)
     QTextStream err(stderr);
     QString embedded;
     QString input;
-    enum class Task { Run, Check, Backup, Restore } task = Task::Run;
+    enum class Task { Run, Check, Backup, Restore, Outbox } task = Task::Run;
     QString copy;
     bool create = false;
     for (int i = 1; i < arguments.size(); ++i) {
@@ -382,6 +437,10 @@ int runTaloSql(const QStringList& arguments)
             input = arguments.at(++i);
         } else if (a == QLatin1String("--create")) {
             create = true;
+        } else if (a == QLatin1String("--outbox")) {
+            task = Task::Outbox;
+            if (hasValue && !arguments.at(i + 1).startsWith(QLatin1Char('-')))
+                copy = arguments.at(++i);
         } else if (a == QLatin1String("--check")) {
             task = Task::Check;
         } else if ((a == QLatin1String("--backup") || a == QLatin1String("--restore")) && hasValue) {
@@ -396,6 +455,8 @@ int runTaloSql(const QStringList& arguments)
         }
     }
 
+    if (task == Task::Outbox)
+        return inspectOutbox(copy.isEmpty() ? Outbox::defaultFile() : copy, out, err);
     if (task != Task::Run) {
         if (embedded.isEmpty()) {
             err << "talo-sql: --check, --backup and --restore work on an embedded database (--embedded FILE)\n";

@@ -1,6 +1,7 @@
 #include "ui/NavigationBar.h"
 
 #include "core/Clock.h"
+#include "db/Outbox.h"
 #include "ui/ScreenKeys.h"
 #include "ui/ScreenRegistry.h"
 #include "ui/TouchLook.h"
@@ -16,6 +17,7 @@ namespace {
 
 // Seven buttons and the clock side by side within the panel's 1024 pixels.
 constexpr int ButtonWidth = 108;
+constexpr int ClockWidth = 130;
 
 struct ButtonDef {
     NavigationBar::Target target;
@@ -70,18 +72,21 @@ NavigationBar::NavigationBar(Target current, QWidget* parent)
         m_buttons.insert(def.target, b);
         row->addWidget(b);
     }
-    auto* clock = new QVBoxLayout;
-    lblDate = new QLabel(this);
+    m_clockColumn = new QWidget(this);
+    auto* clock = new QVBoxLayout(m_clockColumn);
+    clock->setContentsMargins(0, 0, 0, 0);
+    lblDate = new QLabel(m_clockColumn);
     lblDate->setObjectName(QStringLiteral("lblDate"));
-    lblTime = new QLabel(this);
+    lblTime = new QLabel(m_clockColumn);
     lblTime->setObjectName(QStringLiteral("lblTime"));
     for (QLabel* l : {lblDate, lblTime}) {
         l->setFont(TouchLook::nanumGothic(15, true));
         l->setAlignment(Qt::AlignCenter);
-        l->setMinimumWidth(130);
+        l->setMinimumWidth(ClockWidth);
         clock->addWidget(l);
     }
-    row->addLayout(clock);
+    row->addWidget(m_clockColumn);
+    m_row = row;
     m_clock = new QTimer(this);
     m_clock->setObjectName(QStringLiteral("Timer1"));
     m_clock->setInterval(1000);
@@ -89,6 +94,7 @@ NavigationBar::NavigationBar(Target current, QWidget* parent)
     m_clock->start();
     refreshClock();
     refreshTargets();
+    refreshUnsent();
 }
 
 QString NavigationBar::screenName(Target target)
@@ -133,9 +139,69 @@ void NavigationBar::refreshClock()
     lblTime->setText(now.toString(QStringLiteral("HH:mm:ss")));
 }
 
+QString NavigationBar::unsentText(int count)
+{
+    return QStringLiteral("미전송 %1건").arg(count);
+}
+
+void NavigationBar::refreshUnsent()
+{
+    Outbox* outbox = Outbox::current();
+    if (outbox != m_outbox) {
+        if (m_outbox)
+            disconnect(m_outbox, nullptr, this, nullptr);
+        m_outbox = outbox;
+        // The sender reports from its own thread: the count arrives queued on the panel's.
+        if (outbox)
+            connect(outbox, &Outbox::waitingChanged, this, &NavigationBar::showUnsent, Qt::QueuedConnection);
+    }
+    bool anyRefused = false;
+    const int count = outbox ? outbox->waitingCount(&anyRefused) : 0;
+    showUnsent(count, anyRefused);
+}
+
+QPushButton* NavigationBar::unsentButton()
+{
+    // Made when entries first wait: a terminal that never lost its server has no such button.
+    if (lblUnsent)
+        return lblUnsent;
+    lblUnsent = new QPushButton(this);
+    lblUnsent->setObjectName(QStringLiteral("lblUnsent"));
+    lblUnsent->setFont(TouchLook::nanumGothic(15, true));
+    lblUnsent->setMinimumSize(ClockWidth, TouchLook::MinTouchTarget + 10);
+    lblUnsent->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    connect(lblUnsent, &QPushButton::clicked, this, [] { ScreenRegistry::open(ScreenNames::Unsent); });
+    m_row->addWidget(lblUnsent);
+    return lblUnsent;
+}
+
+void NavigationBar::showUnsent(int count, bool anyRefused)
+{
+    const bool waiting = count > 0;
+    if (!waiting && !lblUnsent) {
+        m_clockColumn->show();
+        return;
+    }
+    unsentButton();
+    if (waiting) {
+        TouchLook::ButtonStyle style = TouchLook::commandButton(15);
+        style.face = anyRefused ? TouchLook::AlarmRed : TouchLook::NoticeFace;
+        style.pressed = style.face;
+        style.minWidth = ClockWidth;
+        style.expanding = false;
+        lblUnsent->setStyleSheet(TouchLook::buttonSheet(style));
+        lblUnsent->setText(unsentText(count));
+        lblUnsent->setAccessibleName(anyRefused ? unsentText(count) + QStringLiteral(", 전송 거부 있음") : unsentText(count));
+    }
+    // The count takes the clock's place: the bar has no width for both.
+    lblUnsent->setVisible(waiting);
+    m_clockColumn->setVisible(!waiting);
+}
+
 void NavigationBar::showEvent(QShowEvent* event)
 {
     refreshTargets();
+    refreshUnsent();
     QWidget::showEvent(event);
 }
 

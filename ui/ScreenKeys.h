@@ -17,4 +17,5 @@ inline const QString ResultsList = QStringLiteral("frm_S_Report_Sangsan");
 inline const QString DefectList = QStringLiteral("frm_S_Report_badqty");
 inline const QString DowntimeList = QStringLiteral("frm_S_Report_bigadong");
 inline const QString LotTrace = QStringLiteral("frm_S_LotTrace");
+inline const QString Unsent = QStringLiteral("frm_S_unsent");
 } // namespace ScreenNames

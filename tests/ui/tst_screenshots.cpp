@@ -3,6 +3,7 @@
 // temporary folder.
 #include "core/Clock.h"
 #include "app/Style.h"
+#include "db/Outbox.h"
 #include "ui/Keypads.h"
 #include "ui/NavigationBar.h"
 #include "ui/Screenshot.h"
@@ -10,10 +11,12 @@
 #include "ui/frm_MSG_001.h"
 #include "ui/frm_MSG_002.h"
 #include "ui/frm_MSG_004.h"
+#include "ui/frm_S_unsent.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QFontInfo>
 #include <QLabel>
 #include <QLineEdit>
@@ -70,6 +73,37 @@ public:
     clsSpread spread;
 };
 
+// The terminal's outbox with three entries of one job waiting, the first refused when asked:
+// what the navigation bar and the list show after a network drop.
+void waitingOutbox(bool refused)
+{
+    static QTemporaryDir dir;
+    static std::unique_ptr<Outbox> outbox;
+    Outbox::setCurrent(nullptr);
+    outbox.reset();
+    QFile::remove(dir.filePath(QStringLiteral("outbox.sqlite")));
+    Outbox::Settings settings;
+    settings.file = dir.filePath(QStringLiteral("outbox.sqlite"));
+    settings.archive = dir.filePath(QStringLiteral("outbox-archive.sqlite"));
+    outbox = std::make_unique<Outbox>(settings);
+    OutboxFile writer;
+    if (!outbox->open(nullptr) || !writer.open(settings.file, nullptr))
+        return;
+    const QStringList kinds{KeptKind::GoodQuantity, KeptKind::Defect, KeptKind::Downtime};
+    for (int i = 0; i < kinds.size(); ++i) {
+        KeptEntry e;
+        e.kind = kinds.at(i);
+        e.resultKey = QStringLiteral("20260309002001");
+        e.enteredAt = QDateTime(QDate(2026, 3, 9), QTime(8, 12 + 5 * i, 40));
+        e.statements = {QStringLiteral("SELECT 1")};
+        const auto sequence = writer.append(e, nullptr);
+        if (refused && i == 0 && sequence)
+            writer.setState(*sequence, OutboxFile::State::Refused,
+                            QStringLiteral("작업지시가 변경되어 수량 확인이 맞지 않습니다 (0행)"), nullptr);
+    }
+    Outbox::setCurrent(outbox.get());
+}
+
 } // namespace
 
 class TestScreenshots : public QObject {
@@ -113,7 +147,24 @@ void TestScreenshots::pictures_data()
     }) << QStringList{};
     QTest::newRow("frm_MSG_002") << "dialog_frm_MSG_002.png" << Make([] { return new frm_MSG_002; }) << QStringList{};
     QTest::newRow("frm_MSG_004") << "dialog_frm_MSG_004.png" << Make([] { return new frm_MSG_004; }) << QStringList{};
-    QTest::newRow("panel") << "panel_navigation_grid.png" << Make([] { return new SamplePanel; }) << QStringList{};
+    QTest::newRow("panel") << "panel_navigation_grid.png" << Make([] {
+        Outbox::setCurrent(nullptr);
+        return new SamplePanel;
+    }) << QStringList{};
+    QTest::newRow("unsent") << "panel_navigation_unsent.png" << Make([] {
+        waitingOutbox(false);
+        return new SamplePanel;
+    }) << QStringList{};
+    QTest::newRow("unsent, refused") << "panel_navigation_unsent_refused.png" << Make([] {
+        waitingOutbox(true);
+        return new SamplePanel;
+    }) << QStringList{};
+    QTest::newRow("frm_S_unsent") << "frm_S_unsent.png" << Make([] {
+        waitingOutbox(true);
+        auto* list = new frm_S_unsent;
+        list->lsQuery();
+        return list;
+    }) << QStringList{};
 }
 
 void TestScreenshots::pictures()
@@ -135,6 +186,8 @@ void TestScreenshots::pictures()
     // Nothing cut off: the whole window lies inside the panel.
     QVERIFY(widget->width() <= 1024 && widget->height() <= 768);
     QVERIFY(image.save(QDir(m_dir).filePath(file)));
+    if (const auto* unsent = widget->findChild<QAbstractButton*>(QStringLiteral("lblUnsent")))
+        QCOMPARE(unsent->isVisibleTo(widget.get()), file.contains(QLatin1String("unsent")));
 }
 
 QTEST_MAIN(TestScreenshots)
