@@ -4,6 +4,7 @@
 #include "core/Clock.h"
 #include "core/CodeKey.h"
 #include "db/Db.h"
+#include "db/GridFill.h"
 #include "base/production/LotSql.h"
 #include "ui/TouchLook.h"
 #include "ui/clsSpread.h"
@@ -98,7 +99,13 @@ void frm_S_lot_select::focusBarcode()
 
 void frm_S_lot_select::btn_Query_Click()
 {
-    fill(LotSql::list(m_request.componentCode, Clock::today()));
+    DbFillGrid(LotSql::list(m_request.componentCode, Clock::today()), objectName(),
+               [this](QList<QVariantList>&& records) {
+                   m_lots.clear();
+                   for (const QVariantList& record : records)
+                       m_lots << LotSql::LotRow::fromRecord(record);
+                   return spread()->takeRows(std::move(records));
+               });
     focusBarcode();
 }
 
@@ -174,17 +181,16 @@ void frm_S_lot_select::txtBar_Code_Enter()
 void frm_S_lot_select::cmdSave_Click()
 {
     const int row = spread()->ActiveRow();
-    if (row < 1 || row > spread()->MaxRows()) {
+    if (row < 1 || row > spread()->MaxRows() || row > m_lots.size()) {
         focusBarcode();
         return;
     }
-    const QString lot = spread()->TextWithColID(QStringLiteral("LOT NO"), row);
-    if (inUse(m_request.componentCode, lot)) {
+    const LotSql::LotRow& lot = m_lots.at(row - 1);
+    if (inUse(m_request.componentCode, lot.lotNo)) {
         reject();
         return;
     }
-    const auto stock = Quantity::parse(spread()->model()->value(row - 1, spread()->ColByID(QStringLiteral("수량")) - 1).toString());
-    m_choice = Choice{lot, stock.value_or(Quantity())};
+    m_choice = Choice{lot.lotNo, lot.stock};
     accept();
 }
 
