@@ -8,6 +8,7 @@
 #include "core/Reporter.h"
 #include "core/Session.h"
 #include "db/Db.h"
+#include "db/GridFill.h"
 #include "base/production/JobEntries.h"
 #include "production/MoveTicketPrint.h"
 #include "base/production/ProductionSql.h"
@@ -22,6 +23,7 @@
 #include "ui/Keypads.h"
 #include "ui/NavigationBar.h"
 #include "ui/ScreenRegistry.h"
+#include "ui/SpreadModel.h"
 #include "ui/TouchLabel.h"
 #include "ui/TouchLook.h"
 #include "ui/frm_MSG_001.h"
@@ -252,6 +254,22 @@ void frm_S_dayReport::buildLayout()
     touch(QStringLiteral("lblStTime"), &frm_S_dayReport::lblStTime_Click);
 }
 
+namespace {
+
+// The process as the banner and the move ticket show it; nothing without a job.
+QString processLine(const RunningJob& job)
+{
+    return job.loaded() ? QStringLiteral("공정명 : ") + job.processName : QString();
+}
+
+// A sheet field's column in the grid (1-based): the columns follow the statement's fields.
+int sheetColumn(SheetField field)
+{
+    return int(field) + 1;
+}
+
+} // namespace
+
 void frm_S_dayReport::setupGrid()
 {
     m_cs1 = new clsSpread(this);
@@ -279,6 +297,26 @@ void frm_S_dayReport::setupGrid()
     m_cs1->SetInit(0, int(columns.size()), 35, 0, 12, true, true, false, QStringLiteral("1"), true);
     m_cs1->SetColumns(columns);
     connect(m_cs1, &clsSpread::Click, this, &frm_S_dayReport::ss_Click);
+    // The rows follow the cells: a split lot inserts a row, a cleared job removes them all.
+    SpreadModel* model = m_cs1->model();
+    connect(model, &QAbstractItemModel::dataChanged, this, &frm_S_dayReport::sheetChanged);
+    connect(model, &QAbstractItemModel::rowsInserted, this, [this](const QModelIndex&, int first, int last) {
+        for (int r = first; r <= last; ++r)
+            m_materials.insert(std::min<qsizetype>(r, m_materials.size()), MaterialRow{});
+    });
+    connect(model, &QAbstractItemModel::rowsRemoved, this, [this](const QModelIndex&, int first, int last) {
+        if (first < m_materials.size())
+            m_materials.remove(first, std::min<qsizetype>(last + 1, m_materials.size()) - first);
+    });
+}
+
+void frm_S_dayReport::sheetChanged(const QModelIndex& from, const QModelIndex& to)
+{
+    const SpreadModel* model = m_cs1->model();
+    const int lastField = std::min(to.column(), int(SheetField::Computed));
+    for (int r = from.row(); r <= to.row() && r < m_materials.size() && r < model->rowCount(); ++r)
+        for (int c = std::max(from.column(), 0); c <= lastField; ++c)
+            MaterialLots::setField(m_materials[r], SheetField(c), model->value(r, c));
 }
 
 // ---- loading and display ----------------------------------------------------------------
@@ -362,7 +400,7 @@ void frm_S_dayReport::display()
         {"lblNo", j.key.orderLine},
         {"lblProd_No", j.workOrderKey},
         {"lblWC_code", j.processCode},
-        {"lblWC_name", loaded ? QStringLiteral("공정명 : ") + j.processName : QString()},
+        {"lblWC_name", processLine(j)},
         {"lblEquipment_code", j.equipmentCode},
         {"lblProduct_code", j.productCode},
         {"lblpumbun", j.partNo},
@@ -535,47 +573,53 @@ bool frm_S_dayReport::lotsMayBeCleared()
 
 void frm_S_dayReport::lsBottomQuery()
 {
-    m_cs1->SetbindRS(ProductionSql::bomComponents(m_job.productCode), Caption);
+    DbFillGrid(ProductionSql::bomComponents(m_job.productCode), Caption, [this](QList<QVariantList>&& records) {
+        QList<MaterialRow> rows;
+        for (const QVariantList& record : records)
+            rows << MaterialLots::fromRecord(record);
+        const long count = m_cs1->takeRows(std::move(records));
+        m_materials = rows;
+        return count;
+    });
 }
 
 void frm_S_dayReport::lsTuip_Sum()
 {
     const Quantity counted = m_job.good + m_job.defect;
-    for (int r = 1; r <= m_cs1->MaxRows(); ++r) {
-        const auto usage = Quantity::parse(m_cs1->ValueWithColID(QStringLiteral("usage"), r));
+    for (int r = 1; r <= m_materials.size(); ++r) {
+        const std::optional<Quantity> usage = m_materials.at(r - 1).usage;
         if (!usage)
             continue;
         const QString need = (counted * *usage).toString();
-        m_cs1->setValueWithColID(QStringLiteral("투입수량"), r, need);
-        m_cs1->setValueWithColID(QStringLiteral("계산수량"), r, need);
+        m_cs1->SetValue(sheetColumn(SheetField::Input), r, need);
+        m_cs1->SetValue(sheetColumn(SheetField::Computed), r, need);
     }
 }
 
 void frm_S_dayReport::lsChk_Lot()
 {
     const int r = m_cs1->ActiveRow();
-    if (r < 1 || r > m_cs1->MaxRows())
+    if (r < 1 || r > m_materials.size())
         return;
-    const auto stock = Quantity::parse(m_cs1->ValueWithColID(QStringLiteral("LOT재고"), r));
-    const auto need = Quantity::parse(m_cs1->ValueWithColID(QStringLiteral("투입수량"), r));
-    if (!stock || !need || !(*stock - *need).isNegative())
+    const Quantity stock = m_materials.at(r - 1).lotStock;
+    const Quantity need = m_materials.at(r - 1).input;
+    if (!(stock - need).isNegative())
         return;
-    m_cs1->CopyRow(r, m_cs1->ColByID(QStringLiteral("LOT NO")));
-    m_cs1->setValueWithColID(QStringLiteral("투입수량"), r + 1, (*need - *stock).toString());
-    m_cs1->setValueWithColID(QStringLiteral("투입수량"), r,
-                             m_cs1->ValueWithColID(QStringLiteral("LOT재고"), r + 1));
-    m_cs1->setValueWithColID(QStringLiteral("LOT NO"), r + 1, Zero);
-    m_cs1->setValueWithColID(QStringLiteral("LOT재고"), r + 1, Zero);
+    // The lot gives what it holds; the rest goes onto a copy of the row without a lot.
+    m_cs1->CopyRow(r, sheetColumn(SheetField::LotNo));
+    m_cs1->SetValue(sheetColumn(SheetField::Input), r + 1, (need - stock).toString());
+    m_cs1->SetValue(sheetColumn(SheetField::Input), r, m_materials.at(r).lotStock.toString());
+    m_cs1->SetValue(sheetColumn(SheetField::LotNo), r + 1, Zero);
+    m_cs1->SetValue(sheetColumn(SheetField::LotStock), r + 1, Zero);
 }
 
 void frm_S_dayReport::ss_Click(int col, int row)
 {
     if (col < 1 || row < 1)
         return;
-    const QString id = m_cs1->GetColID(col);
     const bool counted = RunningJobRules::whole(m_job.good).value_or(0) != 0
                       || RunningJobRules::whole(m_job.defect).value_or(0) != 0;
-    if (id == QStringLiteral("투입수량")) {
+    if (col == sheetColumn(SheetField::Input)) {
         if (!counted) {
             Reporter::report(EnterQuantitiesFirst, QStringLiteral("입력순서 오류"), Reporter::Icon::Critical);
             return;
@@ -592,13 +636,13 @@ void frm_S_dayReport::ss_Click(int col, int row)
             notify(OutOfRange.arg(QStringLiteral("투입수량")), this);
             return;
         }
-        m_cs1->setValueWithColID(QStringLiteral("투입수량"), m_cs1->ActiveRow(), q->toString());
-    } else if (id == QLatin1String("LOT NO")) {
+        m_cs1->SetValue(col, m_cs1->ActiveRow(), q->toString());
+    } else if (col == sheetColumn(SheetField::LotNo) && row <= m_materials.size()) {
         if (!counted) {
             notify(EnterQuantitiesFirst, this);
             return;
         }
-        if (m_cs1->TextWithColID(QStringLiteral("LOT NO"), row) == Zero)
+        if (m_materials.at(row - 1).lotNo == Zero)
             chooseLot(row);
         else
             notify(QStringLiteral("등록한 LOT NO는 변경할 수 없습니다."), this);
@@ -607,36 +651,21 @@ void frm_S_dayReport::ss_Click(int col, int row)
 
 void frm_S_dayReport::chooseLot(int row)
 {
+    const MaterialRow& material = m_materials.at(row - 1);
     frm_S_lot_select::Request request;
-    request.kind = m_cs1->TextWithColID(QStringLiteral("구분"), row);
-    request.componentCode = m_cs1->TextWithColID(QStringLiteral("제품코드"), row);
-    request.rowLot = m_cs1->TextWithColID(QStringLiteral("LOT NO"), row);
+    request.kind = material.kind;
+    request.componentCode = material.productCode;
+    request.rowLot = material.lotNo;
     request.jobProduct = m_job.productCode;
     request.resultKey = m_job.key.resultKey;
     request.equipmentCode = m_job.equipmentCode;
-    const auto chosen = frm_S_lot_select::ask(request, materialRows(), this);
+    const auto chosen = frm_S_lot_select::ask(request, m_materials, this);
     if (!chosen)
         return;
-    m_cs1->SetFocus(m_cs1->ColByID(QStringLiteral("LOT NO")), row);
-    m_cs1->setTextWithColID(QStringLiteral("LOT NO"), row, chosen->lotNo);
-    m_cs1->setValueWithColID(QStringLiteral("LOT재고"), row, chosen->stock.toString());
+    m_cs1->SetFocus(sheetColumn(SheetField::LotNo), row);
+    m_cs1->SetText(sheetColumn(SheetField::LotNo), row, chosen->lotNo);
+    m_cs1->SetValue(sheetColumn(SheetField::LotStock), row, chosen->stock.toString());
     lsChk_Lot();
-}
-
-QList<MaterialRow> frm_S_dayReport::materialRows() const
-{
-    // Number cells by their exact value, not as shown.
-    const auto number = [this](const char* id, int r) {
-        const QVariant v = m_cs1->model()->value(r - 1, m_cs1->ColByID(QString::fromUtf8(id)) - 1);
-        return Quantity::parse(v.toString()).value_or(Quantity());
-    };
-    const auto text = [this](const char* id, int r) { return m_cs1->TextWithColID(QString::fromUtf8(id), r); };
-    QList<MaterialRow> rows;
-    for (int r = 1; r <= m_cs1->MaxRows(); ++r) {
-        rows.append({text("제품코드", r), text("구분", r), text("품번", r), text("제품명", r), number("usage", r),
-                     text("LOT NO", r), number("LOT재고", r), number("투입수량", r), text("단위", r)});
-    }
-    return rows;
 }
 
 // ---- job end and the other buttons ----------------------------------------------------------
@@ -710,7 +739,7 @@ void frm_S_dayReport::btnGongJung_Last_Click()
 MoveTicket frm_S_dayReport::moveTicket()
 {
     // The job as the fields show it; an empty screen prints a ticket with empty fields.
-    const MoveTicketSource source{m_job.partNo, m_job.productName, field(QStringLiteral("lblWC_name"))->text(),
+    const MoveTicketSource source{m_job.partNo, m_job.productName, processLine(m_job),
                                   m_job.processCode, m_job.productCode};
     const QDate today = Clock::today();
     MoveTicket ticket = MoveTicketRules::make(source, today, RunningJobRules::lotDay(m_job, today));
