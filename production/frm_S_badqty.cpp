@@ -22,8 +22,7 @@ QLineEdit* total(QWidget* parent, QHBoxLayout* line, const QString& caption, con
     auto* c = new QLabel(caption, parent);
     c->setFont(TouchLook::nanumGothic(16, true));
     c->setAlignment(Qt::AlignCenter);
-    c->setStyleSheet(QStringLiteral(
-        "QLabel { background: rgb(217,222,253); color: rgb(39,63,197); border: 1px solid rgb(128,128,255); }"));
+    c->setStyleSheet(TouchLook::captionSheet());
     c->setMinimumSize(140, 48);
     auto* t = new QLineEdit(parent);
     t->setObjectName(name);
@@ -79,8 +78,8 @@ void frm_S_badqty::loadCodes()
     const Quantity unentered = m_job.defect - stored;
     m_entered->setText(stored.toString());
     m_unentered->setText(unentered.toString());
-    m_unentered->setStyleSheet(unentered.isNegative() ? QStringLiteral("QLineEdit { color: rgb(255,0,0); }")
-                                                      : QStringLiteral("QLineEdit { color: rgb(0,0,0); }"));
+    // Red when the stored codes hold more than the result screen counts.
+    m_unentered->setStyleSheet(TouchLook::fieldInkSheet(unentered.isNegative() ? QColor(Qt::red) : QColor(Qt::black)));
 }
 
 void frm_S_badqty::reload()

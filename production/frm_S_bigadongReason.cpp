@@ -39,8 +39,8 @@ frm_S_bigadongReason::frm_S_bigadongReason(const RunningJob& job, const Stop& st
         m_minutes->setAlignment(Qt::AlignCenter);
         m_minutes->setFont(TouchLook::nanumGothic(22, true));
         m_minutes->setMinimumHeight(TouchLook::MinTouchTarget);
-        m_minutes->setStyleSheet(QStringLiteral(
-            "QLabel { background: rgb(255,255,192); border: 2px solid rgb(128,128,255); border-radius: 6px; }"));
+        m_minutes->setStyleSheet(
+            TouchLook::labelSheet({.face = TouchLook::Unlocked, .border = 2, .radius = 6}));
         connect(qobject_cast<TouchLabel*>(m_minutes), &TouchLabel::clicked, this, &frm_S_bigadongReason::minutesTouched);
         if (body)
             body->insertWidget(1, m_minutes);

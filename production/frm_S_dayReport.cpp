@@ -45,6 +45,8 @@ namespace {
 
 const QString Caption = QStringLiteral("frm_S_dayReport");
 const QString Zero = QStringLiteral("0");
+// Inner space of the shown values and touch fields, left and right.
+const QString ValuePadding = QStringLiteral("0 6px");
 const QString NotReady = QStringLiteral("준비 중인 기능입니다.");
 const QString EnterQuantitiesFirst = QStringLiteral("양품수량이나 불량수량을 먼저 입력 하십시오.");
 // A count outside 0 … RunningJobRules::LargestCount; %1 names it.
@@ -112,13 +114,9 @@ void frm_S_dayReport::setText(const QString& name, const QString& value)
 
 void frm_S_dayReport::buildLayout()
 {
-    const QString captionStyle = QStringLiteral(
-        "QLabel { background: rgb(217,222,253); color: rgb(39,63,197); border: 1px solid rgb(128,128,255); }");
-    const QString valueStyle =
-        QStringLiteral("QLabel { background: white; color: black; border: 1px solid rgb(128,128,255); padding: 0 6px; }");
-    const QString touchStyle = QStringLiteral(
-        "QLabel { background: rgb(255,255,192); color: black; border: 2px solid rgb(128,128,255);"
-        " border-radius: 6px; padding: 0 6px; }");
+    const QString captionStyle = TouchLook::captionSheet();
+    const QString valueStyle = TouchLook::valueSheet(ValuePadding);
+    const QString touchStyle = TouchLook::touchFieldSheet(ValuePadding);
 
     auto caption = [&](const QString& text) {
         auto* l = new QLabel(text, this);
@@ -609,7 +607,7 @@ void frm_S_dayReport::lsChk_Lot()
     m_cs1->CopyRow(r, sheetColumn(SheetField::LotNo));
     m_cs1->SetValue(sheetColumn(SheetField::Input), r + 1, (need - stock).toString());
     m_cs1->SetValue(sheetColumn(SheetField::Input), r, m_materials.at(r).lotStock.toString());
-    m_cs1->SetValue(sheetColumn(SheetField::LotNo), r + 1, Zero);
+    m_cs1->SetValue(sheetColumn(SheetField::LotNo), r + 1, MaterialLots::NoLot);
     m_cs1->SetValue(sheetColumn(SheetField::LotStock), r + 1, Zero);
 }
 
@@ -642,7 +640,7 @@ void frm_S_dayReport::ss_Click(int col, int row)
             notify(EnterQuantitiesFirst, this);
             return;
         }
-        if (m_materials.at(row - 1).lotNo == Zero)
+        if (m_materials.at(row - 1).lotNo == MaterialLots::NoLot)
             chooseLot(row);
         else
             notify(QStringLiteral("등록한 LOT NO는 변경할 수 없습니다."), this);
@@ -719,7 +717,7 @@ void frm_S_dayReport::clearJob()
 void frm_S_dayReport::CmdChange_Click()
 {
     // On the press the job change has nothing to do yet.
-    if (!CodeKey::same(m_job.processCode, QStringLiteral("1000")))
+    if (!CodeKey::same(m_job.processCode, ProcessCodes::Press))
         notify(QStringLiteral("작업전환은\n프레스작업만 가능합니다."), this);
 }
 
@@ -780,21 +778,21 @@ QString percent(const std::optional<double>& ratio)
 
 QString bandSheet(const std::optional<double>& ratio)
 {
-    QColor face(200, 200, 200);
+    QColor face = TouchLook::BandUnknown;
     if (ratio) {
         switch (oeeBand(*ratio)) {
         case OeeBand::Good:
-            face = QColor(0, 150, 70);
+            face = TouchLook::BandGood;
             break;
         case OeeBand::Fair:
-            face = QColor(230, 160, 0);
+            face = TouchLook::BandFair;
             break;
         case OeeBand::Poor:
-            face = QColor(200, 40, 40);
+            face = TouchLook::BandPoor;
             break;
         }
     }
-    return QStringLiteral("QLabel { background: %1; color: white; border-radius: 6px; padding: 0 6px; }").arg(face.name());
+    return TouchLook::labelSheet({.face = face, .ink = Qt::white, .border = 0, .radius = 6, .padding = ValuePadding});
 }
 
 } // namespace
@@ -817,15 +815,13 @@ void frm_S_dayReport::buildMachineRow(QVBoxLayout* page)
     caption->setFont(TouchLook::nanumGothic(13, true));
     caption->setAlignment(Qt::AlignCenter);
     caption->setFixedWidth(120);
-    caption->setStyleSheet(QStringLiteral(
-        "QLabel { background: rgb(217,222,253); color: rgb(39,63,197); border: 1px solid rgb(128,128,255); }"));
+    caption->setStyleSheet(TouchLook::captionSheet());
     first->addWidget(caption);
     QLabel* count = addField(QStringLiteral("lblMachine_Cnt"));
     count->setParent(m_machineRow);
     count->setFont(TouchLook::nanumGothic(24, true));
     count->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    count->setStyleSheet(QStringLiteral(
-        "QLabel { background: white; color: black; border: 1px solid rgb(128,128,255); padding: 0 6px; }"));
+    count->setStyleSheet(TouchLook::valueSheet(ValuePadding));
     count->setMinimumHeight(TouchLook::MinTouchTarget);
     first->addWidget(count, 2);
 
@@ -955,7 +951,7 @@ void frm_S_dayReport::displayMachine()
                 .arg(f.medianCycleSeconds ? QString::number(*f.medianCycleSeconds, 'f', 1) + QStringLiteral("초")
                                           : QStringLiteral("-")));
     field(QStringLiteral("lblMachineRate"))
-        ->setStyleSheet(QStringLiteral("QLabel { background: white; color: black; border: 1px solid rgb(128,128,255); }"));
+        ->setStyleSheet(TouchLook::valueSheet());
     const std::pair<const char*, std::pair<QString, std::optional<double>>> ratios[] = {
         {"lblAvailability", {QStringLiteral("가동률"), f.availability}},
         {"lblPerformance", {QStringLiteral("성능"), f.performance}},

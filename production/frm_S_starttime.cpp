@@ -35,7 +35,7 @@ frm_S_starttime::frm_S_starttime(const Job& job, QWidget* parent)
         l->setObjectName(QString::fromLatin1(name));
         l->setFont(TouchLook::nanumGothic(13));
         l->setAlignment(Qt::AlignCenter);
-        l->setStyleSheet(QStringLiteral("QLabel { background: white; border: 1px solid rgb(128,128,255); }"));
+        l->setStyleSheet(TouchLook::labelSheet({.face = Qt::white}));
         l->setMinimumHeight(34);
         info->addWidget(l, i / 2, i % 2);
         ++i;
@@ -50,7 +50,7 @@ frm_S_starttime::frm_S_starttime(const Job& job, QWidget* parent)
     m_entry->setFont(TouchLook::nanumGothic(36, true));
     m_entry->setAlignment(Qt::AlignCenter);
     m_entry->setMinimumHeight(80);
-    m_entry->setStyleSheet(QStringLiteral("QLabel { background: white; border: 2px solid rgb(128,128,255); }"));
+    m_entry->setStyleSheet(TouchLook::labelSheet({.face = Qt::white, .border = 2}));
     page->addWidget(m_entry);
 
     auto* pad = new QGridLayout;
