@@ -37,6 +37,7 @@ frm_MSG_GongJung_JunPyo::frm_MSG_GongJung_JunPyo(QWidget* parent)
     caption->setStyleSheet(TouchLook::labelSheet({.ink = TouchLook::Ink, .border = 0}));
     m_lblCnt = new TouchLabel(this);
     m_lblCnt->setObjectName(QStringLiteral("lblCnt"));
+    m_lblCnt->setAccessibleName(caption->text());
     m_lblCnt->setFont(TouchLook::nanumGothic(26, true));
     m_lblCnt->setAlignment(Qt::AlignCenter);
     m_lblCnt->setMinimumSize(140, TouchLook::MinTouchTarget + 10);

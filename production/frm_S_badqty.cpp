@@ -9,6 +9,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QTableView>
 #include <QVBoxLayout>
 
 namespace {
@@ -26,6 +27,7 @@ QLineEdit* total(QWidget* parent, QHBoxLayout* line, const QString& caption, con
     c->setMinimumSize(140, 48);
     auto* t = new QLineEdit(parent);
     t->setObjectName(name);
+    t->setAccessibleName(caption);
     t->setReadOnly(true);
     t->setFocusPolicy(Qt::NoFocus);
     t->setFont(TouchLook::nanumGothic(20, true));
@@ -63,6 +65,7 @@ frm_S_badqty::frm_S_badqty(const RunningJob& job, QWidget* parent)
         {.id = "비고", .caption = "비고", .width = 40, .maxLength = 200, .locked = false},
     };
     setColumns(columns, 40, 16);
+    spread()->grid()->setAccessibleName(QStringLiteral("불량 코드"));
     loadCodes();
     TouchLook::centre(this);
 }

@@ -6,6 +6,8 @@
 #include "ui/TouchLook.h"
 #include "ui/clsSpread.h"
 
+#include <QTableView>
+
 frm_S_bigadong2::frm_S_bigadong2(const RunningJob& job, QWidget* parent)
     : CodeEntryDialog(QStringLiteral("frm_S_bigadong2"), QStringLiteral("비가동 입력"),
                       int(DowntimeSql::ListField::Minutes) + 1, 0, DowntimeSave::NotANumber, parent)
@@ -27,6 +29,7 @@ frm_S_bigadong2::frm_S_bigadong2(const RunningJob& job, QWidget* parent)
          .maxLength = 9, .separators = true},
     };
     setColumns(columns, 40, 16);
+    spread()->grid()->setAccessibleName(QStringLiteral("비가동 코드"));
     load(DowntimeSql::list(job.key.resultKey, job.productCode), &DowntimeSave::lineFromRecord);
     TouchLook::centre(this);
 }

@@ -35,6 +35,7 @@ frm_S_bigadongReason::frm_S_bigadongReason(const RunningJob& job, const Stop& st
     if (stop.end.isValid()) {
         m_minutes = new TouchLabel(this);
         m_minutes->setObjectName(QStringLiteral("lblMin"));
+        m_minutes->setAccessibleName(QStringLiteral("비가동 시간(분)"));
         m_minutes->setText(QStringLiteral("%1분").arg(stop.minutes));
         m_minutes->setAlignment(Qt::AlignCenter);
         m_minutes->setFont(TouchLook::nanumGothic(22, true));
@@ -57,10 +58,10 @@ frm_S_bigadongReason::frm_S_bigadongReason(const RunningJob& job, const Stop& st
     int i = 0;
     if (rows) {
         for (const QVariantList& row : rows->rows) {
-            const QString code = row.value(3).toString();
+            const QString code = row.value(int(DowntimeSql::ListField::DowntimeCode)).toString();
             if (code.isEmpty())
                 continue;
-            QPushButton* b = TouchLook::button(this, QStringLiteral("btnReason_") + code, row.value(4).toString(), style);
+            QPushButton* b = TouchLook::button(this, QStringLiteral("btnReason_") + code, row.value(int(DowntimeSql::ListField::DowntimeName)).toString(), style);
             b->setMinimumSize(180, TouchLook::MinTouchTarget + 8);
             connect(b, &QPushButton::clicked, this, [this, code] { reasonTouched(code); });
             reasons->addWidget(b, i / 3, i % 3);

@@ -144,6 +144,7 @@ void frm_S_dayReport::buildLayout()
     page->addWidget(m_nav);
 
     QLabel* banner = addField(QStringLiteral("lblWC_name"));
+    banner->setAccessibleName(QStringLiteral("공정명"));
     TouchLook::makeHeading(banner, 22, 52);
     page->addWidget(banner);
 
@@ -162,7 +163,9 @@ void frm_S_dayReport::buildLayout()
     };
     for (int i = 0; i < int(std::size(columns)); ++i) {
         top->addWidget(caption(QString::fromUtf8(columns[i].caption)), 0, i);
-        top->addWidget(value(QString::fromLatin1(columns[i].field), columns[i].touch, 16, Qt::AlignHCenter), 1, i);
+        QLabel* shown = value(QString::fromLatin1(columns[i].field), columns[i].touch, 16, Qt::AlignHCenter);
+        shown->setAccessibleName(QString::fromUtf8(columns[i].caption));
+        top->addWidget(shown, 1, i);
         top->setColumnStretch(i, 1);
     }
     page->addLayout(top);
@@ -175,6 +178,7 @@ void frm_S_dayReport::buildLayout()
             QLabel* c = caption(pairs.at(i).first);
             c->setFixedWidth(120);
             line->addWidget(c);
+            pairs.at(i).second->setAccessibleName(pairs.at(i).first);
             line->addWidget(pairs.at(i).second, stretches.value(i, 1));
         }
         page->addLayout(line);
@@ -206,6 +210,7 @@ void frm_S_dayReport::buildLayout()
 
     m_ss = new QTableView(this);
     m_ss->setObjectName(QStringLiteral("ss"));
+    m_ss->setAccessibleName(QStringLiteral("투입 자재"));
     page->addWidget(m_ss, 1);
 
     auto* buttons = new QHBoxLayout;
@@ -823,6 +828,7 @@ void frm_S_dayReport::buildMachineRow(QVBoxLayout* page)
     count->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     count->setStyleSheet(TouchLook::valueSheet(ValuePadding));
     count->setMinimumHeight(TouchLook::MinTouchTarget);
+    count->setAccessibleName(caption->text());
     first->addWidget(count, 2);
 
     TouchLook::ButtonStyle style = TouchLook::dialogButton(TouchLook::ConfirmBlue, 16);
@@ -839,6 +845,7 @@ void frm_S_dayReport::buildMachineRow(QVBoxLayout* page)
 
     auto* state = new TouchLabel(m_machineRow);
     state->setObjectName(QStringLiteral("lblMachineState"));
+    state->setAccessibleName(QStringLiteral("기계 상태"));
     m_fields.insert(state->objectName(), state);
     state->setFont(TouchLook::nanumGothic(15, true));
     state->setAlignment(Qt::AlignCenter);
@@ -846,8 +853,13 @@ void frm_S_dayReport::buildMachineRow(QVBoxLayout* page)
     connect(state, &TouchLabel::clicked, this, &frm_S_dayReport::lblMachineState_Click);
     first->addWidget(state, 3);
 
-    for (const char* name : {"lblMachineRate", "lblAvailability", "lblPerformance", "lblQuality", "lblOee"}) {
+    // Each figure is shown after its own name ("가동률 92%"), which names it for a screen reader too.
+    const std::pair<const char*, const char*> figures[] = {{"lblMachineRate", "생산 속도"}, {"lblAvailability", "가동률"},
+                                                           {"lblPerformance", "성능"},      {"lblQuality", "양품률"},
+                                                           {"lblOee", "OEE"}};
+    for (const auto& [name, spoken] : figures) {
         QLabel* l = addField(QString::fromLatin1(name));
+        l->setAccessibleName(QString::fromUtf8(spoken));
         l->setParent(m_machineRow);
         l->setFont(TouchLook::nanumGothic(14, true));
         l->setAlignment(Qt::AlignCenter);

@@ -38,6 +38,7 @@ frm_S_lot_select::frm_S_lot_select(const Request& request, const QList<MaterialR
     line->addWidget(caption);
     m_barcode = new QLineEdit(this);
     m_barcode->setObjectName(QStringLiteral("txtBar_Code"));
+    m_barcode->setAccessibleName(caption->text());
     m_barcode->setFont(TouchLook::nanumGothic(20, true));
     m_barcode->setMinimumHeight(TouchLook::MinTouchTarget);
     m_barcode->installEventFilter(this);
@@ -71,6 +72,7 @@ frm_S_lot_select::frm_S_lot_select(const Request& request, const QList<MaterialR
          .decimals = 2, .separators = true},
     };
     setColumns(columns, 40, 16, true);
+    spread()->grid()->setAccessibleName(QStringLiteral("LOT 목록"));
     btn_Query_Click();
     TouchLook::centre(this);
 }

@@ -233,6 +233,11 @@ void TestEntryDialogs::defectsSaved()
     ModalAnswer answer;
     answer.handle(QStringLiteral("frm_S_badqty"), closing([&](QWidget* d) {
         totals << text(d, "txtBad_Total_cnt") << text(d, "txtBad_cnt");
+        // The two sums and the list are named by the captions the worker reads.
+        QCOMPARE((QStringList{d->findChild<QWidget*>(QStringLiteral("txtBad_Total_cnt"))->accessibleName(),
+                              d->findChild<QWidget*>(QStringLiteral("txtBad_cnt"))->accessibleName(),
+                              d->findChild<QWidget*>(QStringLiteral("ss"))->accessibleName()}),
+                 (QStringList{"입력 불량", "미입력 불량", "불량 코드"}));
         clsSpread* cs = spreadOf(d);
         tap(d, QStringLiteral("수량"), rowOf(cs, QStringLiteral("공정불량코드"), QStringLiteral("B02")));  // 3 → 5
         tap(d, QStringLiteral("수량"), rowOf(cs, QStringLiteral("공정불량코드"), QStringLiteral("B04")));  // none → 2
