@@ -35,6 +35,13 @@ QString field(const QVariantList& record, int index)
     return index < record.size() ? record.at(index).toString() : QString();
 }
 
+Planned refused(const QString& notice)
+{
+    Planned out;
+    out.refusal = notice;
+    return out;
+}
+
 // Walks the lines: `statement(action, line, count)` for each line that is written; lines
 // left as loaded count with their stored quantity when `changedOnly`.
 template <typename Statement>
@@ -48,7 +55,7 @@ Planned walk(const QList<CodeLine>& lines, bool changedOnly, const QString& notA
         }
         const auto n = count(line.quantity);
         if (!n)
-            return {.refusal = notANumber};
+            return refused(notANumber);
         // The cell shows a whole count as its digits: "0" exactly when it is 0.
         const Action action = decide(line.storedKey, QString::number(*n), line.quantity);
         if (action != Action::None)
@@ -68,10 +75,12 @@ CodeLine lineFromRecord(const QVariantList& record)
 {
     using F = DefectSql::ListField;
     using CodeEntries::field;
-    return {.storedKey = field(record, int(F::Key)),
-            .code = field(record, int(F::DefectCode)),
-            .quantity = field(record, int(F::Quantity)),
-            .remark = field(record, int(F::Remark))};
+    CodeLine line;
+    line.storedKey = field(record, int(F::Key));
+    line.code = field(record, int(F::DefectCode));
+    line.quantity = field(record, int(F::Quantity));
+    line.remark = field(record, int(F::Remark));
+    return line;
 }
 
 CodeEntries::Planned plan(const Request& request)
@@ -115,9 +124,11 @@ CodeLine lineFromRecord(const QVariantList& record)
 {
     using F = DowntimeSql::ListField;
     using CodeEntries::field;
-    return {.storedKey = field(record, int(F::Key)),
-            .code = field(record, int(F::DowntimeCode)),
-            .quantity = field(record, int(F::Minutes))};
+    CodeLine line;
+    line.storedKey = field(record, int(F::Key));
+    line.code = field(record, int(F::DowntimeCode));
+    line.quantity = field(record, int(F::Minutes));
+    return line;
 }
 
 CodeEntries::Planned plan(const Request& request)
@@ -126,7 +137,7 @@ CodeEntries::Planned plan(const Request& request)
     // The number of workers is written with every row.
     const auto workers = CodeEntries::count(request.workers);
     if (!workers)
-        return {.refusal = WorkersNotANumber};
+        return CodeEntries::refused(WorkersNotANumber);
     return CodeEntries::walk(request.lines, false, NotANumber, [&](Action action, const CodeLine& line, qint64 n) {
         DowntimeSql::Row r;
         r.opSeqSub = request.resultKey;
