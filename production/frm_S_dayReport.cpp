@@ -922,21 +922,22 @@ void frm_S_dayReport::displayMachine()
         pause->setText(loaded && run->paused() ? QStringLiteral("재개") : QStringLiteral("일시정지"));
 
     QString state;
-    QColor face(0, 150, 70);
+    // The state's face: running green, a stop amber, a lost link red.
+    QColor face = TouchLook::BandGood;
     const auto open = loaded ? run->openStop() : std::nullopt;
     if (!m_machine->linkUp()) {
         state = QStringLiteral("기계 연결 끊김");
-        face = QColor(200, 40, 40);
+        face = TouchLook::BandPoor;
     } else if (open) {
         const qint64 minutes = open->start.secsTo(now) / 60;
         state = QStringLiteral("%1 %2부터 %3분")
                     .arg(open->paused ? QStringLiteral("일시정지") : QStringLiteral("정지"),
                          open->start.toString(QStringLiteral("HH:mm")))
                     .arg(minutes);
-        face = QColor(230, 160, 0);
+        face = TouchLook::BandFair;
     } else if (!m_unanswered.isEmpty()) {
         state = QStringLiteral("비가동 사유 미입력 %1건").arg(m_unanswered.size());
-        face = QColor(230, 160, 0);
+        face = TouchLook::BandFair;
     } else {
         state = loaded ? QStringLiteral("가동 중") : QStringLiteral("기계 연결됨");
     }
@@ -946,7 +947,7 @@ void frm_S_dayReport::displayMachine()
         state += QStringLiteral(" · 미입력 %1건").arg(m_unanswered.size());
     setText(QStringLiteral("lblMachineState"), state);
     field(QStringLiteral("lblMachineState"))
-        ->setStyleSheet(QStringLiteral("QLabel { background: %1; color: white; border-radius: 6px; }").arg(face.name()));
+        ->setStyleSheet(TouchLook::labelSheet({.face = face, .ink = Qt::white, .border = 0, .radius = 6}));
 
     if (!loaded) {
         for (const char* name : {"lblMachineRate", "lblAvailability", "lblPerformance", "lblQuality", "lblOee"}) {
