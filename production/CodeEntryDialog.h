@@ -1,66 +1,57 @@
 #pragma once
 
 #include "base/EntryPlan.h"
-#include "ui/ListDialog.h"
+#include "base/production/CodeEntrySaves.h"
 #include "base/production/Quantity.h"
+#include "ui/ListDialog.h"
 
 #include <QList>
 #include <QStringList>
 #include <QVariant>
 
-#include <optional>
+class QModelIndex;
 
 // A list of codes (defect codes, downtime codes) with one quantity each for the running
-// production result. Touching a quantity cell opens the numeric keypad; saving turns every
-// row into an insert, an update, a delete or nothing, adds what the dialog appends after
-// the rows, and runs it all in one transaction. A quantity that is not a whole number stops
-// the save before anything is built; a failed batch leaves the dialog open with its values.
+// production result. Touching a quantity cell opens the numeric keypad; saving hands the
+// dialog's lines to its save (DefectSave, DowntimeSave), which makes every line an insert,
+// an update, a delete or nothing in one plan, run in one transaction. A quantity that is not
+// a whole number stops the save before anything is built; a failed batch leaves the dialog
+// open with its values.
+//
+// The dialog keeps the list as typed lines read from the records that fill the grid; a cell
+// the worker edits is read into its line when it changes, and the save reads the lines only.
 class CodeEntryDialog : public ListDialog {
     Q_OBJECT
 public:
-    enum class Action { Insert, Delete, Update, None };
-
-    // What a row's stored key and quantity make of it, in this order: a quantity other than
-    // 0 without a stored row is inserted; a quantity shown as exactly "0" is deleted (also
-    // when nothing is stored: the delete then matches no row); a stored row is updated;
-    // anything else is left alone.
-    static Action decide(const QString& storedKey, const QString& quantityText, const QString& quantityValue);
-    // A count as the keypad or a cell gives it: a whole number from 0 to 999,999,999
-    // ("1,200" included); nullopt for anything else.
-    static std::optional<qint64> count(const QString& text);
-
     // Shown when another terminal saved the same result's rows after this dialog loaded them.
     static inline const QString SavedElsewhere =
         QStringLiteral("다른 단말기에서 먼저 저장했습니다.\n저장된 내용을 다시 불러왔습니다.\n확인 후 다시 입력하십시오.");
+
+    // The lines as loaded and as the worker changed them, in the list's order.
+    const QList<CodeLine>& lines() const { return m_lines; }
 
 public slots:
     void ss_Click(int col, int row);
     void cmdSave_Click();
 
 protected:
-    // keyColumn holds the stored row's key, quantityColumn the count the keypad enters;
-    // notANumber is the notice for a count that is not a whole number.
-    CodeEntryDialog(const QString& name, const QString& heading, const QString& keyColumn,
-                    const QString& quantityColumn, const QString& notANumber, QWidget* parent);
+    // quantityColumn holds the count the keypad enters, remarkColumn the remark typed in its
+    // cell (1-based positions in the list; 0: no remark); notANumber is the notice for a
+    // count that is not a whole number.
+    CodeEntryDialog(const QString& name, const QString& heading, int quantityColumn, int remarkColumn,
+                    const QString& notANumber, QWidget* parent);
 
-    // Fills the list and marks the quantity cells as the ones to touch; remembers the rows as
-    // loaded and, when the dialog checks for other terminals' saves, what is stored.
-    long load(const QString& statement);
+    using LineReader = CodeLine (*)(const QVariantList& record);
+    // Fills the list and its lines (`read` turns a record into a line) and marks the quantity
+    // cells as the ones to touch; when the dialog checks for other terminals' saves, remembers
+    // what is stored.
+    long load(const QString& statement, LineReader read);
 
-    // A notice that stops the save before anything is built; empty when it may go on.
-    virtual QString refusal() const { return {}; }
-    // The statement of `row` (1-based) for `action` (never None) with its count.
-    virtual QString statement(Action action, int row, qint64 quantity) const = 0;
-    // Statements appended after the rows, given the sum of every row's quantity.
-    virtual QStringList closing(const Quantity& total) const;
+    // The save of the current lines as a plan, or the notice that stops it.
+    virtual CodeEntries::Planned plan() const = 0;
     // The batch has been stored.
     virtual void saved(const Quantity& total);
 
-    // With true, a row the worker left as loaded gives no statement and counts with its
-    // stored quantity: a save never rewrites what the worker did not change (a stored 2.5
-    // stays 2.5, a row another terminal added is not deleted). False writes every row, as
-    // the downtime entry does with the job's worker count.
-    virtual bool writesChangedRowsOnly() const { return false; }
     // What is stored for the dialog's result, read before the save inside its transaction
     // (`lockHint` keeps it locked on SQL Server); when it differs from what was read at
     // loading, the save is refused and the dialog loads again. Empty: no such check.
@@ -68,20 +59,18 @@ protected:
     // Loads the list again after another terminal's save refused this one.
     virtual void reload() {}
 
-    QString quantityColumn() const { return m_quantityColumn; }
-    // The quantity of `row` (1-based) as loaded or entered, decimals included; 0 for none.
-    Quantity quantityAt(int row) const;
+    // The guard's read on the terminal's connection, and its rows at loading.
+    QString storedRowsNow() const;
+    const QList<QStringList>& storedAtLoad() const { return m_storedAtLoad; }
 
 private:
-    // Whether the worker changed any cell of `row` since loading.
-    bool rowChanged(int row) const;
-    // The save as a value: the statements and, when the dialog checks for other terminals'
-    // saves, what must still be stored when it runs.
-    EntryPlan savePlan(const QStringList& statements) const;
+    // The worker (or the keypad) changed cells: their values go into the lines.
+    void cellsChanged(const QModelIndex& from, const QModelIndex& to);
 
-    QString m_keyColumn;
-    QString m_quantityColumn;
+    int m_quantityColumn;
+    int m_remarkColumn;
     QString m_notANumber;
-    QList<QStringList> m_loadedRows;
+    QList<CodeLine> m_lines;
+    QList<CodeLine> m_loaded;
     QList<QStringList> m_storedAtLoad;
 };

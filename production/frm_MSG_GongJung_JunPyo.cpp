@@ -34,14 +34,14 @@ frm_MSG_GongJung_JunPyo::frm_MSG_GongJung_JunPyo(QWidget* parent)
     countRow->setSpacing(12);
     auto* caption = new QLabel(QStringLiteral("출력 수량"), this);
     caption->setFont(TouchLook::nanumGothic(20, true));
-    caption->setStyleSheet(QStringLiteral("color: rgb(20,30,80);"));
+    caption->setStyleSheet(TouchLook::labelSheet({.ink = TouchLook::Ink, .border = 0}));
     m_lblCnt = new TouchLabel(this);
     m_lblCnt->setObjectName(QStringLiteral("lblCnt"));
+    m_lblCnt->setAccessibleName(caption->text());
     m_lblCnt->setFont(TouchLook::nanumGothic(26, true));
     m_lblCnt->setAlignment(Qt::AlignCenter);
     m_lblCnt->setMinimumSize(140, TouchLook::MinTouchTarget + 10);
-    m_lblCnt->setStyleSheet(QStringLiteral(
-        "QLabel { background: rgb(255,255,192); color: black; border: 2px solid rgb(128,128,255); border-radius: 6px; }"));
+    m_lblCnt->setStyleSheet(TouchLook::touchFieldSheet());
     countRow->addStretch();
     countRow->addWidget(caption);
     countRow->addWidget(m_lblCnt);

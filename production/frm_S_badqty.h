@@ -34,10 +34,8 @@ public:
     std::optional<Quantity> storedTotal() const { return m_total; }
 
 protected:
-    QString statement(Action action, int row, qint64 quantity) const override;
-    QStringList closing(const Quantity& total) const override;
+    CodeEntries::Planned plan() const override;
     void saved(const Quantity& total) override;
-    bool writesChangedRowsOnly() const override { return true; }
     QString storedRows(const QString& lockHint) const override;
     void reload() override;
 

@@ -6,9 +6,11 @@
 #include "ui/TouchLook.h"
 #include "ui/clsSpread.h"
 
+#include <QTableView>
+
 frm_S_bigadong2::frm_S_bigadong2(const RunningJob& job, QWidget* parent)
-    : CodeEntryDialog(QStringLiteral("frm_S_bigadong2"), QStringLiteral("비가동 입력"), QStringLiteral("idx"),
-                      QStringLiteral("분"), QStringLiteral("비가동시간(분)은 숫자로 입력하십시오."), parent)
+    : CodeEntryDialog(QStringLiteral("frm_S_bigadong2"), QStringLiteral("비가동 입력"),
+                      int(DowntimeSql::ListField::Minutes) + 1, 0, DowntimeSave::NotANumber, parent)
     , m_job(job)
 {
     addHiddenField(QStringLiteral("lblOp_seq_sub"), job.key.resultKey);
@@ -27,7 +29,8 @@ frm_S_bigadong2::frm_S_bigadong2(const RunningJob& job, QWidget* parent)
          .maxLength = 9, .separators = true},
     };
     setColumns(columns, 40, 16);
-    load(DowntimeSql::list(job.key.resultKey, job.productCode));
+    spread()->grid()->setAccessibleName(QStringLiteral("비가동 코드"));
+    load(DowntimeSql::list(job.key.resultKey, job.productCode), &DowntimeSave::lineFromRecord);
     TouchLook::centre(this);
 }
 
@@ -37,30 +40,12 @@ bool frm_S_bigadong2::ask(const RunningJob& job, QWidget* parent)
     return dialog.exec() == QDialog::Accepted;
 }
 
-QString frm_S_bigadong2::refusal() const
+CodeEntries::Planned frm_S_bigadong2::plan() const
 {
-    // The number of workers is written with every row.
-    if (!count(m_job.workers.toString()))
-        return QStringLiteral("작업인원이 숫자가 아닙니다.");
-    return {};
-}
-
-QString frm_S_bigadong2::statement(Action action, int row, qint64 minutes) const
-{
-    DowntimeSql::Row r;
-    r.opSeqSub = m_job.key.resultKey;
-    r.downtimeCode = spread()->TextWithColID(QStringLiteral("비가동코드"), row);
-    r.workers = count(m_job.workers.toString()).value_or(0);
-    r.minutes = minutes;
-    r.equipmentCode = m_job.equipmentCode;
-    r.userId = Session::current().userId();
-    r.now = Clock::now();
-    switch (action) {
-    case Action::Insert:
-        return DowntimeSql::insert(r);
-    case Action::Update:
-        return DowntimeSql::update(r);
-    default:
-        return DowntimeSql::remove(r.opSeqSub, r.downtimeCode);
-    }
+    return DowntimeSave::plan({.resultKey = m_job.key.resultKey,
+                               .equipmentCode = m_job.equipmentCode,
+                               .workers = m_job.workers.toString(),
+                               .lines = lines(),
+                               .userId = Session::current().userId(),
+                               .now = Clock::now()});
 }

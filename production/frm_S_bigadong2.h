@@ -18,8 +18,7 @@ public:
     static bool ask(const RunningJob& job, QWidget* parent);
 
 protected:
-    QString refusal() const override;
-    QString statement(Action action, int row, qint64 minutes) const override;
+    CodeEntries::Planned plan() const override;
 
 private:
     RunningJob m_job;

@@ -35,12 +35,13 @@ frm_S_bigadongReason::frm_S_bigadongReason(const RunningJob& job, const Stop& st
     if (stop.end.isValid()) {
         m_minutes = new TouchLabel(this);
         m_minutes->setObjectName(QStringLiteral("lblMin"));
+        m_minutes->setAccessibleName(QStringLiteral("비가동 시간(분)"));
         m_minutes->setText(QStringLiteral("%1분").arg(stop.minutes));
         m_minutes->setAlignment(Qt::AlignCenter);
         m_minutes->setFont(TouchLook::nanumGothic(22, true));
         m_minutes->setMinimumHeight(TouchLook::MinTouchTarget);
-        m_minutes->setStyleSheet(QStringLiteral(
-            "QLabel { background: rgb(255,255,192); border: 2px solid rgb(128,128,255); border-radius: 6px; }"));
+        m_minutes->setStyleSheet(
+            TouchLook::labelSheet({.face = TouchLook::Unlocked, .border = 2, .radius = 6}));
         connect(qobject_cast<TouchLabel*>(m_minutes), &TouchLabel::clicked, this, &frm_S_bigadongReason::minutesTouched);
         if (body)
             body->insertWidget(1, m_minutes);
@@ -57,10 +58,10 @@ frm_S_bigadongReason::frm_S_bigadongReason(const RunningJob& job, const Stop& st
     int i = 0;
     if (rows) {
         for (const QVariantList& row : rows->rows) {
-            const QString code = row.value(3).toString();
+            const QString code = row.value(int(DowntimeSql::ListField::DowntimeCode)).toString();
             if (code.isEmpty())
                 continue;
-            QPushButton* b = TouchLook::button(this, QStringLiteral("btnReason_") + code, row.value(4).toString(), style);
+            QPushButton* b = TouchLook::button(this, QStringLiteral("btnReason_") + code, row.value(int(DowntimeSql::ListField::DowntimeName)).toString(), style);
             b->setMinimumSize(180, TouchLook::MinTouchTarget + 8);
             connect(b, &QPushButton::clicked, this, [this, code] { reasonTouched(code); });
             reasons->addWidget(b, i / 3, i % 3);

@@ -8,6 +8,7 @@
 #include "core/Reporter.h"
 #include "core/Session.h"
 #include "db/Db.h"
+#include "db/GridFill.h"
 #include "base/production/JobEntries.h"
 #include "production/MoveTicketPrint.h"
 #include "base/production/ProductionSql.h"
@@ -22,6 +23,7 @@
 #include "ui/Keypads.h"
 #include "ui/NavigationBar.h"
 #include "ui/ScreenRegistry.h"
+#include "ui/SpreadModel.h"
 #include "ui/TouchLabel.h"
 #include "ui/TouchLook.h"
 #include "ui/frm_MSG_001.h"
@@ -43,6 +45,8 @@ namespace {
 
 const QString Caption = QStringLiteral("frm_S_dayReport");
 const QString Zero = QStringLiteral("0");
+// Inner space of the shown values and touch fields, left and right.
+const QString ValuePadding = QStringLiteral("0 6px");
 const QString NotReady = QStringLiteral("준비 중인 기능입니다.");
 const QString EnterQuantitiesFirst = QStringLiteral("양품수량이나 불량수량을 먼저 입력 하십시오.");
 // A count outside 0 … RunningJobRules::LargestCount; %1 names it.
@@ -110,13 +114,9 @@ void frm_S_dayReport::setText(const QString& name, const QString& value)
 
 void frm_S_dayReport::buildLayout()
 {
-    const QString captionStyle = QStringLiteral(
-        "QLabel { background: rgb(217,222,253); color: rgb(39,63,197); border: 1px solid rgb(128,128,255); }");
-    const QString valueStyle =
-        QStringLiteral("QLabel { background: white; color: black; border: 1px solid rgb(128,128,255); padding: 0 6px; }");
-    const QString touchStyle = QStringLiteral(
-        "QLabel { background: rgb(255,255,192); color: black; border: 2px solid rgb(128,128,255);"
-        " border-radius: 6px; padding: 0 6px; }");
+    const QString captionStyle = TouchLook::captionSheet();
+    const QString valueStyle = TouchLook::valueSheet(ValuePadding);
+    const QString touchStyle = TouchLook::touchFieldSheet(ValuePadding);
 
     auto caption = [&](const QString& text) {
         auto* l = new QLabel(text, this);
@@ -144,6 +144,7 @@ void frm_S_dayReport::buildLayout()
     page->addWidget(m_nav);
 
     QLabel* banner = addField(QStringLiteral("lblWC_name"));
+    banner->setAccessibleName(QStringLiteral("공정명"));
     TouchLook::makeHeading(banner, 22, 52);
     page->addWidget(banner);
 
@@ -162,7 +163,9 @@ void frm_S_dayReport::buildLayout()
     };
     for (int i = 0; i < int(std::size(columns)); ++i) {
         top->addWidget(caption(QString::fromUtf8(columns[i].caption)), 0, i);
-        top->addWidget(value(QString::fromLatin1(columns[i].field), columns[i].touch, 16, Qt::AlignHCenter), 1, i);
+        QLabel* shown = value(QString::fromLatin1(columns[i].field), columns[i].touch, 16, Qt::AlignHCenter);
+        shown->setAccessibleName(QString::fromUtf8(columns[i].caption));
+        top->addWidget(shown, 1, i);
         top->setColumnStretch(i, 1);
     }
     page->addLayout(top);
@@ -175,6 +178,7 @@ void frm_S_dayReport::buildLayout()
             QLabel* c = caption(pairs.at(i).first);
             c->setFixedWidth(120);
             line->addWidget(c);
+            pairs.at(i).second->setAccessibleName(pairs.at(i).first);
             line->addWidget(pairs.at(i).second, stretches.value(i, 1));
         }
         page->addLayout(line);
@@ -206,6 +210,7 @@ void frm_S_dayReport::buildLayout()
 
     m_ss = new QTableView(this);
     m_ss->setObjectName(QStringLiteral("ss"));
+    m_ss->setAccessibleName(QStringLiteral("투입 자재"));
     page->addWidget(m_ss, 1);
 
     auto* buttons = new QHBoxLayout;
@@ -252,6 +257,22 @@ void frm_S_dayReport::buildLayout()
     touch(QStringLiteral("lblStTime"), &frm_S_dayReport::lblStTime_Click);
 }
 
+namespace {
+
+// The process as the banner and the move ticket show it; nothing without a job.
+QString processLine(const RunningJob& job)
+{
+    return job.loaded() ? QStringLiteral("공정명 : ") + job.processName : QString();
+}
+
+// A sheet field's column in the grid (1-based): the columns follow the statement's fields.
+int sheetColumn(SheetField field)
+{
+    return int(field) + 1;
+}
+
+} // namespace
+
 void frm_S_dayReport::setupGrid()
 {
     m_cs1 = new clsSpread(this);
@@ -279,6 +300,26 @@ void frm_S_dayReport::setupGrid()
     m_cs1->SetInit(0, int(columns.size()), 35, 0, 12, true, true, false, QStringLiteral("1"), true);
     m_cs1->SetColumns(columns);
     connect(m_cs1, &clsSpread::Click, this, &frm_S_dayReport::ss_Click);
+    // The rows follow the cells: a split lot inserts a row, a cleared job removes them all.
+    SpreadModel* model = m_cs1->model();
+    connect(model, &QAbstractItemModel::dataChanged, this, &frm_S_dayReport::sheetChanged);
+    connect(model, &QAbstractItemModel::rowsInserted, this, [this](const QModelIndex&, int first, int last) {
+        for (int r = first; r <= last; ++r)
+            m_materials.insert(std::min<qsizetype>(r, m_materials.size()), MaterialRow{});
+    });
+    connect(model, &QAbstractItemModel::rowsRemoved, this, [this](const QModelIndex&, int first, int last) {
+        if (first < m_materials.size())
+            m_materials.remove(first, std::min<qsizetype>(last + 1, m_materials.size()) - first);
+    });
+}
+
+void frm_S_dayReport::sheetChanged(const QModelIndex& from, const QModelIndex& to)
+{
+    const SpreadModel* model = m_cs1->model();
+    const int lastField = std::min(to.column(), int(SheetField::Computed));
+    for (int r = from.row(); r <= to.row() && r < m_materials.size() && r < model->rowCount(); ++r)
+        for (int c = std::max(from.column(), 0); c <= lastField; ++c)
+            MaterialLots::setField(m_materials[r], SheetField(c), model->value(r, c));
 }
 
 // ---- loading and display ----------------------------------------------------------------
@@ -303,6 +344,8 @@ void frm_S_dayReport::lsQuery()
                     return row.at(at);
             return QVariant();
         });
+        // What the worker entered and the terminal still keeps outranks the server's older values.
+        m_job = KeptValues::over(m_job, KeptValues::waiting());
         m_deriveGood = true;
     } else {
         m_job = RunningJobRules::none(m_job.key);
@@ -362,7 +405,7 @@ void frm_S_dayReport::display()
         {"lblNo", j.key.orderLine},
         {"lblProd_No", j.workOrderKey},
         {"lblWC_code", j.processCode},
-        {"lblWC_name", loaded ? QStringLiteral("공정명 : ") + j.processName : QString()},
+        {"lblWC_name", processLine(j)},
         {"lblEquipment_code", j.equipmentCode},
         {"lblProduct_code", j.productCode},
         {"lblpumbun", j.partNo},
@@ -448,7 +491,7 @@ bool frm_S_dayReport::storeGood(qint64 good, const QString& location)
     display();
     // Stored at once, so that a reopening or a restart loses no counted part.
     const EntryResult stored = GoodQuantity::run(DbConnection(), {m_job.key.resultKey, good}, Caption + location);
-    if (!stored.stored())
+    if (!stored.notice.isEmpty())  // a failure, or kept on the terminal until the server answers
         notify(stored.notice, this);
     return stored.stored();
 }
@@ -499,7 +542,7 @@ void frm_S_dayReport::lblJakupsu_Click()
     display();
     const EntryResult stored =
         WorkerCount::run(DbConnection(), {m_job.key.resultKey, *workers}, Caption + QStringLiteral(" lblJakupsu_Click"));
-    if (!stored.stored())
+    if (!stored.notice.isEmpty())
         notify(stored.notice, this);
 }
 
@@ -535,47 +578,53 @@ bool frm_S_dayReport::lotsMayBeCleared()
 
 void frm_S_dayReport::lsBottomQuery()
 {
-    m_cs1->SetbindRS(ProductionSql::bomComponents(m_job.productCode), Caption);
+    DbFillGrid(ProductionSql::bomComponents(m_job.productCode), Caption, [this](QList<QVariantList>&& records) {
+        QList<MaterialRow> rows;
+        for (const QVariantList& record : records)
+            rows << MaterialLots::fromRecord(record);
+        const long count = m_cs1->takeRows(std::move(records));
+        m_materials = rows;
+        return count;
+    });
 }
 
 void frm_S_dayReport::lsTuip_Sum()
 {
     const Quantity counted = m_job.good + m_job.defect;
-    for (int r = 1; r <= m_cs1->MaxRows(); ++r) {
-        const auto usage = Quantity::parse(m_cs1->ValueWithColID(QStringLiteral("usage"), r));
+    for (int r = 1; r <= m_materials.size(); ++r) {
+        const std::optional<Quantity> usage = m_materials.at(r - 1).usage;
         if (!usage)
             continue;
         const QString need = (counted * *usage).toString();
-        m_cs1->setValueWithColID(QStringLiteral("투입수량"), r, need);
-        m_cs1->setValueWithColID(QStringLiteral("계산수량"), r, need);
+        m_cs1->SetValue(sheetColumn(SheetField::Input), r, need);
+        m_cs1->SetValue(sheetColumn(SheetField::Computed), r, need);
     }
 }
 
 void frm_S_dayReport::lsChk_Lot()
 {
     const int r = m_cs1->ActiveRow();
-    if (r < 1 || r > m_cs1->MaxRows())
+    if (r < 1 || r > m_materials.size())
         return;
-    const auto stock = Quantity::parse(m_cs1->ValueWithColID(QStringLiteral("LOT재고"), r));
-    const auto need = Quantity::parse(m_cs1->ValueWithColID(QStringLiteral("투입수량"), r));
-    if (!stock || !need || !(*stock - *need).isNegative())
+    const Quantity stock = m_materials.at(r - 1).lotStock;
+    const Quantity need = m_materials.at(r - 1).input;
+    if (!(stock - need).isNegative())
         return;
-    m_cs1->CopyRow(r, m_cs1->ColByID(QStringLiteral("LOT NO")));
-    m_cs1->setValueWithColID(QStringLiteral("투입수량"), r + 1, (*need - *stock).toString());
-    m_cs1->setValueWithColID(QStringLiteral("투입수량"), r,
-                             m_cs1->ValueWithColID(QStringLiteral("LOT재고"), r + 1));
-    m_cs1->setValueWithColID(QStringLiteral("LOT NO"), r + 1, Zero);
-    m_cs1->setValueWithColID(QStringLiteral("LOT재고"), r + 1, Zero);
+    // The lot gives what it holds; the rest goes onto a copy of the row without a lot.
+    m_cs1->CopyRow(r, sheetColumn(SheetField::LotNo));
+    m_cs1->SetValue(sheetColumn(SheetField::Input), r + 1, (need - stock).toString());
+    m_cs1->SetValue(sheetColumn(SheetField::Input), r, m_materials.at(r).lotStock.toString());
+    m_cs1->SetValue(sheetColumn(SheetField::LotNo), r + 1, MaterialLots::NoLot);
+    m_cs1->SetValue(sheetColumn(SheetField::LotStock), r + 1, Zero);
 }
 
 void frm_S_dayReport::ss_Click(int col, int row)
 {
     if (col < 1 || row < 1)
         return;
-    const QString id = m_cs1->GetColID(col);
     const bool counted = RunningJobRules::whole(m_job.good).value_or(0) != 0
                       || RunningJobRules::whole(m_job.defect).value_or(0) != 0;
-    if (id == QStringLiteral("투입수량")) {
+    if (col == sheetColumn(SheetField::Input)) {
         if (!counted) {
             Reporter::report(EnterQuantitiesFirst, QStringLiteral("입력순서 오류"), Reporter::Icon::Critical);
             return;
@@ -592,13 +641,13 @@ void frm_S_dayReport::ss_Click(int col, int row)
             notify(OutOfRange.arg(QStringLiteral("투입수량")), this);
             return;
         }
-        m_cs1->setValueWithColID(QStringLiteral("투입수량"), m_cs1->ActiveRow(), q->toString());
-    } else if (id == QLatin1String("LOT NO")) {
+        m_cs1->SetValue(col, m_cs1->ActiveRow(), q->toString());
+    } else if (col == sheetColumn(SheetField::LotNo) && row <= m_materials.size()) {
         if (!counted) {
             notify(EnterQuantitiesFirst, this);
             return;
         }
-        if (m_cs1->TextWithColID(QStringLiteral("LOT NO"), row) == Zero)
+        if (m_materials.at(row - 1).lotNo == MaterialLots::NoLot)
             chooseLot(row);
         else
             notify(QStringLiteral("등록한 LOT NO는 변경할 수 없습니다."), this);
@@ -607,36 +656,21 @@ void frm_S_dayReport::ss_Click(int col, int row)
 
 void frm_S_dayReport::chooseLot(int row)
 {
+    const MaterialRow& material = m_materials.at(row - 1);
     frm_S_lot_select::Request request;
-    request.kind = m_cs1->TextWithColID(QStringLiteral("구분"), row);
-    request.componentCode = m_cs1->TextWithColID(QStringLiteral("제품코드"), row);
-    request.rowLot = m_cs1->TextWithColID(QStringLiteral("LOT NO"), row);
+    request.kind = material.kind;
+    request.componentCode = material.productCode;
+    request.rowLot = material.lotNo;
     request.jobProduct = m_job.productCode;
     request.resultKey = m_job.key.resultKey;
     request.equipmentCode = m_job.equipmentCode;
-    const auto chosen = frm_S_lot_select::ask(request, materialRows(), this);
+    const auto chosen = frm_S_lot_select::ask(request, m_materials, this);
     if (!chosen)
         return;
-    m_cs1->SetFocus(m_cs1->ColByID(QStringLiteral("LOT NO")), row);
-    m_cs1->setTextWithColID(QStringLiteral("LOT NO"), row, chosen->lotNo);
-    m_cs1->setValueWithColID(QStringLiteral("LOT재고"), row, chosen->stock.toString());
+    m_cs1->SetFocus(sheetColumn(SheetField::LotNo), row);
+    m_cs1->SetText(sheetColumn(SheetField::LotNo), row, chosen->lotNo);
+    m_cs1->SetValue(sheetColumn(SheetField::LotStock), row, chosen->stock.toString());
     lsChk_Lot();
-}
-
-QList<MaterialRow> frm_S_dayReport::materialRows() const
-{
-    // Number cells by their exact value, not as shown.
-    const auto number = [this](const char* id, int r) {
-        const QVariant v = m_cs1->model()->value(r - 1, m_cs1->ColByID(QString::fromUtf8(id)) - 1);
-        return Quantity::parse(v.toString()).value_or(Quantity());
-    };
-    const auto text = [this](const char* id, int r) { return m_cs1->TextWithColID(QString::fromUtf8(id), r); };
-    QList<MaterialRow> rows;
-    for (int r = 1; r <= m_cs1->MaxRows(); ++r) {
-        rows.append({text("제품코드", r), text("구분", r), text("품번", r), text("제품명", r), number("usage", r),
-                     text("LOT NO", r), number("LOT재고", r), number("투입수량", r), text("단위", r)});
-    }
-    return rows;
 }
 
 // ---- job end and the other buttons ----------------------------------------------------------
@@ -690,7 +724,7 @@ void frm_S_dayReport::clearJob()
 void frm_S_dayReport::CmdChange_Click()
 {
     // On the press the job change has nothing to do yet.
-    if (!CodeKey::same(m_job.processCode, QStringLiteral("1000")))
+    if (!CodeKey::same(m_job.processCode, ProcessCodes::Press))
         notify(QStringLiteral("작업전환은\n프레스작업만 가능합니다."), this);
 }
 
@@ -710,7 +744,7 @@ void frm_S_dayReport::btnGongJung_Last_Click()
 MoveTicket frm_S_dayReport::moveTicket()
 {
     // The job as the fields show it; an empty screen prints a ticket with empty fields.
-    const MoveTicketSource source{m_job.partNo, m_job.productName, field(QStringLiteral("lblWC_name"))->text(),
+    const MoveTicketSource source{m_job.partNo, m_job.productName, processLine(m_job),
                                   m_job.processCode, m_job.productCode};
     const QDate today = Clock::today();
     MoveTicket ticket = MoveTicketRules::make(source, today, RunningJobRules::lotDay(m_job, today));
@@ -751,21 +785,21 @@ QString percent(const std::optional<double>& ratio)
 
 QString bandSheet(const std::optional<double>& ratio)
 {
-    QColor face(200, 200, 200);
+    QColor face = TouchLook::BandUnknown;
     if (ratio) {
         switch (oeeBand(*ratio)) {
         case OeeBand::Good:
-            face = QColor(0, 150, 70);
+            face = TouchLook::BandGood;
             break;
         case OeeBand::Fair:
-            face = QColor(230, 160, 0);
+            face = TouchLook::BandFair;
             break;
         case OeeBand::Poor:
-            face = QColor(200, 40, 40);
+            face = TouchLook::BandPoor;
             break;
         }
     }
-    return QStringLiteral("QLabel { background: %1; color: white; border-radius: 6px; padding: 0 6px; }").arg(face.name());
+    return TouchLook::labelSheet({.face = face, .ink = Qt::white, .border = 0, .radius = 6, .padding = ValuePadding});
 }
 
 } // namespace
@@ -788,16 +822,15 @@ void frm_S_dayReport::buildMachineRow(QVBoxLayout* page)
     caption->setFont(TouchLook::nanumGothic(13, true));
     caption->setAlignment(Qt::AlignCenter);
     caption->setFixedWidth(120);
-    caption->setStyleSheet(QStringLiteral(
-        "QLabel { background: rgb(217,222,253); color: rgb(39,63,197); border: 1px solid rgb(128,128,255); }"));
+    caption->setStyleSheet(TouchLook::captionSheet());
     first->addWidget(caption);
     QLabel* count = addField(QStringLiteral("lblMachine_Cnt"));
     count->setParent(m_machineRow);
     count->setFont(TouchLook::nanumGothic(24, true));
     count->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    count->setStyleSheet(QStringLiteral(
-        "QLabel { background: white; color: black; border: 1px solid rgb(128,128,255); padding: 0 6px; }"));
+    count->setStyleSheet(TouchLook::valueSheet(ValuePadding));
     count->setMinimumHeight(TouchLook::MinTouchTarget);
+    count->setAccessibleName(caption->text());
     first->addWidget(count, 2);
 
     TouchLook::ButtonStyle style = TouchLook::dialogButton(TouchLook::ConfirmBlue, 16);
@@ -814,6 +847,7 @@ void frm_S_dayReport::buildMachineRow(QVBoxLayout* page)
 
     auto* state = new TouchLabel(m_machineRow);
     state->setObjectName(QStringLiteral("lblMachineState"));
+    state->setAccessibleName(QStringLiteral("기계 상태"));
     m_fields.insert(state->objectName(), state);
     state->setFont(TouchLook::nanumGothic(15, true));
     state->setAlignment(Qt::AlignCenter);
@@ -821,8 +855,13 @@ void frm_S_dayReport::buildMachineRow(QVBoxLayout* page)
     connect(state, &TouchLabel::clicked, this, &frm_S_dayReport::lblMachineState_Click);
     first->addWidget(state, 3);
 
-    for (const char* name : {"lblMachineRate", "lblAvailability", "lblPerformance", "lblQuality", "lblOee"}) {
+    // Each figure is shown after its own name ("가동률 92%"), which names it for a screen reader too.
+    const std::pair<const char*, const char*> figures[] = {{"lblMachineRate", "생산 속도"}, {"lblAvailability", "가동률"},
+                                                           {"lblPerformance", "성능"},      {"lblQuality", "양품률"},
+                                                           {"lblOee", "OEE"}};
+    for (const auto& [name, spoken] : figures) {
         QLabel* l = addField(QString::fromLatin1(name));
+        l->setAccessibleName(QString::fromUtf8(spoken));
         l->setParent(m_machineRow);
         l->setFont(TouchLook::nanumGothic(14, true));
         l->setAlignment(Qt::AlignCenter);
@@ -885,21 +924,22 @@ void frm_S_dayReport::displayMachine()
         pause->setText(loaded && run->paused() ? QStringLiteral("재개") : QStringLiteral("일시정지"));
 
     QString state;
-    QColor face(0, 150, 70);
+    // The state's face: running green, a stop amber, a lost link red.
+    QColor face = TouchLook::BandGood;
     const auto open = loaded ? run->openStop() : std::nullopt;
     if (!m_machine->linkUp()) {
         state = QStringLiteral("기계 연결 끊김");
-        face = QColor(200, 40, 40);
+        face = TouchLook::BandPoor;
     } else if (open) {
         const qint64 minutes = open->start.secsTo(now) / 60;
         state = QStringLiteral("%1 %2부터 %3분")
                     .arg(open->paused ? QStringLiteral("일시정지") : QStringLiteral("정지"),
                          open->start.toString(QStringLiteral("HH:mm")))
                     .arg(minutes);
-        face = QColor(230, 160, 0);
+        face = TouchLook::BandFair;
     } else if (!m_unanswered.isEmpty()) {
         state = QStringLiteral("비가동 사유 미입력 %1건").arg(m_unanswered.size());
-        face = QColor(230, 160, 0);
+        face = TouchLook::BandFair;
     } else {
         state = loaded ? QStringLiteral("가동 중") : QStringLiteral("기계 연결됨");
     }
@@ -909,7 +949,7 @@ void frm_S_dayReport::displayMachine()
         state += QStringLiteral(" · 미입력 %1건").arg(m_unanswered.size());
     setText(QStringLiteral("lblMachineState"), state);
     field(QStringLiteral("lblMachineState"))
-        ->setStyleSheet(QStringLiteral("QLabel { background: %1; color: white; border-radius: 6px; }").arg(face.name()));
+        ->setStyleSheet(TouchLook::labelSheet({.face = face, .ink = Qt::white, .border = 0, .radius = 6}));
 
     if (!loaded) {
         for (const char* name : {"lblMachineRate", "lblAvailability", "lblPerformance", "lblQuality", "lblOee"}) {
@@ -926,7 +966,7 @@ void frm_S_dayReport::displayMachine()
                 .arg(f.medianCycleSeconds ? QString::number(*f.medianCycleSeconds, 'f', 1) + QStringLiteral("초")
                                           : QStringLiteral("-")));
     field(QStringLiteral("lblMachineRate"))
-        ->setStyleSheet(QStringLiteral("QLabel { background: white; color: black; border: 1px solid rgb(128,128,255); }"));
+        ->setStyleSheet(TouchLook::valueSheet());
     const std::pair<const char*, std::pair<QString, std::optional<double>>> ratios[] = {
         {"lblAvailability", {QStringLiteral("가동률"), f.availability}},
         {"lblPerformance", {QStringLiteral("성능"), f.performance}},

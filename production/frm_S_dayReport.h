@@ -54,7 +54,7 @@ public:
 
     // The material sheet as it stands: every component row with its chosen lot ("0" for
     // none yet), that lot's stock and what the row takes from it.
-    QList<MaterialRow> materialRows() const;
+    QList<MaterialRow> materialRows() const { return m_materials; }
 
     // The field of that name (shown or hidden); nullptr for an unknown name.
     QLabel* field(const QString& name) const { return m_fields.value(name); }
@@ -107,6 +107,8 @@ public slots:
     void lblMachineState_Click();
 
 private:
+    // The sheet's cells changed (an entry, a lot, a split row): their values go into the rows.
+    void sheetChanged(const QModelIndex& from, const QModelIndex& to);
     void setText(const QString& name, const QString& value);
     QLabel* addField(const QString& name, bool touch = false);
     // Writes the job and the figures derived from it into the fields.
@@ -155,6 +157,7 @@ private:
     NavigationBar* m_nav = nullptr;
     QTableView* m_ss = nullptr;
     clsSpread* m_cs1 = nullptr;
+    QList<MaterialRow> m_materials;  // the material sheet as its cells hold it
     QTimer* m_timer = nullptr;
     QPushButton* m_btnBigadong = nullptr;
     bool m_deriveGood = false;

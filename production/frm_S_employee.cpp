@@ -71,7 +71,7 @@ void frm_S_employee::cmdSave_Click()
         return;
     const EntryResult stored =
         WorkerChoice::run(DbConnection(), {m_resultKey, chosen->number}, QStringLiteral("frm_S_employee cmdSave_Click"));
-    if (!stored.stored())
+    if (!stored.notice.isEmpty())
         frm_MSG_001::notify(stored.notice, this);
     // The screen shows the choice even when storing it failed: it is stored again at job end.
     choose(*chosen);

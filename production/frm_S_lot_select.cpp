@@ -4,6 +4,7 @@
 #include "core/Clock.h"
 #include "core/CodeKey.h"
 #include "db/Db.h"
+#include "db/GridFill.h"
 #include "base/production/LotSql.h"
 #include "ui/TouchLook.h"
 #include "ui/clsSpread.h"
@@ -37,6 +38,7 @@ frm_S_lot_select::frm_S_lot_select(const Request& request, const QList<MaterialR
     line->addWidget(caption);
     m_barcode = new QLineEdit(this);
     m_barcode->setObjectName(QStringLiteral("txtBar_Code"));
+    m_barcode->setAccessibleName(caption->text());
     m_barcode->setFont(TouchLook::nanumGothic(20, true));
     m_barcode->setMinimumHeight(TouchLook::MinTouchTarget);
     m_barcode->installEventFilter(this);
@@ -70,6 +72,7 @@ frm_S_lot_select::frm_S_lot_select(const Request& request, const QList<MaterialR
          .decimals = 2, .separators = true},
     };
     setColumns(columns, 40, 16, true);
+    spread()->grid()->setAccessibleName(QStringLiteral("LOT 목록"));
     btn_Query_Click();
     TouchLook::centre(this);
 }
@@ -98,7 +101,13 @@ void frm_S_lot_select::focusBarcode()
 
 void frm_S_lot_select::btn_Query_Click()
 {
-    fill(LotSql::list(m_request.componentCode, Clock::today()));
+    DbFillGrid(LotSql::list(m_request.componentCode, Clock::today()), objectName(),
+               [this](QList<QVariantList>&& records) {
+                   m_lots.clear();
+                   for (const QVariantList& record : records)
+                       m_lots << LotSql::LotRow::fromRecord(record);
+                   return spread()->takeRows(std::move(records));
+               });
     focusBarcode();
 }
 
@@ -174,17 +183,16 @@ void frm_S_lot_select::txtBar_Code_Enter()
 void frm_S_lot_select::cmdSave_Click()
 {
     const int row = spread()->ActiveRow();
-    if (row < 1 || row > spread()->MaxRows()) {
+    if (row < 1 || row > spread()->MaxRows() || row > m_lots.size()) {
         focusBarcode();
         return;
     }
-    const QString lot = spread()->TextWithColID(QStringLiteral("LOT NO"), row);
-    if (inUse(m_request.componentCode, lot)) {
+    const LotSql::LotRow& lot = m_lots.at(row - 1);
+    if (inUse(m_request.componentCode, lot.lotNo)) {
         reject();
         return;
     }
-    const auto stock = Quantity::parse(spread()->model()->value(row - 1, spread()->ColByID(QStringLiteral("수량")) - 1).toString());
-    m_choice = Choice{lot, stock.value_or(Quantity())};
+    m_choice = Choice{lot.lotNo, lot.stock};
     accept();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/ListDialog.h"
+#include "base/production/LotSql.h"
 #include "base/production/MaterialLots.h"
 #include "base/production/Quantity.h"
 
@@ -62,6 +63,7 @@ private:
 
     Request m_request;
     QList<MaterialRow> m_sheet;
+    QList<LotSql::LotRow> m_lots;  // the listed lots, as the grid shows them
     QLineEdit* m_barcode = nullptr;
     // The lot and product part of the scan being handled; reset by every key.
     QString m_scannedLot;

@@ -10,6 +10,8 @@
 #include <QRegularExpression>
 #include <QVBoxLayout>
 
+#include <tuple>
+
 frm_S_starttime::frm_S_starttime(const Job& job, QWidget* parent)
     : QDialog(parent)
 {
@@ -23,19 +25,20 @@ frm_S_starttime::frm_S_starttime(const Job& job, QWidget* parent)
     // What the time is for: the job's product, result number, process and instruction date.
     auto* info = new QGridLayout;
     info->setSpacing(4);
-    const std::pair<const char*, QString> shown[] = {
-        {"lblProduct_code", job.productCode},
-        {"lblOp_seq_sub", job.resultKey},
-        {"lblProcess_code", job.processCode},
-        {"lblJakupdate", job.instructionDate},
+    const std::tuple<const char*, const char*, QString> shown[] = {
+        {"lblProduct_code", "제품코드", job.productCode},
+        {"lblOp_seq_sub", "생산실적순번", job.resultKey},
+        {"lblProcess_code", "공정코드", job.processCode},
+        {"lblJakupdate", "지시일자", job.instructionDate},
     };
     int i = 0;
-    for (const auto& [name, text] : shown) {
+    for (const auto& [name, spoken, text] : shown) {
         auto* l = new QLabel(text, this);
         l->setObjectName(QString::fromLatin1(name));
+        l->setAccessibleName(QString::fromUtf8(spoken));
         l->setFont(TouchLook::nanumGothic(13));
         l->setAlignment(Qt::AlignCenter);
-        l->setStyleSheet(QStringLiteral("QLabel { background: white; border: 1px solid rgb(128,128,255); }"));
+        l->setStyleSheet(TouchLook::labelSheet({.face = Qt::white}));
         l->setMinimumHeight(34);
         info->addWidget(l, i / 2, i % 2);
         ++i;
@@ -47,15 +50,16 @@ frm_S_starttime::frm_S_starttime(const Job& job, QWidget* parent)
 
     m_entry = new QLabel(this);
     m_entry->setObjectName(QStringLiteral("lblStarttime"));
+    m_entry->setAccessibleName(heading->text());
     m_entry->setFont(TouchLook::nanumGothic(36, true));
     m_entry->setAlignment(Qt::AlignCenter);
     m_entry->setMinimumHeight(80);
-    m_entry->setStyleSheet(QStringLiteral("QLabel { background: white; border: 2px solid rgb(128,128,255); }"));
+    m_entry->setStyleSheet(TouchLook::labelSheet({.face = Qt::white, .border = 2}));
     page->addWidget(m_entry);
 
     auto* pad = new QGridLayout;
     pad->setSpacing(8);
-    const QColor key(250, 250, 252);
+    const QColor key = TouchLook::Paper;
     for (int d = 0; d <= 9; ++d) {
         QPushButton* b = TouchLook::button(this, QStringLiteral("cmdNum%1").arg(d), QString::number(d), TouchLook::dialogButton(key, 26));
         b->setProperty("index", d);

@@ -219,4 +219,11 @@ QString noticeSheet()
                        .edge = RuleAmber});
 }
 
+// ---- entry fields whose text colour tells something ------------------------------------------
+
+QString fieldInkSheet(const QColor& ink)
+{
+    return QStringLiteral("QLineEdit { color: %1; }").arg(colourText(ink));
+}
+
 } // namespace TouchLook

@@ -133,4 +133,18 @@ QString touchFieldSheet(const QString& padding = QString());
 // A warning band: pale amber, red text, an amber rounded edge.
 QString noticeSheet();
 
+// ---- the machine's bands -------------------------------------------------------------------
+
+// Faces of the machine's bands (its state, availability, performance, quality): good or
+// running, fair or stopped, poor or cut off, and unknown while nothing is counted.
+inline const QColor BandGood(0, 150, 70);
+inline const QColor BandFair(230, 160, 0);
+inline const QColor BandPoor = EndRed;
+inline const QColor BandUnknown(200, 200, 200);
+
+// ---- entry fields whose text colour tells something (a sum that runs short) --------------
+
+// The text colour of a one-line entry field.
+QString fieldInkSheet(const QColor& ink);
+
 } // namespace TouchLook

@@ -15,6 +15,14 @@ namespace DefectSql {
 // null when none), quantity (0 when none) and remark; eight fields in the grid's order.
 QString list(const QString& opSeqSub, const QString& processCode, const QString& productCode);
 
+// The fields of list() in their order, each under the alias the statement gives it.
+enum class ListField { Key, ResultKey, ProcessCode, ProductCode, DefectCode, DefectName, Quantity, Remark };
+inline QString alias(ListField field)
+{
+    static const char* const names[] = {"IDX", "생산실적순번", "공정코드", "제품코드", "공정불량코드", "공정불량명", "불량수량", "비고"};
+    return QString::fromUtf8(names[int(field)]);
+}
+
 // One defect code of a production result as the entry saves it.
 struct Row {
     QString opSeqSub;       // production result (Op_seq_sub)

@@ -12,6 +12,14 @@ namespace DowntimeSql {
 // when none) and minutes (0 when none); six fields in the grid's order.
 QString list(const QString& opSeqSub, const QString& productCode);
 
+// The fields of list() in their order, each under the alias the statement gives it.
+enum class ListField { Key, ResultKey, ProductCode, DowntimeCode, DowntimeName, Minutes };
+inline QString alias(ListField field)
+{
+    static const char* const names[] = {"idx", "생산실적순번", "제품코드", "비가동코드", "비가동명", "비가동시간"};
+    return QString::fromUtf8(names[int(field)]);
+}
+
 // One downtime code of a production result as the entry saves it.
 struct Row {
     QString opSeqSub;       // production result (Op_seq_sub)

@@ -117,6 +117,8 @@ RunningJob over(RunningJob job, const QList<KeptEntry>& kept, int* applied)
             ++changed;
         }
     }
+    if (changed > 0)
+        job.produced = job.good + job.defect;
     if (applied)
         *applied = changed;
     return job;

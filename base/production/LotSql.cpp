@@ -71,4 +71,12 @@ QString lookup(Store store, const QString& componentCode, const QString& lotNo, 
     return s.joined();
 }
 
+LotRow LotRow::fromRecord(const QVariantList& record)
+{
+    const auto field = [&record](ListField f) { return record.value(int(f)); };
+    return {field(ListField::ProductCode).toString(), field(ListField::PartNo).toString(),
+            field(ListField::LotNo).toString(),
+            Quantity::parse(field(ListField::Stock).toString()).value_or(Quantity())};
+}
+
 } // namespace LotSql

@@ -1,7 +1,10 @@
 #pragma once
 
+#include "base/production/Quantity.h"
+
 #include <QDate>
 #include <QString>
+#include <QVariantList>
 
 // Statements of the lot selection: the lots of a component that hold stock, and the lookup
 // of one scanned lot. A lot's stock is its receipts minus its issues up to today, each
@@ -16,6 +19,24 @@ Store storeFor(const QString& componentKind);
 
 // The component's lots with stock in the lot ledger: code, part number, lot, stock; by lot.
 QString list(const QString& componentCode, const QDate& today);
+
+// The fields of list() in their order, each under the alias the statement gives it.
+enum class ListField { ProductCode, PartNo, LotNo, Stock };
+inline QString alias(ListField field)
+{
+    static const char* const names[] = {"품번코드", "품번", "LOT NO", "재고"};
+    return QString::fromUtf8(names[int(field)]);
+}
+
+// One lot of list() as the selection shows it.
+struct LotRow {
+    QString productCode;
+    QString partNo;
+    QString lotNo;
+    Quantity stock;
+
+    static LotRow fromRecord(const QVariantList& record);
+};
 
 // The one lot of the component in `store`, with its stock as the last field; no row when
 // the lot is unknown, used up or received after today.

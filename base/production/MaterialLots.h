@@ -4,6 +4,10 @@
 
 #include <QList>
 #include <QString>
+#include <QVariant>
+#include <QVariantList>
+
+#include <optional>
 
 // One row of the result screen's material sheet: a component of the running product with
 // the lot it is taken from. A component whose lot holds less than it needs spans several
@@ -13,7 +17,7 @@ struct MaterialRow {
     QString kind;          // 구분: "완제품", "반제품", "원자재" …
     QString partNo;        // 품번
     QString productName;   // 제품명
-    Quantity usage;        // per unit of the parent
+    std::optional<Quantity> usage;  // per unit of the parent; none when the BOM holds no number
     QString lotNo;         // LOT NO
     Quantity lotStock;     // LOT재고
     Quantity input;        // 투입수량: what this row takes from its lot
@@ -22,7 +26,17 @@ struct MaterialRow {
     bool hasLot() const { return lotNo != QLatin1String("0") && !lotNo.isEmpty(); }
 };
 
+// The sheet's columns: the fields of ProductionSql::bomComponents in their order (the first
+// five under their column names, the others under aliases).
+enum class SheetField { ProductCode, Kind, PartNo, ProductName, Usage, LotNo, LotStock, Input, Unit, Computed };
+
 namespace MaterialLots {
+
+// The row a record of ProductionSql::bomComponents gives.
+MaterialRow fromRecord(const QVariantList& record);
+// Sets the field a sheet cell holds (the calculated quantity is the sheet's own and not kept);
+// a number that cannot be read counts as 0.
+void setField(MaterialRow& row, SheetField field, const QVariant& value);
 
 inline const QString NoLot = QStringLiteral("0");
 

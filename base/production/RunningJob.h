@@ -10,6 +10,12 @@
 #include <functional>
 #include <optional>
 
+// Process codes the terminal's rules name.
+namespace ProcessCodes {
+// The press: the one process whose job can be changed over on the result screen.
+inline const QString Press = QStringLiteral("1000");
+} // namespace ProcessCodes
+
 // The job the result screen records on: the key it was opened with, what the load query
 // says about the production result and its work-order line, and the counts as the worker
 // enters them. The screen's fields only display it; the dialogs opened for the job get
@@ -21,7 +27,7 @@ struct RunningJob {
 
     QString instructionDate;  // 지시일자
     QString workOrderKey;     // 작업번호: the work-order header (seq)
-    QString processCode;      // 공정코드 of the line; the press is "1000"
+    QString processCode;      // 공정코드 of the line (ProcessCodes)
     QString processName;
     QString equipmentCode;
     QString productCode;

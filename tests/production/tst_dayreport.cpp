@@ -72,6 +72,8 @@ private slots:
 
     void loading_data();
     void loading();
+    void spokenNames_data();
+    void spokenNames();
     void goodAndDefect();
     void progress_data();
     void progress();
@@ -199,6 +201,34 @@ void TestDayReport::loading()
         QCOMPARE(f("lblEmployee_name"), QStringLiteral("이서연"));
         QCOMPARE(m_screen->CS1()->MaxRows(), 1);  // SF-2003 is pressed from one steel sheet
     }
+}
+
+void TestDayReport::spokenNames_data()
+{
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<QString>("spoken");  // the caption the worker reads beside it
+    const std::pair<const char*, const char*> names[] = {
+        {"lblWC_name", "공정명"},         {"lblJakupdate", "지시 일자"},   {"lblEmployee_name", "작업자"},
+        {"lblJakupsu", "작업 인원"},      {"lblStDate", "시작일자"},       {"lblStTime", "시작시간"},
+        {"lblMin", "경과시간"},           {"lblProgress", "진행율"},       {"lbl_jakupjisi_num", "작업번호"},
+        {"lblJisi_Cnt", "지시수량"},      {"lblJakup_Cnt", "생산 수량"},   {"lblpumbun", "품번"},
+        {"lblproduct_name", "품명"},      {"lblOk_Cnt", "양품 수량"},      {"lblBad_Cnt", "불량 수량"},
+        {"ss", "투입 자재"},              {"lblMachine_Cnt", "기계 수량"}, {"lblMachineState", "기계 상태"},
+        {"lblAvailability", "가동률"},    {"btnEnd", "작업종료"},
+    };
+    for (const auto& [control, spoken] : names)
+        QTest::newRow(control) << QString::fromLatin1(control) << QString::fromUtf8(spoken);
+}
+
+void TestDayReport::spokenNames()
+{
+    QFETCH(QString, control);
+    QFETCH(QString, spoken);
+    open(PressJob);
+    auto* w = m_screen->findChild<QWidget*>(control);
+    QVERIFY(w);
+    // A button speaks its caption; every other control the name it was given.
+    QCOMPARE(w->accessibleName().isEmpty() ? qobject_cast<QAbstractButton*>(w)->text() : w->accessibleName(), spoken);
 }
 
 void TestDayReport::goodAndDefect()

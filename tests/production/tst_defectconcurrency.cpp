@@ -62,8 +62,8 @@ int runTerminal(int part)
 
     clsSpread* cs = dialog.spread();
     int row = 0;
-    for (int r = 1; r <= cs->MaxRows(); ++r)
-        if (cs->TextWithColID(QStringLiteral("부적합코드"), r) == Codes.at(part))
+    for (int r = 1; r <= dialog.lines().size(); ++r)
+        if (dialog.lines().at(r - 1).code == Codes.at(part))
             row = r;
     if (row == 0)
         return 103;

@@ -233,11 +233,16 @@ void TestEntryDialogs::defectsSaved()
     ModalAnswer answer;
     answer.handle(QStringLiteral("frm_S_badqty"), closing([&](QWidget* d) {
         totals << text(d, "txtBad_Total_cnt") << text(d, "txtBad_cnt");
+        // The two sums and the list are named by the captions the worker reads.
+        QCOMPARE((QStringList{d->findChild<QWidget*>(QStringLiteral("txtBad_Total_cnt"))->accessibleName(),
+                              d->findChild<QWidget*>(QStringLiteral("txtBad_cnt"))->accessibleName(),
+                              d->findChild<QWidget*>(QStringLiteral("ss"))->accessibleName()}),
+                 (QStringList{"입력 불량", "미입력 불량", "불량 코드"}));
         clsSpread* cs = spreadOf(d);
-        tap(d, QStringLiteral("수량"), rowOf(cs, QStringLiteral("부적합코드"), QStringLiteral("B02")));  // 3 → 5
-        tap(d, QStringLiteral("수량"), rowOf(cs, QStringLiteral("부적합코드"), QStringLiteral("B04")));  // none → 2
+        tap(d, QStringLiteral("수량"), rowOf(cs, QStringLiteral("공정불량코드"), QStringLiteral("B02")));  // 3 → 5
+        tap(d, QStringLiteral("수량"), rowOf(cs, QStringLiteral("공정불량코드"), QStringLiteral("B04")));  // none → 2
         // The remark is typed in its cell.
-        const int b04 = rowOf(cs, QStringLiteral("부적합코드"), QStringLiteral("B04"));
+        const int b04 = rowOf(cs, QStringLiteral("공정불량코드"), QStringLiteral("B04"));
         tap(d, QStringLiteral("비고"), b04);
         auto* view = d->findChild<QTableView*>(QStringLiteral("ss"));
         QTest::keyClicks(view, QStringLiteral("O"));
@@ -275,7 +280,7 @@ void TestEntryDialogs::defectsSaved()
     ModalAnswer again;
     again.handle(QStringLiteral("frm_S_badqty"), closing([&](QWidget* d) {
         totals = QStringList{text(d, "txtBad_Total_cnt"), text(d, "txtBad_cnt")};
-        tap(d, QStringLiteral("수량"), rowOf(spreadOf(d), QStringLiteral("부적합코드"), QStringLiteral("B02")));
+        tap(d, QStringLiteral("수량"), rowOf(spreadOf(d), QStringLiteral("공정불량코드"), QStringLiteral("B02")));
         ModalAnswer::click(d, QStringLiteral("cmdSave"));
     }));
     again.type(QStringLiteral("frmKey2"), QStringLiteral("0"));
@@ -374,9 +379,9 @@ void TestEntryDialogs::failedDefectSaveKeepsDialog()
     ModalAnswer answer;
     answer.handle(QStringLiteral("frm_S_badqty"), closing([&](QWidget* d) {
         clsSpread* cs = spreadOf(d);
-        const int b02 = rowOf(cs, QStringLiteral("부적합코드"), QStringLiteral("B02"));
+        const int b02 = rowOf(cs, QStringLiteral("공정불량코드"), QStringLiteral("B02"));
         tap(d, QStringLiteral("수량"), b02);
-        tap(d, QStringLiteral("수량"), rowOf(cs, QStringLiteral("부적합코드"), QStringLiteral("B04")));
+        tap(d, QStringLiteral("수량"), rowOf(cs, QStringLiteral("공정불량코드"), QStringLiteral("B04")));
         ModalAnswer::click(d, QStringLiteral("cmdSave"));
         stillOpen = d->isVisible();
         keptB02 = cs->TextWithColID(QStringLiteral("수량"), b02);
@@ -416,7 +421,7 @@ void TestEntryDialogs::untouchedDefectsKept()
     ModalAnswer answer;
     answer.handle(QStringLiteral("frm_S_badqty"), closing([&](QWidget* d) {
         entered = text(d, "txtBad_Total_cnt");
-        tap(d, QStringLiteral("수량"), rowOf(spreadOf(d), QStringLiteral("부적합코드"), QStringLiteral("B04")));
+        tap(d, QStringLiteral("수량"), rowOf(spreadOf(d), QStringLiteral("공정불량코드"), QStringLiteral("B04")));
         ModalAnswer::click(d, QStringLiteral("cmdSave"));
     }));
     answer.type(QStringLiteral("frmKey2"), QStringLiteral("2"));

@@ -284,7 +284,7 @@ void TestEntrySql::quotesAreDoubled()
 
 void TestEntrySql::rowDecision_data()
 {
-    using A = CodeEntryDialog::Action;
+    using A = CodeEntries::Action;
     QTest::addColumn<QString>("key");
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("value");
@@ -301,8 +301,8 @@ void TestEntrySql::rowDecision()
     QFETCH(QString, key);
     QFETCH(QString, text);
     QFETCH(QString, value);
-    QFETCH(CodeEntryDialog::Action, action);
-    QCOMPARE(CodeEntryDialog::decide(key, text, value), action);
+    QFETCH(CodeEntries::Action, action);
+    QCOMPARE(CodeEntries::decide(key, text, value), action);
 }
 
 void TestEntrySql::counts_data()
@@ -324,7 +324,7 @@ void TestEntrySql::counts()
 {
     QFETCH(QString, text);
     QFETCH(qint64, count);
-    const auto n = CodeEntryDialog::count(text);
+    const auto n = CodeEntries::count(text);
     QCOMPARE(n.value_or(-1), count);
 }
 
