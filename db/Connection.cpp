@@ -286,8 +286,11 @@ void readResult(QSqlQuery& q, QueryResult& result)
         while (q.next()) {
             QVariantList row;
             row.reserve(n);
+            // A NULL is a null value, whatever the driver: Qt's ODBC driver hands back a typed
+            // null (an int NULL reads as "0" as text) where the embedded driver's reads as "",
+            // and a list's "no stored row" (a NULL key) must read the same on both.
             for (int i = 0; i < n; ++i)
-                row << q.value(i);
+                row << (q.isNull(i) ? QVariant() : q.value(i));
             result.rows << std::move(row);
         }
         if (q.lastError().isValid())

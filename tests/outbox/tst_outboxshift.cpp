@@ -1,11 +1,14 @@
 // One scripted shift on two jobs through the terminal's use cases and the driver chain to the
-// loopback SQL Server peer: good quantities, workers, defects, downtime, an inspection, mold
+// loopback SQL Server peer: good quantities, workers, defects, downtime (the lists and the
+// machine's stop reasons), inspections, mold
 // conditions and the final-process job end with a consumed lot. Run once with the link up and
 // once with the link dropped every few requests, for stretches of minutes and under the
 // sender, the server ends with the same rows, row for row, ledger included; only the times
 // the server stamps itself (getdate) differ, and those of a kept entry are its entry's time.
 #include "base/EntryPlan.h"
+#include "base/production/CodeEntrySaves.h"
 #include "base/production/DefectSql.h"
+#include "base/production/DowntimeSql.h"
 #include "base/production/JobEntries.h"
 #include "base/production/LotGenealogy.h"
 #include "base/quality/InspectionRecord.h"
@@ -64,20 +67,66 @@ RunningJob runningJob(const PlantJob& p)
     return job;
 }
 
-EntryPlans::Outcome defect(const PlantJob& job, const QString& code, qint64 quantity, qint64 total)
+bool saved(EntryPlans::Outcome o)
 {
-    DefectSql::Row row;
-    row.opSeqSub = job.result;
-    row.processCode = QStringLiteral("5000");
-    row.productCode = QStringLiteral("FG-1001");
-    row.equipmentCode = QStringLiteral("I-01");
-    row.defectCode = code;
-    row.quantity = quantity;
-    row.userId = QStringLiteral("E1006");
-    row.now = Clock::now();
-    EntryPlan plan{.statements = {DefectSql::insert(row), DefectSql::total(total, job.result)}};
-    plan.tag = {.kind = KeptKind::Defect, .resultKey = job.result, .entered = {{code, QString::number(quantity)}}};
-    return EntryPlans::run(plan, DbConnection(), QStringLiteral("shift defect"));
+    return o == EntryPlans::Outcome::Stored || o == EntryPlans::Outcome::Kept;
+}
+
+// The defect and downtime lists of a job as their dialogs load them while the server answers.
+struct CodeLists {
+    QList<CodeLine> defects;
+    QList<QStringList> defectsStored;  // the defect save's guard: the rows at loading
+    QString defectsGuard;
+    QList<CodeLine> downtime;
+};
+
+CodeLists loadLists(const PlantJob& job)
+{
+    CodeLists lists;
+    Connection& c = DbConnection();
+    for (const QVariantList& r : c.execute(DefectSql::list(job.result, QStringLiteral("5000"), QStringLiteral("FG-1001"))).rows)
+        lists.defects << DefectSave::lineFromRecord(r);
+    lists.defectsGuard = DefectSql::storedRows(job.result, NumberedBatch::rangeLockHint(c));
+    lists.defectsStored = EntryPlans::texts(c.execute(lists.defectsGuard).rows);
+    for (const QVariantList& r : c.execute(DowntimeSql::list(job.result, QStringLiteral("FG-1001"))).rows)
+        lists.downtime << DowntimeSave::lineFromRecord(r);
+    return lists;
+}
+
+// The worker types `quantity` into the list's line `at` and saves.
+bool saveDefects(const PlantJob& job, CodeLists lists, int at, const QString& quantity)
+{
+    lists.defects[at].quantity = quantity;
+    lists.defects[at].changed = true;
+    const CodeEntries::Planned p = DefectSave::plan({.resultKey = job.result,
+                                                     .processCode = QStringLiteral("5000"),
+                                                     .productCode = QStringLiteral("FG-1001"),
+                                                     .equipmentCode = QStringLiteral("I-01"),
+                                                     .lines = lists.defects,
+                                                     .userId = QStringLiteral("E1006"),
+                                                     .now = Clock::now(),
+                                                     .storedRows = lists.defectsGuard,
+                                                     .storedAtLoad = lists.defectsStored});
+    return !p.refused() && saved(EntryPlans::run(p.plan, DbConnection(), QStringLiteral("shift defects")));
+}
+
+bool saveDowntime(const PlantJob& job, CodeLists lists, const QString& minutes)
+{
+    // A code the machine's stop reasons do not use, so the two kinds of downtime entry meet
+    // on separate rows.
+    for (CodeLine& line : lists.downtime)
+        if (line.code != QLatin1String("D01")) {
+            line.quantity = minutes;
+            line.changed = true;
+            break;
+        }
+    const CodeEntries::Planned p = DowntimeSave::plan({.resultKey = job.result,
+                                                       .equipmentCode = QStringLiteral("I-01"),
+                                                       .workers = QStringLiteral("2"),
+                                                       .lines = lists.downtime,
+                                                       .userId = QStringLiteral("E1006"),
+                                                       .now = Clock::now()});
+    return !p.refused() && saved(EntryPlans::run(p.plan, DbConnection(), QStringLiteral("shift downtime")));
 }
 
 InspectionSave::Request inspection(const PlantJob& job)
@@ -108,11 +157,6 @@ MoldSave::Request mold(const PlantJob& job, const QString& value)
     for (int i = 0; i < QualitySql::moldColumns().size(); ++i)
         r.sheet.values << (i < 2 ? value : QString());
     return r;
-}
-
-bool saved(EntryPlans::Outcome o)
-{
-    return o == EntryPlans::Outcome::Stored || o == EntryPlans::Outcome::Kept;
 }
 
 // Every table of the server's file, each row as one line (server-stamped columns left out),
@@ -184,11 +228,16 @@ ShiftRun OutboxShiftTest::runShift(const QString& plant, bool drops)
         if (startPlantJob(j, 1, {}).outcome != NumberedBatch::Outcome::Done)
             qFatal("job start");
 
+    // The defect and downtime dialogs were opened while the server answered.
+    QHash<QString, CodeLists> lists;
+    for (const PlantJob& j : jobs)
+        lists.insert(j.result, loadLists(j));
+
     using Entry = std::function<bool(const PlantJob&)>;
     const QList<Entry> script = {
         [](const PlantJob& j) { return GoodQuantity::run(DbConnection(), {j.result, 40}, QStringLiteral("s")).stored(); },
         [](const PlantJob& j) { return WorkerCount::run(DbConnection(), {j.result, 2}, QStringLiteral("s")).stored(); },
-        [](const PlantJob& j) { return saved(defect(j, QStringLiteral("B01"), 1, 1)); },
+        [&](const PlantJob& j) { return saveDefects(j, lists.value(j.result), 0, QStringLiteral("1")); },
         [](const PlantJob& j) {
             return DowntimeReason::run(DbConnection(), {j.result, QStringLiteral("D01"), 15, 2, QStringLiteral("I-01"),
                                                         QStringLiteral("E1006"), Clock::now()},
@@ -204,7 +253,7 @@ ShiftRun OutboxShiftTest::runShift(const QString& plant, bool drops)
             return MoldSave::run(DbConnection(), mold(j, QStringLiteral("12")), QStringLiteral("s")).outcome
                    == MoldSave::Outcome::Saved;
         },
-        [](const PlantJob& j) { return saved(defect(j, QStringLiteral("B02"), 2, 3)); },
+        [&](const PlantJob& j) { return saveDowntime(j, lists.value(j.result), QStringLiteral("7")); },
         [](const PlantJob& j) {
             return DowntimeReason::run(DbConnection(), {j.result, QStringLiteral("D01"), 10, 2, QStringLiteral("I-01"),
                                                         QStringLiteral("E1006"), Clock::now()},
@@ -308,7 +357,10 @@ void OutboxShiftTest::sameRowsUnderDrops()
     };
     QCOMPARE(online.tables.value(QStringLiteral("P_TERMINAL_APPLIED")).size(), online.entries);
     QCOMPARE(count(QStringLiteral("P_LOT_GENEALOGY"), QStringLiteral("-M3003-01")), 1 + 2);
-    QVERIFY(count(QStringLiteral("P_BIGADONG"), QStringLiteral("min=25")) == 2);
+    // The list's save rewrites every line of the list it loaded (the stop reason's first 15
+    // minutes with it); the reason's 10 minutes after it stand.
+    QCOMPARE(count(QStringLiteral("P_BIGADONG"), QStringLiteral("employee_su=2|min=7|")), 2);
+    QCOMPARE(count(QStringLiteral("P_BIGADONG"), QStringLiteral("D01|employee_su=2|min=10|")), 2);
 }
 
 QTEST_MAIN(OutboxShiftTest)

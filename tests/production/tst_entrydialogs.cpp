@@ -480,7 +480,8 @@ void TestEntryDialogs::downtimeSaved()
              (QList<QVariantList>{
                  {QStringLiteral("D01"), 10, 2, QStringLiteral("I-01"), QString(), Today, j.result.left(11),
                   QStringLiteral("104530")},
-                 {QStringLiteral("D03"), 20, 2, QString(), QString(), Today, j.result.left(11), QStringLiteral("104530")}}));
+                 // The downtime row saved before the machine was known has a NULL machine.
+                 {QStringLiteral("D03"), 20, 2, QVariant(), QString(), Today, j.result.left(11), QStringLiteral("104530")}}));
 
     // 15 → 0 deletes; the rows left at 0 delete nothing; every code at 0 saves only deletes.
     for (const QString code : {QStringLiteral("D03"), QStringLiteral("D01")}) {
