@@ -257,6 +257,13 @@ int inspectOutbox(const QString& path, QTextStream& out, QTextStream& err)
         err << "talo-sql: " << path << " does not exist\n";
         return 2;
     }
+    // Root never opens a file the terminal's user can write: a crafted file is untrusted
+    // input, and SQLite's own side files would be left owned by root.
+    if (::geteuid() == 0 && QFileInfo(path).ownerId() != 0) {
+        err << "talo-sql: " << path << " belongs to another user; run it as that user "
+            << "(sudo -u talo talo-sql --outbox)\n";
+        return 2;
+    }
     OutboxFile file;
     QString error;
     if (!file.open(path, &error)) {

@@ -18,6 +18,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <unistd.h>
+
 #include <memory>
 
 namespace {
@@ -221,6 +223,9 @@ void OutboxScreensTest::taloSqlOutbox_data()
     QTest::newRow("not a database") << "text" << 2 << "check: FAILED";
     QTest::newRow("another program's database") << "foreign" << 2 << "단말기의 것이 아닙니다";
     QTest::newRow("missing") << "missing" << 2 << "does not exist";
+    // Root (CI runs as root) never opens what the terminal's user can write.
+    if (::geteuid() == 0)
+        QTest::newRow("the user's file, as root") << "owner" << 2 << "belongs to another user";
 }
 
 void OutboxScreensTest::taloSqlOutbox()
@@ -266,6 +271,8 @@ void OutboxScreensTest::taloSqlOutbox()
         QSqlDatabase::removeDatabase(QStringLiteral("foreign"));
     } else if (damage == QLatin1String("missing")) {
         QVERIFY(QFile::remove(path));
+    } else if (damage == QLatin1String("owner")) {
+        QCOMPARE(::chown(path.toLocal8Bit().constData(), 65534, 65534), 0);  // nobody
     }
 
     QProcess p;
