@@ -8,15 +8,7 @@ namespace EntryPlans {
 
 QList<QStringList> texts(const QList<QVariantList>& rows)
 {
-    QList<QStringList> out;
-    out.reserve(rows.size());
-    for (const QVariantList& row : rows) {
-        QStringList fields;
-        for (const QVariant& v : row)
-            fields << v.toString();
-        out << fields;
-    }
-    return out;
+    return rowTexts(rows);
 }
 
 KeptEntry keptEntry(const EntryPlan& plan)

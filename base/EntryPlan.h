@@ -71,6 +71,27 @@ enum class Outcome {
 // and NotKept.
 Outcome run(const EntryPlan& plan, Connection& connection, const QString& location, QString* message = nullptr);
 
+// A use case's result after its plan ran: `done` with `doneNotice` when stored, `done` with
+// the notice that it is kept on the terminal, `failed` with the notice that it is NOT saved,
+// and `failed` without a notice after a failure the helpers have reported.
+template <typename Result, typename ResultOutcome>
+Result resultOf(Outcome outcome, const QString& message, ResultOutcome done, const QString& doneNotice,
+                ResultOutcome failed)
+{
+    switch (outcome) {
+    case Outcome::Stored:
+        return Result{done, doneNotice};
+    case Outcome::Kept:
+        return Result{done, message};
+    case Outcome::NotKept:
+        return Result{failed, message};
+    case Outcome::Refused:
+    case Outcome::Failed:
+        break;
+    }
+    return Result{failed, QString()};
+}
+
 // True when the plans on `connection` go through the terminal's outbox.
 bool outboxOn(const Connection& connection);
 

@@ -48,19 +48,6 @@ QList<QStringList> arrayToRows(const QJsonValue& v)
     return out;
 }
 
-QList<QStringList> rowTexts(const QList<QVariantList>& rows)
-{
-    QList<QStringList> out;
-    out.reserve(rows.size());
-    for (const QVariantList& row : rows) {
-        QStringList fields;
-        for (const QVariant& v : row)
-            fields << v.toString();
-        out << fields;
-    }
-    return out;
-}
-
 QString firstText(const QList<QVariantList>& rows)
 {
     if (rows.isEmpty() || rows.first().isEmpty() || rows.first().first().isNull())
@@ -77,6 +64,19 @@ QString rowsText(const QList<QStringList>& rows)
 }
 
 } // namespace
+
+QList<QStringList> rowTexts(const QList<QVariantList>& rows)
+{
+    QList<QStringList> out;
+    out.reserve(rows.size());
+    for (const QVariantList& row : rows) {
+        QStringList fields;
+        for (const QVariant& v : row)
+            fields << v.toString();
+        out << fields;
+    }
+    return out;
+}
 
 bool KeptEntry::Check::accepts(const QList<QVariantList>& rows) const
 {

@@ -74,6 +74,9 @@ struct KeptEntry {
     bool operator==(const KeptEntry&) const = default;
 };
 
+// Rows with each field as text, the way a check compares them.
+QList<QStringList> rowTexts(const QList<QVariantList>& rows);
+
 // The kinds of entries, as lists show them.
 namespace KeptKind {
 inline const QString GoodQuantity = QStringLiteral("양품수량");

@@ -161,18 +161,8 @@ Result run(Connection& connection, const Request& request, const QString& locati
     EntryPlan e{.statements = statements};
     e.tag = {.kind = KeptKind::InspectionDelete, .stepKey = request.key.seq, .entered = {{QStringLiteral("검사번호"), request.key.testNum}}};
     QString message;
-    switch (EntryPlans::run(e, connection, location, &message)) {
-    case EntryPlans::Outcome::Stored:
-        return {Outcome::Deleted, Notice::Deleted};
-    case EntryPlans::Outcome::Kept:
-        return {Outcome::Deleted, message};
-    case EntryPlans::Outcome::NotKept:
-        return {Outcome::Failed, message};
-    case EntryPlans::Outcome::Refused:
-    case EntryPlans::Outcome::Failed:
-        break;
-    }
-    return {};
+    const EntryPlans::Outcome ran = EntryPlans::run(e, connection, location, &message);
+    return EntryPlans::resultOf<Result>(ran, message, Outcome::Deleted, Notice::Deleted, Outcome::Failed);
 }
 
 } // namespace InspectionDelete

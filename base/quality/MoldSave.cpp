@@ -53,18 +53,8 @@ Result record(Connection& connection, const Plan& p, const Request& request, con
             return {Outcome::SeveralSheets, Notice::SeveralSheets};
     }
     QString message;
-    switch (EntryPlans::run(entryPlan(p, request), connection, location, &message)) {
-    case EntryPlans::Outcome::Stored:
-        return {Outcome::Saved, Notice::Saved};
-    case EntryPlans::Outcome::Kept:
-        return {Outcome::Saved, message};
-    case EntryPlans::Outcome::NotKept:
-        return {Outcome::Failed, message};
-    case EntryPlans::Outcome::Refused:
-    case EntryPlans::Outcome::Failed:
-        break;
-    }
-    return {};
+    const EntryPlans::Outcome ran = EntryPlans::run(entryPlan(p, request), connection, location, &message);
+    return EntryPlans::resultOf<Result>(ran, message, Outcome::Saved, Notice::Saved, Outcome::Failed);
 }
 
 } // namespace
