@@ -25,6 +25,10 @@ class QTimer;
 class QVBoxLayout;
 class TouchLabel;
 
+namespace Ui {
+class frm_S_dayReport;
+}
+
 // The production result screen a worker keeps open while a job runs: one running production
 // result with its work-order line, the good and defect quantities, the number of workers,
 // the responsible worker, the start time and the material consumption sheet, and the job
@@ -131,7 +135,7 @@ private:
     // when it could not be). False when it could not be stored.
     bool storeGood(qint64 good, const QString& location);
     // The machine's row and its figures.
-    void buildMachineRow(QVBoxLayout* page);
+    void buildMachineRow();
     void displayMachine();
     void machineCounted(qint64 parts);
     // A stop that ended: saved with its reason chosen earlier, else asked for now.
@@ -141,6 +145,7 @@ private:
     // Every part made since the job was opened (what was stored then plus the machine's).
     qint64 machineTotal() const;
 
+    std::unique_ptr<Ui::frm_S_dayReport> m_ui;
     std::unique_ptr<MachineMonitor> m_machine;
     QFrame* m_machineRow = nullptr;
     QString m_machineJob;               // the production result the machine counts for
