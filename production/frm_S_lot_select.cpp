@@ -49,12 +49,6 @@ frm_S_lot_select::frm_S_lot_select(const Request& request, const QList<MaterialR
     line->addWidget(query);
     fields()->addLayout(line);
 
-    addHiddenField(QStringLiteral("lblType"), request.kind);
-    addHiddenField(QStringLiteral("lblSProduct_code"), request.jobProduct);
-    addHiddenField(QStringLiteral("lblProduct_code"), request.componentCode);
-    addHiddenField(QStringLiteral("lbl_lot_no"), request.rowLot);
-    addHiddenField(QStringLiteral("lblOp_seq_sub"), request.resultKey);
-
     // Touches on the buttons and the list leave the focus in the barcode box.
     for (QWidget* w : {static_cast<QWidget*>(query), static_cast<QWidget*>(saveButton()),
                        static_cast<QWidget*>(closeButton()), static_cast<QWidget*>(spread()->grid())}) {

@@ -23,11 +23,11 @@ class frm_S_lot_select : public ListDialog {
 public:
     // The component row the lot is chosen for.
     struct Request {
-        QString kind;           // lblType: 구분 of the row; "완제품" means finished goods
-        QString componentCode;  // lblProduct_code: 제품코드 of the row
-        QString rowLot;         // lbl_lot_no: the row's lot ("0": none yet)
-        QString jobProduct;     // lblSProduct_code: the running job's product
-        QString resultKey;      // lblOp_seq_sub
+        QString kind;           // 구분 of the row; "완제품" means finished goods
+        QString componentCode;  // 제품코드 of the row
+        QString rowLot;         // the row's lot ("0": none yet)
+        QString jobProduct;     // the running job's product
+        QString resultKey;      // the running production result
         QString equipmentCode;
     };
     struct Choice {
@@ -41,6 +41,8 @@ public:
     // Opens the dialog modally; the chosen lot, nullopt when closed without one.
     static std::optional<Choice> ask(const Request& request, const QList<MaterialRow>& sheet, QWidget* parent);
     std::optional<Choice> choice() const { return m_choice; }
+    // The component row the dialog was opened for.
+    const Request& request() const { return m_request; }
 
 public slots:
     // Lists the component's lots again.
