@@ -7,10 +7,14 @@
 
 #include <QList>
 
+#include <memory>
 #include <optional>
 
-class QLabel;
 class QLineEdit;
+
+namespace Ui {
+class frm_S_lot_select;
+}
 
 // Chooses the stock lot one component row of the material sheet is taken from. The worker
 // scans the lot's barcode (a move ticket of the previous process or a material label) into
@@ -37,6 +41,7 @@ public:
 
     // `sheet` is the material sheet as it stands, for the check against lots in use.
     frm_S_lot_select(const Request& request, const QList<MaterialRow>& sheet, QWidget* parent = nullptr);
+    ~frm_S_lot_select() override;
 
     // Opens the dialog modally; the chosen lot, nullopt when closed without one.
     static std::optional<Choice> ask(const Request& request, const QList<MaterialRow>& sheet, QWidget* parent);
@@ -64,6 +69,7 @@ private:
     void focusBarcode();
 
     Request m_request;
+    std::unique_ptr<Ui::frm_S_lot_select> m_ui;
     QList<MaterialRow> m_sheet;
     QList<LotSql::LotRow> m_lots;  // the listed lots, as the grid shows them
     QLineEdit* m_barcode = nullptr;
