@@ -53,14 +53,6 @@ const QString EnterQuantitiesFirst = QStringLiteral("양품수량이나 불량�
 // A count outside 0 … RunningJobRules::LargestCount; %1 names it.
 const QString OutOfRange = QStringLiteral("%1은 0부터 999,999,999까지 입력할 수 있습니다.");
 
-// Fields that carry keys and flags; never shown.
-const char* const HiddenFields[] = {
-    "lblOp_seq_sub", "lblseq",      "lblProd_No",     "lblWC_code",       "lblProduct_code",
-    "lblUnit_Code",  "lblLast_No",  "lblJakup_Sun",   "lblProduct_Gubun", "lblemployee_no",
-    "lblWan_Yn",     "lblOrder_No", "lblNo",          "lblProcess_code",  "lblEquipment_code",
-    "lblBox_Ea",     "lblLotno",    "lblCar_code",    "lblProduct_type_code",
-};
-
 // A whole number as the worker typed it ("1,200" included).
 std::optional<qint64> wholeNumber(const QString& text)
 {
@@ -98,14 +90,6 @@ frm_S_dayReport::~frm_S_dayReport() = default;
 frm_S_dayReport* frm_S_dayReport::open(const RunningJobKey& key)
 {
     return qobject_cast<frm_S_dayReport*>(ScreenRegistry::open(ScreenNames::ProductionResult, key));
-}
-
-QLabel* frm_S_dayReport::addField(const QString& name, bool touch)
-{
-    QLabel* l = touch ? new TouchLabel(this) : new QLabel(this);
-    l->setObjectName(name);
-    m_fields.insert(name, l);
-    return l;
 }
 
 void frm_S_dayReport::setText(const QString& name, const QString& value)
@@ -193,9 +177,6 @@ void frm_S_dayReport::buildLayout()
         TouchLook::styleButton(b, style);
         connect(b, &QPushButton::clicked, this, slot);
     }
-
-    for (const char* name : HiddenFields)
-        addField(QString::fromLatin1(name))->hide();
 
     for (const auto& [l, slot] : {std::pair{ui.lblOk_Cnt, &frm_S_dayReport::lblOk_Cnt_Click},
                                   std::pair{ui.lblBad_Cnt, &frm_S_dayReport::lblBad_Cnt_Click},
@@ -345,20 +326,9 @@ void frm_S_dayReport::display()
         {"lblEmployee_name", j.employeeName},
         {"lblJakupsu", loaded ? j.workers.toString() : QString()},
         {"lbl_jakupjisi_num", j.key.stepKey},
-        {"lblseq", j.key.stepKey},
-        {"lblOp_seq_sub", j.key.resultKey},
-        {"lblProcess_code", j.key.processCode},
-        {"lblWan_Yn", j.key.finishedFlag},
-        {"lblOrder_No", j.key.orderNo},
-        {"lblNo", j.key.orderLine},
-        {"lblProd_No", j.workOrderKey},
-        {"lblWC_code", j.processCode},
         {"lblWC_name", processLine(j)},
-        {"lblEquipment_code", j.equipmentCode},
-        {"lblProduct_code", j.productCode},
         {"lblpumbun", j.partNo},
         {"lblproduct_name", j.productName},
-        {"lblUnit_Code", j.unit},
         {"lblJisi_Cnt", j.remaining.toString()},
         {"lblOk_Cnt", j.good.toString()},
         {"lblBad_Cnt", j.defect.toString()},
@@ -367,10 +337,6 @@ void frm_S_dayReport::display()
         {"lblStDate", j.startDate},
         {"lblStTime", j.startTime},
         {"lblMin", minutes ? QString::number(*minutes) + QStringLiteral("분") : QString()},
-        {"lblLast_No", j.lastNo},
-        {"lblJakup_Sun", j.stepOrder},
-        {"lblProduct_Gubun", j.productKind},
-        {"lblemployee_no", j.employeeNo},
     };
     for (const auto& [name, text] : fields)
         setText(QString::fromLatin1(name), text);

@@ -60,7 +60,7 @@ public:
     // none yet), that lot's stock and what the row takes from it.
     QList<MaterialRow> materialRows() const { return m_materials; }
 
-    // The field of that name (shown or hidden); nullptr for an unknown name.
+    // The shown field of that name; nullptr for an unknown name.
     QLabel* field(const QString& name) const { return m_fields.value(name); }
 
     // Takes the key and loads its job. A key without a production result keeps the job
@@ -114,7 +114,6 @@ private:
     // The sheet's cells changed (an entry, a lot, a split row): their values go into the rows.
     void sheetChanged(const QModelIndex& from, const QModelIndex& to);
     void setText(const QString& name, const QString& value);
-    QLabel* addField(const QString& name, bool touch = false);
     // Writes the job and the figures derived from it into the fields.
     void display();
     void clearJob();
