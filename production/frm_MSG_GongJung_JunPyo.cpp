@@ -1,4 +1,5 @@
 #include "production/frm_MSG_GongJung_JunPyo.h"
+#include "ui_frm_MSG_GongJung_JunPyo.h"
 
 #include "ui/Keypads.h"
 #include "ui/TouchLabel.h"
@@ -27,27 +28,21 @@ std::optional<int> copiesFrom(const QString& typed)
 
 frm_MSG_GongJung_JunPyo::frm_MSG_GongJung_JunPyo(QWidget* parent)
     : TouchDialog(QStringLiteral("frm_MSG_GongJung_JunPyo"), 0.5, parent)
+    , m_ui(std::make_unique<Ui::frm_MSG_GongJung_JunPyo>())
 {
     setMessage(QStringLiteral("공정이동표를 출력하시겠습니까?"));
 
-    auto* countRow = new QHBoxLayout;
-    countRow->setSpacing(12);
-    auto* caption = new QLabel(QStringLiteral("출력 수량"), this);
-    caption->setFont(TouchLook::nanumGothic(20, true));
-    caption->setStyleSheet(TouchLook::labelSheet({.ink = TouchLook::Ink, .border = 0}));
-    m_lblCnt = new TouchLabel(this);
-    m_lblCnt->setObjectName(QStringLiteral("lblCnt"));
-    m_lblCnt->setAccessibleName(caption->text());
+    auto* countLine = new QWidget(this);
+    m_ui->setupUi(countLine);
+    m_ui->capCnt->setFont(TouchLook::nanumGothic(20, true));
+    m_ui->capCnt->setStyleSheet(TouchLook::labelSheet({.ink = TouchLook::Ink, .border = 0}));
+    m_lblCnt = m_ui->lblCnt;
     m_lblCnt->setFont(TouchLook::nanumGothic(26, true));
     m_lblCnt->setAlignment(Qt::AlignCenter);
     m_lblCnt->setMinimumSize(140, TouchLook::MinTouchTarget + 10);
     m_lblCnt->setStyleSheet(TouchLook::touchFieldSheet());
-    countRow->addStretch();
-    countRow->addWidget(caption);
-    countRow->addWidget(m_lblCnt);
-    countRow->addStretch();
     // Between the question and the buttons.
-    static_cast<QVBoxLayout*>(layout())->insertLayout(1, countRow);
+    static_cast<QVBoxLayout*>(layout())->insertWidget(1, countLine);
     connect(m_lblCnt, &TouchLabel::clicked, this, &frm_MSG_GongJung_JunPyo::lblCnt_Click);
 
     QPushButton* print = addConfirmButton(QStringLiteral("Command14"));
@@ -60,6 +55,8 @@ frm_MSG_GongJung_JunPyo::frm_MSG_GongJung_JunPyo(QWidget* parent)
     connect(addCancelButton(QStringLiteral("Command1")), &QPushButton::clicked, this, &frm_MSG_GongJung_JunPyo::reject);
     setCount(1);
 }
+
+frm_MSG_GongJung_JunPyo::~frm_MSG_GongJung_JunPyo() = default;
 
 void frm_MSG_GongJung_JunPyo::setCount(int count)
 {

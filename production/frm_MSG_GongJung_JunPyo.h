@@ -2,9 +2,14 @@
 
 #include "ui/TouchDialog.h"
 
+#include <memory>
 #include <optional>
 
 class TouchLabel;
+
+namespace Ui {
+class frm_MSG_GongJung_JunPyo;
+}
 
 // The copies dialog of the move ticket: "공정이동표를 출력하시겠습니까?" with the number of
 // copies in lblCnt (1 at first; touched, it takes a number from the keypad). "출력"
@@ -17,6 +22,7 @@ public:
     static inline int JunPyo_Count = 0;
 
     explicit frm_MSG_GongJung_JunPyo(QWidget* parent = nullptr);
+    ~frm_MSG_GongJung_JunPyo() override;
     void reject() override;  // Escape answers like "취소"
 
     // Asks; the number of copies to print, nullopt when the worker cancelled.
@@ -31,6 +37,7 @@ public slots:
 private:
     void setCount(int count);
 
+    std::unique_ptr<Ui::frm_MSG_GongJung_JunPyo> m_ui;
     TouchLabel* m_lblCnt = nullptr;
     int m_count = 1;
 };

@@ -1,4 +1,5 @@
 #include "production/frm_S_badqty.h"
+#include "ui_frm_S_badqty.h"
 
 #include "core/Clock.h"
 #include "core/Session.h"
@@ -6,11 +7,9 @@
 #include "ui/TouchLook.h"
 #include "ui/clsSpread.h"
 
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTableView>
-#include <QVBoxLayout>
 
 namespace {
 
@@ -18,24 +17,18 @@ namespace {
 constexpr int QuantityColumn = int(DefectSql::ListField::Quantity) + 1;
 constexpr int RemarkColumn = int(DefectSql::ListField::Remark) + 1;
 
-QLineEdit* total(QWidget* parent, QHBoxLayout* line, const QString& caption, const QString& name)
+// A total above the list: its caption and its read-only box, both from the palette.
+void styleTotal(QLabel* caption, QLineEdit* total)
 {
-    auto* c = new QLabel(caption, parent);
-    c->setFont(TouchLook::nanumGothic(16, true));
-    c->setAlignment(Qt::AlignCenter);
-    c->setStyleSheet(TouchLook::captionSheet());
-    c->setMinimumSize(140, 48);
-    auto* t = new QLineEdit(parent);
-    t->setObjectName(name);
-    t->setAccessibleName(caption);
-    t->setReadOnly(true);
-    t->setFocusPolicy(Qt::NoFocus);
-    t->setFont(TouchLook::nanumGothic(20, true));
-    t->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    t->setMinimumHeight(48);
-    line->addWidget(c);
-    line->addWidget(t, 1);
-    return t;
+    caption->setFont(TouchLook::nanumGothic(16, true));
+    caption->setAlignment(Qt::AlignCenter);
+    caption->setStyleSheet(TouchLook::captionSheet());
+    caption->setMinimumSize(140, 48);
+    total->setReadOnly(true);
+    total->setFocusPolicy(Qt::NoFocus);
+    total->setFont(TouchLook::nanumGothic(20, true));
+    total->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    total->setMinimumHeight(48);
 }
 
 } // namespace
@@ -44,13 +37,15 @@ frm_S_badqty::frm_S_badqty(const RunningJob& job, QWidget* parent)
     : CodeEntryDialog(QStringLiteral("frm_S_badqty"), QStringLiteral("불량 수량 입력"), QuantityColumn, RemarkColumn,
                       DefectSave::NotANumber, parent)
     , m_job(job)
+    , m_ui(std::make_unique<Ui::frm_S_badqty>())
 {
-    auto* line = new QHBoxLayout;
-    line->setSpacing(6);
-    m_entered = total(this, line, QStringLiteral("입력 불량"), QStringLiteral("txtBad_Total_cnt"));
-    line->addSpacing(20);
-    m_unentered = total(this, line, QStringLiteral("미입력 불량"), QStringLiteral("txtBad_cnt"));
-    fields()->addLayout(line);
+    auto* line = new QWidget(this);
+    m_ui->setupUi(line);
+    styleTotal(m_ui->capBad_Total_cnt, m_ui->txtBad_Total_cnt);
+    styleTotal(m_ui->capBad_cnt, m_ui->txtBad_cnt);
+    m_entered = m_ui->txtBad_Total_cnt;
+    m_unentered = m_ui->txtBad_cnt;
+    fields()->addWidget(line);
 
     const SpreadColumnTable columns = {
         {.id = "idx", .caption = "idx", .width = 0, .hidden = true},
@@ -69,6 +64,8 @@ frm_S_badqty::frm_S_badqty(const RunningJob& job, QWidget* parent)
     loadCodes();
     TouchLook::centre(this);
 }
+
+frm_S_badqty::~frm_S_badqty() = default;
 
 void frm_S_badqty::loadCodes()
 {

@@ -4,9 +4,14 @@
 #include "base/production/Quantity.h"
 #include "base/production/RunningJob.h"
 
+#include <memory>
 #include <optional>
 
 class QLineEdit;
+
+namespace Ui {
+class frm_S_badqty;
+}
 
 // The defects of the running production result by defect code: every code assigned to the
 // job's process with the quantity and remark stored for it. The worker enters quantities
@@ -26,6 +31,7 @@ class frm_S_badqty : public CodeEntryDialog {
     Q_OBJECT
 public:
     explicit frm_S_badqty(const RunningJob& job, QWidget* parent = nullptr);
+    ~frm_S_badqty() override;
 
     // Opens the dialog modally for the job; the defect total now stored for it (after this
     // dialog's save, or after another terminal's save made it load again), nullopt when it
@@ -44,6 +50,7 @@ private:
     void loadCodes();
 
     RunningJob m_job;
+    std::unique_ptr<Ui::frm_S_badqty> m_ui;
     QLineEdit* m_entered = nullptr;    // txtBad_Total_cnt
     QLineEdit* m_unentered = nullptr;  // txtBad_cnt
     std::optional<Quantity> m_total;

@@ -13,12 +13,6 @@ frm_S_bigadong2::frm_S_bigadong2(const RunningJob& job, QWidget* parent)
                       int(DowntimeSql::ListField::Minutes) + 1, 0, DowntimeSave::NotANumber, parent)
     , m_job(job)
 {
-    addHiddenField(QStringLiteral("lblOp_seq_sub"), job.key.resultKey);
-    addHiddenField(QStringLiteral("lblProduct_code"), job.productCode);
-    addHiddenField(QStringLiteral("lblProcess_code"), job.processCode);
-    addHiddenField(QStringLiteral("lblEquipment_code"), job.equipmentCode);
-    addHiddenField(QStringLiteral("lblEmployee_su"), job.workers.toString());
-
     const SpreadColumnTable columns = {
         {.id = "idx", .caption = "idx", .width = 0, .hidden = true},
         {.id = "생산실적순번", .caption = "생산실적순번", .width = 15, .hidden = true},

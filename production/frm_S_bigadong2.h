@@ -6,9 +6,8 @@
 // The machine's downtime during the running production result, in minutes per downtime
 // code: every code of the master with the minutes stored for the result. The worker enters
 // minutes on the keypad; saving inserts, updates or deletes one row per code in one
-// transaction and closes. The job's keys, machine and number of workers are carried in the
-// hidden fields lblOp_seq_sub, lblProduct_code, lblProcess_code, lblEquipment_code and
-// lblEmployee_su.
+// transaction and closes. The job (its result, product, machine and number of workers) is
+// held as the RunningJob it was opened for.
 class frm_S_bigadong2 : public CodeEntryDialog {
     Q_OBJECT
 public:

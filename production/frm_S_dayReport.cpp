@@ -1,4 +1,5 @@
 #include "production/frm_S_dayReport.h"
+#include "ui_frm_S_dayReport.h"
 
 #include "base/production/MachineMonitor.h"
 #include "base/production/MachineSql.h"
@@ -52,14 +53,6 @@ const QString EnterQuantitiesFirst = QStringLiteral("양품수량이나 불량�
 // A count outside 0 … RunningJobRules::LargestCount; %1 names it.
 const QString OutOfRange = QStringLiteral("%1은 0부터 999,999,999까지 입력할 수 있습니다.");
 
-// Fields that carry keys and flags; never shown.
-const char* const HiddenFields[] = {
-    "lblOp_seq_sub", "lblseq",      "lblProd_No",     "lblWC_code",       "lblProduct_code",
-    "lblUnit_Code",  "lblLast_No",  "lblJakup_Sun",   "lblProduct_Gubun", "lblemployee_no",
-    "lblWan_Yn",     "lblOrder_No", "lblNo",          "lblProcess_code",  "lblEquipment_code",
-    "lblBox_Ea",     "lblLotno",    "lblCar_code",    "lblProduct_type_code",
-};
-
 // A whole number as the worker typed it ("1,200" included).
 std::optional<qint64> wholeNumber(const QString& text)
 {
@@ -76,6 +69,7 @@ void notify(const QString& message, QWidget* parent)
 
 frm_S_dayReport::frm_S_dayReport(QWidget* parent)
     : QWidget(parent)
+    , m_ui(std::make_unique<Ui::frm_S_dayReport>())
 {
     setObjectName(Caption);
     setWindowTitle(QStringLiteral("생산작업현황"));
@@ -98,14 +92,6 @@ frm_S_dayReport* frm_S_dayReport::open(const RunningJobKey& key)
     return qobject_cast<frm_S_dayReport*>(ScreenRegistry::open(ScreenNames::ProductionResult, key));
 }
 
-QLabel* frm_S_dayReport::addField(const QString& name, bool touch)
-{
-    QLabel* l = touch ? new TouchLabel(this) : new QLabel(this);
-    l->setObjectName(name);
-    m_fields.insert(name, l);
-    return l;
-}
-
 void frm_S_dayReport::setText(const QString& name, const QString& value)
 {
     if (QLabel* l = m_fields.value(name))
@@ -114,147 +100,90 @@ void frm_S_dayReport::setText(const QString& name, const QString& value)
 
 void frm_S_dayReport::buildLayout()
 {
+    // The navigation bar first, so that the touch order runs from it down the screen.
+    m_nav = new NavigationBar(NavigationBar::Target::ProductionStatus, this);
+    m_ui->setupUi(this);
+    const Ui::frm_S_dayReport& ui = *m_ui;
+    ui.page->insertWidget(0, m_nav);
+    // The screen's fields by name (the navigation bar's clock is its own).
+    for (QLabel* l : findChildren<QLabel*>())
+        if (l->objectName().startsWith(QLatin1String("lbl")) && !m_nav->isAncestorOf(l))
+            m_fields.insert(l->objectName(), l);
+    TouchLook::makeHeading(ui.lblWC_name, 22, 52);
+
     const QString captionStyle = TouchLook::captionSheet();
+    for (QLabel* c : {ui.capJakupdate, ui.capEmployee_name, ui.capJakupsu, ui.capStDate, ui.capStTime, ui.capMin,
+                      ui.capProgress, ui.cap_jakupjisi_num, ui.capJisi_Cnt, ui.capJakup_Cnt, ui.cappumbun,
+                      ui.capproduct_name, ui.capOk_Cnt, ui.capBad_Cnt}) {
+        c->setFont(TouchLook::nanumGothic(13, true));
+        c->setAlignment(Qt::AlignCenter);
+        c->setStyleSheet(captionStyle);
+        c->setMinimumHeight(36);
+    }
+    // Captions beside their values (the rows below the top grid) are of one width.
+    for (QLabel* c : {ui.cap_jakupjisi_num, ui.capJisi_Cnt, ui.capJakup_Cnt, ui.cappumbun, ui.capproduct_name,
+                      ui.capOk_Cnt, ui.capBad_Cnt})
+        c->setFixedWidth(120);
+
     const QString valueStyle = TouchLook::valueSheet(ValuePadding);
     const QString touchStyle = TouchLook::touchFieldSheet(ValuePadding);
-
-    auto caption = [&](const QString& text) {
-        auto* l = new QLabel(text, this);
-        l->setFont(TouchLook::nanumGothic(13, true));
-        l->setAlignment(Qt::AlignCenter);
-        l->setStyleSheet(captionStyle);
-        l->setMinimumHeight(36);
-        return l;
+    const auto right = Qt::AlignRight;
+    const std::tuple<QLabel*, int, Qt::Alignment> values[] = {
+        {ui.lblJakupdate, 16, Qt::AlignHCenter}, {ui.lblEmployee_name, 16, Qt::AlignHCenter},
+        {ui.lblJakupsu, 16, Qt::AlignHCenter},   {ui.lblStDate, 16, Qt::AlignHCenter},
+        {ui.lblStTime, 16, Qt::AlignHCenter},    {ui.lblMin, 16, Qt::AlignHCenter},
+        {ui.lblProgress, 16, Qt::AlignHCenter},  {ui.lbl_jakupjisi_num, 15, Qt::AlignLeft},
+        {ui.lblJisi_Cnt, 16, right},             {ui.lblJakup_Cnt, 16, right},
+        {ui.lblpumbun, 15, Qt::AlignLeft},       {ui.lblproduct_name, 15, Qt::AlignLeft},
+        {ui.lblOk_Cnt, 24, right},               {ui.lblBad_Cnt, 24, right},
     };
-    auto value = [&](const QString& name, bool touch, int points, Qt::Alignment align) {
-        QLabel* l = addField(name, touch);
+    for (const auto& [l, points, align] : values) {
+        const bool touch = qobject_cast<TouchLabel*>(l) != nullptr;
         l->setFont(TouchLook::nanumGothic(points, true));
         l->setAlignment(align | Qt::AlignVCenter);
         l->setStyleSheet(touch ? touchStyle : valueStyle);
         l->setMinimumHeight(touch ? TouchLook::MinTouchTarget + 4 : 46);
         l->setMinimumWidth(60);
-        return l;
-    };
-
-    auto* page = new QVBoxLayout(this);
-    page->setContentsMargins(6, 4, 6, 6);
-    page->setSpacing(6);
-
-    m_nav = new NavigationBar(NavigationBar::Target::ProductionStatus, this);
-    page->addWidget(m_nav);
-
-    QLabel* banner = addField(QStringLiteral("lblWC_name"));
-    banner->setAccessibleName(QStringLiteral("공정명"));
-    TouchLook::makeHeading(banner, 22, 52);
-    page->addWidget(banner);
-
-    // Captions above their values.
-    auto* top = new QGridLayout;
-    top->setSpacing(4);
-    struct Column {
-        const char* caption;
-        const char* field;
-        bool touch;
-    };
-    const Column columns[] = {
-        {"지시 일자", "lblJakupdate", false}, {"작업자", "lblEmployee_name", true}, {"작업 인원", "lblJakupsu", true},
-        {"시작일자", "lblStDate", false},     {"시작시간", "lblStTime", true},     {"경과시간", "lblMin", false},
-        {"진행율", "lblProgress", false},
-    };
-    for (int i = 0; i < int(std::size(columns)); ++i) {
-        top->addWidget(caption(QString::fromUtf8(columns[i].caption)), 0, i);
-        QLabel* shown = value(QString::fromLatin1(columns[i].field), columns[i].touch, 16, Qt::AlignHCenter);
-        shown->setAccessibleName(QString::fromUtf8(columns[i].caption));
-        top->addWidget(shown, 1, i);
-        top->setColumnStretch(i, 1);
     }
-    page->addLayout(top);
 
-    // Captions beside their values.
-    auto row = [&](const QList<std::pair<QString, QLabel*>>& pairs, const QList<int>& stretches) -> QHBoxLayout* {
-        auto* line = new QHBoxLayout;
-        line->setSpacing(4);
-        for (int i = 0; i < pairs.size(); ++i) {
-            QLabel* c = caption(pairs.at(i).first);
-            c->setFixedWidth(120);
-            line->addWidget(c);
-            pairs.at(i).second->setAccessibleName(pairs.at(i).first);
-            line->addWidget(pairs.at(i).second, stretches.value(i, 1));
-        }
-        page->addLayout(line);
-        return line;
-    };
-    const auto right = Qt::AlignRight;
-    row({{QStringLiteral("작업번호"), value(QStringLiteral("lbl_jakupjisi_num"), false, 15, Qt::AlignLeft)},
-         {QStringLiteral("지시수량"), value(QStringLiteral("lblJisi_Cnt"), false, 16, right)},
-         {QStringLiteral("생산 수량"), value(QStringLiteral("lblJakup_Cnt"), false, 16, right)}},
-        {3, 2, 2});
-    row({{QStringLiteral("품번"), value(QStringLiteral("lblpumbun"), false, 15, Qt::AlignLeft)},
-         {QStringLiteral("품명"), value(QStringLiteral("lblproduct_name"), false, 15, Qt::AlignLeft)}},
-        {2, 3});
-    QHBoxLayout* quantities =
-        row({{QStringLiteral("양품 수량"), value(QStringLiteral("lblOk_Cnt"), true, 24, right)},
-             {QStringLiteral("불량 수량"), value(QStringLiteral("lblBad_Cnt"), true, 24, right)}},
-            {1, 1});
     // Downtime of the running job, beside the quantities.
     TouchLook::ButtonStyle downtime = TouchLook::dialogButton(TouchLook::ChangeGrey, 17);
     downtime.radius = 8;
     downtime.border = 0;
     downtime.greyWhenDisabled = true;
-    m_btnBigadong = TouchLook::button(this, QStringLiteral("btnBigadong"), QStringLiteral("비가동"), downtime);
+    m_btnBigadong = ui.btnBigadong;
+    TouchLook::styleButton(m_btnBigadong, downtime);
     m_btnBigadong->setMinimumWidth(120);
     connect(m_btnBigadong, &QPushButton::clicked, this, &frm_S_dayReport::btnBigadong_Click);
-    quantities->addWidget(m_btnBigadong);
 
-    buildMachineRow(page);
+    buildMachineRow();
+    m_ss = ui.ss;
 
-    m_ss = new QTableView(this);
-    m_ss->setObjectName(QStringLiteral("ss"));
-    m_ss->setAccessibleName(QStringLiteral("투입 자재"));
-    page->addWidget(m_ss, 1);
-
-    auto* buttons = new QHBoxLayout;
-    buttons->setSpacing(8);
-    auto button = [&](const QString& name, const QString& caption, const QColor& face, void (frm_S_dayReport::*slot)()) {
+    const std::tuple<QPushButton*, QColor, void (frm_S_dayReport::*)()> commands[] = {
+        {ui.btnEnd, TouchLook::EndRed, &frm_S_dayReport::btnEnd_Click},
+        {ui.btnGongJung, TouchLook::ConfirmBlue, &frm_S_dayReport::btnGongJung_Click},
+        {ui.btnGongJung_Last, TouchLook::ConfirmBlue, &frm_S_dayReport::btnGongJung_Last_Click},
+        {ui.CmdChange, TouchLook::ChangeGrey, &frm_S_dayReport::CmdChange_Click},
+        {ui.btnJajuTest, TouchLook::ConfirmBlue, &frm_S_dayReport::btnJajuTest_Click},
+        {ui.btnMoldTest, TouchLook::ConfirmBlue, &frm_S_dayReport::btnMoldTest_Click},
+    };
+    // The quality screens, open while a job is loaded.
+    m_qualityButtons = {ui.btnJajuTest, ui.btnMoldTest};
+    for (const auto& [b, face, slot] : commands) {
         TouchLook::ButtonStyle style = TouchLook::dialogButton(face, 17);
         style.radius = 8;
         style.border = 0;
-        QPushButton* b = TouchLook::button(this, name, caption, style);
+        style.greyWhenDisabled = m_qualityButtons.contains(b);
+        TouchLook::styleButton(b, style);
         connect(b, &QPushButton::clicked, this, slot);
-        buttons->addWidget(b);
-    };
-    button(QStringLiteral("btnEnd"), QStringLiteral("작업종료"), TouchLook::EndRed, &frm_S_dayReport::btnEnd_Click);
-    button(QStringLiteral("btnGongJung"), QStringLiteral("공정이동표 출력"), TouchLook::ConfirmBlue,
-           &frm_S_dayReport::btnGongJung_Click);
-    button(QStringLiteral("btnGongJung_Last"), QStringLiteral("공정이동표 출력(잔여)"), TouchLook::ConfirmBlue,
-           &frm_S_dayReport::btnGongJung_Last_Click);
-    button(QStringLiteral("CmdChange"), QStringLiteral("작업전환"), TouchLook::ChangeGrey,
-           &frm_S_dayReport::CmdChange_Click);
-    // The quality screens, open while a job is loaded.
-    for (const auto& [name, caption, slot] : {std::tuple{"btnJajuTest", "자주검사", &frm_S_dayReport::btnJajuTest_Click},
-                                              std::tuple{"btnMoldTest", "성형조건", &frm_S_dayReport::btnMoldTest_Click}}) {
-        TouchLook::ButtonStyle style = TouchLook::dialogButton(TouchLook::ConfirmBlue, 17);
-        style.radius = 8;
-        style.border = 0;
-        style.greyWhenDisabled = true;
-        QPushButton* b = TouchLook::button(this, QString::fromLatin1(name), QString::fromUtf8(caption), style);
-        connect(b, &QPushButton::clicked, this, slot);
-        buttons->addWidget(b);
-        m_qualityButtons << b;
     }
-    page->addLayout(buttons);
 
-    for (const char* name : HiddenFields)
-        addField(QString::fromLatin1(name))->hide();
-
-    auto touch = [&](const QString& name, void (frm_S_dayReport::*slot)()) {
-        connect(static_cast<TouchLabel*>(m_fields.value(name)), &TouchLabel::clicked, this, slot);
-    };
-    touch(QStringLiteral("lblOk_Cnt"), &frm_S_dayReport::lblOk_Cnt_Click);
-    touch(QStringLiteral("lblBad_Cnt"), &frm_S_dayReport::lblBad_Cnt_Click);
-    touch(QStringLiteral("lblJakupsu"), &frm_S_dayReport::lblJakupsu_Click);
-    touch(QStringLiteral("lblEmployee_name"), &frm_S_dayReport::lblEmployee_name_Click);
-    touch(QStringLiteral("lblStTime"), &frm_S_dayReport::lblStTime_Click);
+    for (const auto& [l, slot] : {std::pair{ui.lblOk_Cnt, &frm_S_dayReport::lblOk_Cnt_Click},
+                                  std::pair{ui.lblBad_Cnt, &frm_S_dayReport::lblBad_Cnt_Click},
+                                  std::pair{ui.lblJakupsu, &frm_S_dayReport::lblJakupsu_Click},
+                                  std::pair{ui.lblEmployee_name, &frm_S_dayReport::lblEmployee_name_Click},
+                                  std::pair{ui.lblStTime, &frm_S_dayReport::lblStTime_Click}})
+        connect(l, &TouchLabel::clicked, this, slot);
 }
 
 namespace {
@@ -397,20 +326,9 @@ void frm_S_dayReport::display()
         {"lblEmployee_name", j.employeeName},
         {"lblJakupsu", loaded ? j.workers.toString() : QString()},
         {"lbl_jakupjisi_num", j.key.stepKey},
-        {"lblseq", j.key.stepKey},
-        {"lblOp_seq_sub", j.key.resultKey},
-        {"lblProcess_code", j.key.processCode},
-        {"lblWan_Yn", j.key.finishedFlag},
-        {"lblOrder_No", j.key.orderNo},
-        {"lblNo", j.key.orderLine},
-        {"lblProd_No", j.workOrderKey},
-        {"lblWC_code", j.processCode},
         {"lblWC_name", processLine(j)},
-        {"lblEquipment_code", j.equipmentCode},
-        {"lblProduct_code", j.productCode},
         {"lblpumbun", j.partNo},
         {"lblproduct_name", j.productName},
-        {"lblUnit_Code", j.unit},
         {"lblJisi_Cnt", j.remaining.toString()},
         {"lblOk_Cnt", j.good.toString()},
         {"lblBad_Cnt", j.defect.toString()},
@@ -419,10 +337,6 @@ void frm_S_dayReport::display()
         {"lblStDate", j.startDate},
         {"lblStTime", j.startTime},
         {"lblMin", minutes ? QString::number(*minutes) + QStringLiteral("분") : QString()},
-        {"lblLast_No", j.lastNo},
-        {"lblJakup_Sun", j.stepOrder},
-        {"lblProduct_Gubun", j.productKind},
-        {"lblemployee_no", j.employeeNo},
     };
     for (const auto& [name, text] : fields)
         setText(QString::fromLatin1(name), text);
@@ -804,71 +718,41 @@ QString bandSheet(const std::optional<double>& ratio)
 
 } // namespace
 
-void frm_S_dayReport::buildMachineRow(QVBoxLayout* page)
+void frm_S_dayReport::buildMachineRow()
 {
-    m_machineRow = new QFrame(this);
-    m_machineRow->setObjectName(QStringLiteral("fraMachine"));
-    auto* rows = new QVBoxLayout(m_machineRow);
-    rows->setContentsMargins(0, 0, 0, 0);
-    rows->setSpacing(4);
-    auto* first = new QHBoxLayout;
-    first->setSpacing(4);
-    auto* second = new QHBoxLayout;
-    second->setSpacing(4);
-    rows->addLayout(first);
-    rows->addLayout(second);
+    const Ui::frm_S_dayReport& ui = *m_ui;
+    m_machineRow = ui.fraMachine;
 
-    auto* caption = new QLabel(QStringLiteral("기계 수량"), m_machineRow);
-    caption->setFont(TouchLook::nanumGothic(13, true));
-    caption->setAlignment(Qt::AlignCenter);
-    caption->setFixedWidth(120);
-    caption->setStyleSheet(TouchLook::captionSheet());
-    first->addWidget(caption);
-    QLabel* count = addField(QStringLiteral("lblMachine_Cnt"));
-    count->setParent(m_machineRow);
-    count->setFont(TouchLook::nanumGothic(24, true));
-    count->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    count->setStyleSheet(TouchLook::valueSheet(ValuePadding));
-    count->setMinimumHeight(TouchLook::MinTouchTarget);
-    count->setAccessibleName(caption->text());
-    first->addWidget(count, 2);
+    ui.capMachine_Cnt->setFont(TouchLook::nanumGothic(13, true));
+    ui.capMachine_Cnt->setAlignment(Qt::AlignCenter);
+    ui.capMachine_Cnt->setFixedWidth(120);
+    ui.capMachine_Cnt->setStyleSheet(TouchLook::captionSheet());
+    ui.lblMachine_Cnt->setFont(TouchLook::nanumGothic(24, true));
+    ui.lblMachine_Cnt->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    ui.lblMachine_Cnt->setStyleSheet(TouchLook::valueSheet(ValuePadding));
+    ui.lblMachine_Cnt->setMinimumHeight(TouchLook::MinTouchTarget);
 
     TouchLook::ButtonStyle style = TouchLook::dialogButton(TouchLook::ConfirmBlue, 16);
     style.radius = 8;
     style.border = 0;
     style.greyWhenDisabled = true;
-    QPushButton* apply = TouchLook::button(m_machineRow, QStringLiteral("btnMachineApply"), QStringLiteral("수량 적용"), style);
-    connect(apply, &QPushButton::clicked, this, &frm_S_dayReport::btnMachineApply_Click);
-    first->addWidget(apply, 1);
+    TouchLook::styleButton(ui.btnMachineApply, style);
+    connect(ui.btnMachineApply, &QPushButton::clicked, this, &frm_S_dayReport::btnMachineApply_Click);
     style.face = TouchLook::ChangeGrey;
-    QPushButton* pause = TouchLook::button(m_machineRow, QStringLiteral("btnPause"), QStringLiteral("일시정지"), style);
-    connect(pause, &QPushButton::clicked, this, &frm_S_dayReport::btnPause_Click);
-    first->addWidget(pause, 1);
+    TouchLook::styleButton(ui.btnPause, style);
+    connect(ui.btnPause, &QPushButton::clicked, this, &frm_S_dayReport::btnPause_Click);
 
-    auto* state = new TouchLabel(m_machineRow);
-    state->setObjectName(QStringLiteral("lblMachineState"));
-    state->setAccessibleName(QStringLiteral("기계 상태"));
-    m_fields.insert(state->objectName(), state);
-    state->setFont(TouchLook::nanumGothic(15, true));
-    state->setAlignment(Qt::AlignCenter);
-    state->setMinimumHeight(TouchLook::MinTouchTarget);
-    connect(state, &TouchLabel::clicked, this, &frm_S_dayReport::lblMachineState_Click);
-    first->addWidget(state, 3);
+    ui.lblMachineState->setFont(TouchLook::nanumGothic(15, true));
+    ui.lblMachineState->setAlignment(Qt::AlignCenter);
+    ui.lblMachineState->setMinimumHeight(TouchLook::MinTouchTarget);
+    connect(ui.lblMachineState, &TouchLabel::clicked, this, &frm_S_dayReport::lblMachineState_Click);
 
     // Each figure is shown after its own name ("가동률 92%"), which names it for a screen reader too.
-    const std::pair<const char*, const char*> figures[] = {{"lblMachineRate", "생산 속도"}, {"lblAvailability", "가동률"},
-                                                           {"lblPerformance", "성능"},      {"lblQuality", "양품률"},
-                                                           {"lblOee", "OEE"}};
-    for (const auto& [name, spoken] : figures) {
-        QLabel* l = addField(QString::fromLatin1(name));
-        l->setAccessibleName(QString::fromUtf8(spoken));
-        l->setParent(m_machineRow);
+    for (QLabel* l : {ui.lblMachineRate, ui.lblAvailability, ui.lblPerformance, ui.lblQuality, ui.lblOee}) {
         l->setFont(TouchLook::nanumGothic(14, true));
         l->setAlignment(Qt::AlignCenter);
         l->setMinimumHeight(34);
-        second->addWidget(l, qstrcmp(name, "lblMachineRate") == 0 ? 3 : 1);
     }
-    page->addWidget(m_machineRow);
     m_machineRow->hide();
 }
 

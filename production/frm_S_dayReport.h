@@ -25,6 +25,10 @@ class QTimer;
 class QVBoxLayout;
 class TouchLabel;
 
+namespace Ui {
+class frm_S_dayReport;
+}
+
 // The production result screen a worker keeps open while a job runs: one running production
 // result with its work-order line, the good and defect quantities, the number of workers,
 // the responsible worker, the start time and the material consumption sheet, and the job
@@ -56,7 +60,7 @@ public:
     // none yet), that lot's stock and what the row takes from it.
     QList<MaterialRow> materialRows() const { return m_materials; }
 
-    // The field of that name (shown or hidden); nullptr for an unknown name.
+    // The shown field of that name; nullptr for an unknown name.
     QLabel* field(const QString& name) const { return m_fields.value(name); }
 
     // Takes the key and loads its job. A key without a production result keeps the job
@@ -110,7 +114,6 @@ private:
     // The sheet's cells changed (an entry, a lot, a split row): their values go into the rows.
     void sheetChanged(const QModelIndex& from, const QModelIndex& to);
     void setText(const QString& name, const QString& value);
-    QLabel* addField(const QString& name, bool touch = false);
     // Writes the job and the figures derived from it into the fields.
     void display();
     void clearJob();
@@ -131,7 +134,7 @@ private:
     // when it could not be). False when it could not be stored.
     bool storeGood(qint64 good, const QString& location);
     // The machine's row and its figures.
-    void buildMachineRow(QVBoxLayout* page);
+    void buildMachineRow();
     void displayMachine();
     void machineCounted(qint64 parts);
     // A stop that ended: saved with its reason chosen earlier, else asked for now.
@@ -141,6 +144,7 @@ private:
     // Every part made since the job was opened (what was stored then plus the machine's).
     qint64 machineTotal() const;
 
+    std::unique_ptr<Ui::frm_S_dayReport> m_ui;
     std::unique_ptr<MachineMonitor> m_machine;
     QFrame* m_machineRow = nullptr;
     QString m_machineJob;               // the production result the machine counts for

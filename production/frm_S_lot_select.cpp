@@ -1,4 +1,5 @@
 #include "production/frm_S_lot_select.h"
+#include "ui_frm_S_lot_select.h"
 
 #include "base/LotBarcode.h"
 #include "core/Clock.h"
@@ -10,14 +11,11 @@
 #include "ui/clsSpread.h"
 #include "ui/frm_MSG_001.h"
 
-#include <QHBoxLayout>
 #include <QKeyEvent>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
 #include <QTimer>
-#include <QVBoxLayout>
 
 namespace {
 
@@ -29,31 +27,21 @@ const QString CheckAgain = QStringLiteral("\r\n다시확인하세요.");
 frm_S_lot_select::frm_S_lot_select(const Request& request, const QList<MaterialRow>& sheet, QWidget* parent)
     : ListDialog(Name, QStringLiteral("LOT 선택"), QStringLiteral("선택"), parent)
     , m_request(request)
+    , m_ui(std::make_unique<Ui::frm_S_lot_select>())
     , m_sheet(sheet)
 {
-    auto* line = new QHBoxLayout;
-    line->setSpacing(8);
-    auto* caption = new QLabel(QStringLiteral("바코드 입력"), this);
-    caption->setFont(TouchLook::nanumGothic(16, true));
-    line->addWidget(caption);
-    m_barcode = new QLineEdit(this);
-    m_barcode->setObjectName(QStringLiteral("txtBar_Code"));
-    m_barcode->setAccessibleName(caption->text());
+    // The barcode line above the list: its layout is the form's, its look from the palette.
+    auto* line = new QWidget(this);
+    m_ui->setupUi(line);
+    m_ui->capBar_Code->setFont(TouchLook::nanumGothic(16, true));
+    m_barcode = m_ui->txtBar_Code;
     m_barcode->setFont(TouchLook::nanumGothic(20, true));
     m_barcode->setMinimumHeight(TouchLook::MinTouchTarget);
     m_barcode->installEventFilter(this);
-    line->addWidget(m_barcode, 1);
-    QPushButton* query = TouchLook::button(this, QStringLiteral("btn_Query"), QStringLiteral("전체조회"),
-                                           TouchLook::dialogButton(TouchLook::ConfirmBlue, 18));
+    QPushButton* query = m_ui->btn_Query;
+    TouchLook::styleButton(query, TouchLook::dialogButton(TouchLook::ConfirmBlue, 18));
     query->setMinimumWidth(140);
-    line->addWidget(query);
-    fields()->addLayout(line);
-
-    addHiddenField(QStringLiteral("lblType"), request.kind);
-    addHiddenField(QStringLiteral("lblSProduct_code"), request.jobProduct);
-    addHiddenField(QStringLiteral("lblProduct_code"), request.componentCode);
-    addHiddenField(QStringLiteral("lbl_lot_no"), request.rowLot);
-    addHiddenField(QStringLiteral("lblOp_seq_sub"), request.resultKey);
+    fields()->addWidget(line);
 
     // Touches on the buttons and the list leave the focus in the barcode box.
     for (QWidget* w : {static_cast<QWidget*>(query), static_cast<QWidget*>(saveButton()),
@@ -76,6 +64,8 @@ frm_S_lot_select::frm_S_lot_select(const Request& request, const QList<MaterialR
     btn_Query_Click();
     TouchLook::centre(this);
 }
+
+frm_S_lot_select::~frm_S_lot_select() = default;
 
 std::optional<frm_S_lot_select::Choice> frm_S_lot_select::ask(const Request& request, const QList<MaterialRow>& sheet,
                                                               QWidget* parent)

@@ -7,10 +7,14 @@
 
 #include <QList>
 
+#include <memory>
 #include <optional>
 
-class QLabel;
 class QLineEdit;
+
+namespace Ui {
+class frm_S_lot_select;
+}
 
 // Chooses the stock lot one component row of the material sheet is taken from. The worker
 // scans the lot's barcode (a move ticket of the previous process or a material label) into
@@ -23,11 +27,11 @@ class frm_S_lot_select : public ListDialog {
 public:
     // The component row the lot is chosen for.
     struct Request {
-        QString kind;           // lblType: 구분 of the row; "완제품" means finished goods
-        QString componentCode;  // lblProduct_code: 제품코드 of the row
-        QString rowLot;         // lbl_lot_no: the row's lot ("0": none yet)
-        QString jobProduct;     // lblSProduct_code: the running job's product
-        QString resultKey;      // lblOp_seq_sub
+        QString kind;           // 구분 of the row; "완제품" means finished goods
+        QString componentCode;  // 제품코드 of the row
+        QString rowLot;         // the row's lot ("0": none yet)
+        QString jobProduct;     // the running job's product
+        QString resultKey;      // the running production result
         QString equipmentCode;
     };
     struct Choice {
@@ -37,10 +41,13 @@ public:
 
     // `sheet` is the material sheet as it stands, for the check against lots in use.
     frm_S_lot_select(const Request& request, const QList<MaterialRow>& sheet, QWidget* parent = nullptr);
+    ~frm_S_lot_select() override;
 
     // Opens the dialog modally; the chosen lot, nullopt when closed without one.
     static std::optional<Choice> ask(const Request& request, const QList<MaterialRow>& sheet, QWidget* parent);
     std::optional<Choice> choice() const { return m_choice; }
+    // The component row the dialog was opened for.
+    const Request& request() const { return m_request; }
 
 public slots:
     // Lists the component's lots again.
@@ -62,6 +69,7 @@ private:
     void focusBarcode();
 
     Request m_request;
+    std::unique_ptr<Ui::frm_S_lot_select> m_ui;
     QList<MaterialRow> m_sheet;
     QList<LotSql::LotRow> m_lots;  // the listed lots, as the grid shows them
     QLineEdit* m_barcode = nullptr;

@@ -1,91 +1,73 @@
 #include "production/frm_S_starttime.h"
+#include "ui_frm_S_starttime.h"
 
 #include "core/Reporter.h"
 #include "ui/TouchLook.h"
 
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QRegularExpression>
-#include <QVBoxLayout>
-
-#include <tuple>
 
 frm_S_starttime::frm_S_starttime(const Job& job, QWidget* parent)
     : QDialog(parent)
+    , m_ui(std::make_unique<Ui::frm_S_starttime>())
 {
     TouchLook::frameDialog(this, QStringLiteral("frm_S_starttime"));
     resize(560, 680);
 
-    auto* page = new QVBoxLayout(this);
-    page->setContentsMargins(20, 16, 20, 20);
-    page->setSpacing(10);
-
-    // What the time is for: the job's product, result number, process and instruction date.
-    auto* info = new QGridLayout;
-    info->setSpacing(4);
-    const std::tuple<const char*, const char*, QString> shown[] = {
-        {"lblProduct_code", "제품코드", job.productCode},
-        {"lblOp_seq_sub", "생산실적순번", job.resultKey},
-        {"lblProcess_code", "공정코드", job.processCode},
-        {"lblJakupdate", "지시일자", job.instructionDate},
-    };
-    int i = 0;
-    for (const auto& [name, spoken, text] : shown) {
-        auto* l = new QLabel(text, this);
-        l->setObjectName(QString::fromLatin1(name));
-        l->setAccessibleName(QString::fromUtf8(spoken));
-        l->setFont(TouchLook::nanumGothic(13));
-        l->setAlignment(Qt::AlignCenter);
-        l->setStyleSheet(TouchLook::labelSheet({.face = Qt::white}));
-        l->setMinimumHeight(34);
-        info->addWidget(l, i / 2, i % 2);
-        ++i;
-    }
-    page->addLayout(info);
-
-    auto* heading = TouchLook::heading(this, QStringLiteral("Label26"), QStringLiteral("시작시간"), 20, 48);
-    page->addWidget(heading);
-
-    m_entry = new QLabel(this);
-    m_entry->setObjectName(QStringLiteral("lblStarttime"));
-    m_entry->setAccessibleName(heading->text());
-    m_entry->setFont(TouchLook::nanumGothic(36, true));
-    m_entry->setAlignment(Qt::AlignCenter);
-    m_entry->setMinimumHeight(80);
-    m_entry->setStyleSheet(TouchLook::labelSheet({.face = Qt::white, .border = 2}));
-    page->addWidget(m_entry);
-
-    auto* pad = new QGridLayout;
-    pad->setSpacing(8);
+    // The digit pad is made first so that the touch order runs from it to the buttons below.
     const QColor key = TouchLook::Paper;
+    QList<QPushButton*> digits;
     for (int d = 0; d <= 9; ++d) {
         QPushButton* b = TouchLook::button(this, QStringLiteral("cmdNum%1").arg(d), QString::number(d), TouchLook::dialogButton(key, 26));
         b->setProperty("index", d);
         connect(b, &QPushButton::clicked, this, [this, d] { cmdNum_Click(d); });
-        if (d == 0)
-            pad->addWidget(b, 3, 0);
-        else
-            pad->addWidget(b, (9 - d) / 3, (d - 1) % 3);
+        digits << b;
     }
     QPushButton* back = TouchLook::button(this, QStringLiteral("cmdBackSpace"), QStringLiteral("←"), TouchLook::dialogButton(key, 26));
-    pad->addWidget(back, 3, 1, 1, 2);
-    page->addLayout(pad, 1);
 
-    auto* buttons = new QHBoxLayout;
-    buttons->setSpacing(20);
-    QPushButton* save = TouchLook::button(this, QStringLiteral("cmdSave"), QStringLiteral("확인"), TouchLook::dialogButton(TouchLook::ConfirmBlue, 22));
-    QPushButton* close = TouchLook::button(this, QStringLiteral("Command14"), QStringLiteral("취소"), TouchLook::dialogButton(TouchLook::CancelPink, 22));
-    buttons->addWidget(save);
-    buttons->addWidget(close);
-    page->addLayout(buttons);
+    m_ui->setupUi(this);
+    const Ui::frm_S_starttime& ui = *m_ui;
+
+    // What the time is for: the job's product, result number, process and instruction date.
+    const std::pair<QLabel*, QString> shown[] = {
+        {ui.lblProduct_code, job.productCode},
+        {ui.lblOp_seq_sub, job.resultKey},
+        {ui.lblProcess_code, job.processCode},
+        {ui.lblJakupdate, job.instructionDate},
+    };
+    for (const auto& [l, text] : shown) {
+        l->setText(text);
+        l->setFont(TouchLook::nanumGothic(13));
+        l->setAlignment(Qt::AlignCenter);
+        l->setStyleSheet(TouchLook::labelSheet({.face = Qt::white}));
+        l->setMinimumHeight(34);
+    }
+
+    TouchLook::makeHeading(ui.Label26, 20, 48);
+    m_entry = ui.lblStarttime;
+    m_entry->setFont(TouchLook::nanumGothic(36, true));
+    m_entry->setAlignment(Qt::AlignCenter);
+    m_entry->setMinimumHeight(80);
+    m_entry->setStyleSheet(TouchLook::labelSheet({.face = Qt::white, .border = 2}));
+
+    // 7 8 9 / 4 5 6 / 1 2 3 / 0 and a wide backspace.
+    for (int d = 1; d <= 9; ++d)
+        ui.pad->addWidget(digits.at(d), (9 - d) / 3, (d - 1) % 3);
+    ui.pad->addWidget(digits.at(0), 3, 0);
+    ui.pad->addWidget(back, 3, 1, 1, 2);
+
+    TouchLook::styleButton(ui.cmdSave, TouchLook::dialogButton(TouchLook::ConfirmBlue, 22));
+    TouchLook::styleButton(ui.Command14, TouchLook::dialogButton(TouchLook::CancelPink, 22));
 
     connect(back, &QPushButton::clicked, this, &frm_S_starttime::cmdBackSpace_Click);
-    connect(save, &QPushButton::clicked, this, &frm_S_starttime::cmdSave_Click);
-    connect(close, &QPushButton::clicked, this, &QDialog::reject);
+    connect(ui.cmdSave, &QPushButton::clicked, this, &frm_S_starttime::cmdSave_Click);
+    connect(ui.Command14, &QPushButton::clicked, this, &QDialog::reject);
     TouchLook::centre(this);
 }
+
+frm_S_starttime::~frm_S_starttime() = default;
 
 std::optional<QString> frm_S_starttime::ask(const Job& job, QWidget* parent)
 {

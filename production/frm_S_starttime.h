@@ -2,9 +2,14 @@
 
 #include <QDialog>
 
+#include <memory>
 #include <optional>
 
 class QLabel;
+
+namespace Ui {
+class frm_S_starttime;
+}
 
 // Corrects the start time of the running job on a digit pad. The entry is typed as HH:MM
 // (the colon comes by itself after two digits) and handed back to the result screen, which
@@ -22,6 +27,7 @@ public:
     };
 
     explicit frm_S_starttime(const Job& job, QWidget* parent = nullptr);
+    ~frm_S_starttime() override;
 
     // Opens the dialog modally; the accepted time HH:MM, nullopt when cancelled.
     static std::optional<QString> ask(const Job& job, QWidget* parent);
@@ -39,6 +45,7 @@ public slots:
     void cmdSave_Click();
 
 private:
+    std::unique_ptr<Ui::frm_S_starttime> m_ui;
     std::optional<QString> m_answer;
     QLabel* m_entry = nullptr;
 };

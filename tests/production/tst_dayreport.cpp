@@ -187,12 +187,12 @@ void TestDayReport::loading()
     QFETCH(QStringList, expected);
     open(result, QString());
     m_screen->Timer1_Timer();
-    QCOMPARE((QStringList{f("lblOk_Cnt"), f("lblBad_Cnt"), f("lblJakup_Cnt"), f("lblJisi_Cnt"), f("lblEquipment_code"),
-                          f("lblproduct_name")}),
+    QCOMPARE((QStringList{f("lblOk_Cnt"), f("lblBad_Cnt"), f("lblJakup_Cnt"), f("lblJisi_Cnt"),
+                          m_screen->runningJob().equipmentCode, f("lblproduct_name")}),
              expected);
     QCOMPARE(m_screen->derivesGood(), !expected.at(4).isEmpty());
     if (expected.at(4).isEmpty()) {
-        QVERIFY(f("lblOp_seq_sub").isEmpty());
+        QVERIFY(m_screen->runningJob().key.resultKey.isEmpty());
         QCOMPARE(m_screen->CS1()->MaxRows(), 0);
         QVERIFY(end(0).isEmpty());  // no job: the end does nothing
     } else {
@@ -363,7 +363,7 @@ void TestDayReport::intermediateEnd()
                           .arg(j.result)),
              (QStringList{QStringLiteral("20240311/2000"), QString(), Today, QStringLiteral("10:45"), Today}));
     QVERIFY(!m_screen->isVisible());
-    QVERIFY(f("lblOp_seq_sub").isEmpty());
+    QVERIFY(m_screen->runningJob().key.resultKey.isEmpty());
     QCOMPARE(f("lblOk_Cnt"), QStringLiteral("0"));
 }
 
@@ -439,9 +439,9 @@ void TestDayReport::failedEndWritesNothing()
     enterGood(QStringLiteral("75"));
     chooseLot(m_screen->CS1(), 1, QStringLiteral("20240310/1000"), QStringLiteral("500"));
     const auto snapshot = [this] {
-        QStringList s;
-        for (const char* n : {"lblOp_seq_sub", "lblOk_Cnt", "lblBad_Cnt", "lblJakup_Cnt", "lblStTime", "lblJakupsu",
-                              "lblproduct_name", "lblProgress"})
+        QStringList s{m_screen->runningJob().key.resultKey};
+        for (const char* n : {"lblOk_Cnt", "lblBad_Cnt", "lblJakup_Cnt", "lblStTime", "lblJakupsu", "lblproduct_name",
+                              "lblProgress"})
             s << f(n);
         return s;
     };
@@ -720,7 +720,7 @@ void TestDayReport::workerDialogAndCount()
     QVERIFY2(answer.allAnswered(), qPrintable(answer.error()));
     QCOMPARE(listed, (QStringList{"김민준", "윤지민"}));
     QCOMPARE(f("lblEmployee_name"), QStringLiteral("윤지민"));
-    QCOMPARE(f("lblemployee_no"), QStringLiteral("E1008"));
+    QCOMPARE(m_screen->runningJob().employeeNo, QStringLiteral("E1008"));
     QCOMPARE(value(QStringLiteral("SELECT employee_No FROM P_SANGSAN_MASTER WHERE Op_Seq_sub = '%1'").arg(j.result)),
              QStringLiteral("E1008"));
 
@@ -801,7 +801,7 @@ void TestDayReport::workerStartsAndEndsEveryStep()
         list->btnStart_Click();
         m_screen = qobject_cast<frm_S_dayReport*>(ScreenRegistry::screen(QStringLiteral("frm_S_dayReport")));
         QVERIFY(m_screen && m_screen->isVisible());
-        QCOMPARE(f("lblseq"), step);
+        QCOMPARE(f("lbl_jakupjisi_num"), step);
         enterGood(QStringLiteral("100"));
         ModalAnswer worker;
         worker.handle(QStringLiteral("frm_S_employee"), [](QWidget* d) {

@@ -451,11 +451,9 @@ void TestEntryDialogs::downtimeSaved()
                         "VALUES ('%1', '%2', 'D03', 1, 15)").arg(j.result.left(11), j.result));
     open(j.result);
     QVERIFY(target->isEnabled());
-    QStringList hidden;
     int listed = 0;
     ModalAnswer answer;
     answer.handle(QStringLiteral("frm_S_bigadong2"), closing([&](QWidget* d) {
-        hidden << text(d, "lblOp_seq_sub") << text(d, "lblEquipment_code") << text(d, "lblEmployee_su");
         clsSpread* cs = spreadOf(d);
         listed = cs->MaxRows();
         tap(d, QStringLiteral("분"), rowOf(cs, QStringLiteral("비가동코드"), QStringLiteral("D01")));  // none → 10
@@ -472,7 +470,6 @@ void TestEntryDialogs::downtimeSaved()
     answer.press(QStringLiteral("frm_MSG_001"), {Ok});
     QTest::mouseClick(target, Qt::LeftButton);
     QVERIFY2(answer.wait(), qPrintable(answer.error()));
-    QCOMPARE(hidden, (QStringList{j.result, QStringLiteral("I-01"), QStringLiteral("2")}));
     QCOMPARE(listed, 7);
     QCOMPARE(answer.messages(), QStringList{QStringLiteral("비가동시간(분)은 숫자로 입력하십시오.")});
     QCOMPARE(rows(QStringLiteral("SELECT bigadong_code, Min, employee_su, EquipMent_Code, Bigo, Biga_date, Op_seq, "
@@ -559,9 +556,13 @@ void TestEntryDialogs::lotList()
     ModalAnswer answer;
     onLotDialog(component, [&](QWidget* d) {
         clsSpread* cs = spreadOf(d);
-        QCOMPARE(text(d, "lblProduct_code"), component);
-        QCOMPARE(text(d, "lblSProduct_code"), QStringLiteral("FG-9000"));
-        QCOMPARE(text(d, "lbl_lot_no"), QStringLiteral("0"));
+        // Opened for the touched row: its component, no lot yet, the running job's product.
+        const auto* dialog = qobject_cast<frm_S_lot_select*>(d);
+        QVERIFY(dialog);
+        QCOMPARE(dialog->request().componentCode, component);
+        QCOMPARE(dialog->request().jobProduct, QStringLiteral("FG-9000"));
+        QCOMPARE(dialog->request().rowLot, QStringLiteral("0"));
+        QCOMPARE(dialog->request().resultKey, j.result);
         ModalAnswer::click(d, QStringLiteral("btn_Query"));
         for (int r = 1; r <= cs->MaxRows(); ++r)
             shown << cs->TextWithColID(QStringLiteral("LOT NO"), r) + QLatin1Char('=')
