@@ -12,23 +12,23 @@ const QDateTime Now(QDate(2024, 3, 11), QTime(14, 5, 9));
 const QString Result = QStringLiteral("WO-1-10-1");
 
 // "key|code|quantity|remark|changed" (changed: "*" when the worker changed the line).
-QList<CodeLine> lines(const QStringList& specs)
+QList<CodeLine> lines(const QStringList& lineTexts)
 {
     QList<CodeLine> out;
-    for (const QString& spec : specs) {
-        const QStringList f = spec.split(QLatin1Char('|'));
+    for (const QString& text : lineTexts) {
+        const QStringList f = text.split(QLatin1Char('|'));
         out << CodeLine{f.at(0), f.at(1), f.at(2), f.at(3), f.at(4) == QLatin1String("*")};
     }
     return out;
 }
 
-DefectSave::Request defectRequest(const QStringList& specs)
+DefectSave::Request defectRequest(const QStringList& lineTexts)
 {
     return {.resultKey = Result,
             .processCode = QStringLiteral("1000"),
             .productCode = QStringLiteral("P-100"),
             .equipmentCode = QStringLiteral("PR-01"),
-            .lines = lines(specs),
+            .lines = lines(lineTexts),
             .userId = QStringLiteral("kim"),
             .now = Now,
             .storedRows = DefectSql::storedRows(Result, QString()),
@@ -36,9 +36,9 @@ DefectSave::Request defectRequest(const QStringList& specs)
 }
 
 // "insert code n remark" / "update code n remark" / "delete code" as the defect statement.
-QString defectStatement(const QString& spec)
+QString defectStatement(const QString& text)
 {
-    const QStringList f = spec.split(QLatin1Char(' '));
+    const QStringList f = text.split(QLatin1Char(' '));
     if (f.at(0) == QLatin1String("delete"))
         return DefectSql::remove(Result, f.at(1));
     DefectSql::Row r;
@@ -54,9 +54,9 @@ QString defectStatement(const QString& spec)
     return f.at(0) == QLatin1String("insert") ? DefectSql::insert(r) : DefectSql::update(r);
 }
 
-QString downtimeStatement(const QString& spec, qint64 workers)
+QString downtimeStatement(const QString& text, qint64 workers)
 {
-    const QStringList f = spec.split(QLatin1Char(' '));
+    const QStringList f = text.split(QLatin1Char(' '));
     if (f.at(0) == QLatin1String("delete"))
         return DowntimeSql::remove(Result, f.at(1));
     DowntimeSql::Row r;
