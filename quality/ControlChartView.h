@@ -5,7 +5,7 @@
 #include <QWidget>
 
 // The painted control chart: the X̄ (or individuals) chart over the R (or moving-range) chart,
-// with the centre line, the control limits and the specification bounds, every point numbered
+// with the centre line, the control limits and the tolerance bounds (규격), every point numbered
 // along the bottom and the points of a violation drawn large and red. Painted by the terminal
 // itself, sized for reading at arm's length on the panel.
 class ControlChartView : public QWidget {

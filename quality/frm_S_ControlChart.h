@@ -17,7 +17,7 @@ class QLabel;
 
 // 관리도: the control chart of one numeric inspection item of a product over its stored
 // inspections — X̄–R when the inspections hold two or more readings, individuals–moving range
-// otherwise — with the centre line, the control limits, the specification bounds, the run-rule
+// otherwise — with the centre line, the control limits, the tolerance bounds (규격), the run-rule
 // violations in words and the capability figures with the readings they rest on. Opened from
 // the inspection screen's "관리도" on the chosen item; a full-screen touch dialog.
 class frm_S_ControlChart : public QDialog {

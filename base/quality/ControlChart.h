@@ -97,7 +97,7 @@ std::optional<Limits> limits(const QList<Subgroup>& subgroups, const Settings& s
 
 // ---- capability -----------------------------------------------------------------------------
 
-// The specification of an item as its bounds' texts give it.
+// The tolerance of an item (its 규격) as its bounds' texts give it.
 struct Bounds {
     std::optional<double> upper;  // MAX
     std::optional<double> lower;  // MIN
@@ -141,7 +141,7 @@ struct Chart {
     Capability capability;
 };
 
-// The chart of the subgroups (oldest first) for an item with the given specification;
+// The chart of the subgroups (oldest first) for an item with the given tolerance;
 // capability rests on the baseline's readings.
 Chart build(const QList<Subgroup>& subgroups, const Bounds& bounds, const Settings& settings);
 
