@@ -4,7 +4,6 @@
 #include "base/production/LotGenealogy.h"
 #include "base/production/MachineSql.h"
 #include "base/production/ProductionSql.h"
-#include "core/Session.h"
 #include "db/Db.h"
 #include "db/Outbox.h"
 #include "db/OutboxEntry.h"
@@ -34,13 +33,12 @@ EntryResult runOne(Connection& connection, const EntryPlan& plan, const QString&
 }
 
 // A plan of the job's entry, tagged for the outbox with its kind, its job and what the
-// worker entered.
+// worker entered (the worker is the session's, filled in when the entry is kept).
 EntryPlan tagged(EntryPlan plan, const QString& kind, const QString& resultKey, const QString& caption,
                  const QString& value)
 {
     plan.tag.kind = kind;
     plan.tag.resultKey = resultKey;
-    plan.tag.worker = Session::current().userId();
     plan.tag.entered = {{caption, value}};
     return plan;
 }
@@ -175,7 +173,7 @@ EntryPlan planUnread(const Request& request)
 
 namespace {
 
-// The stored row as a guard keeps it: each field as text.
+// The minutes a stored downtime row holds for the reason; nullopt when the reason has none.
 std::optional<qint64> storedMinutes(const QVariantList& stored)
 {
     // A row is there when it has an idx; its minutes are then the second field.
